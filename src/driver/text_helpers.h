@@ -1,0 +1,28 @@
+// Small text functions shared by every subsystem: trimming, bare digits and picture fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace net_tree {
+
+/// The text without its trailing blanks; only the blank (32) counts, a tab stops the trimming.
+std::string TrimTrailingBlanks(std::string_view text);
+
+/// The decimal digits of `value` with nothing in front of them; a negative value gives the
+/// digits of its magnitude (the sign position is dropped), so -5 gives "5".
+std::string NumberToText(std::int32_t value);
+
+/// A number field of `width` positions: right-aligned, blanks on the left, "-" directly before
+/// the digits. A value that needs more positions is written as "%", its digits with any "-",
+/// and one blank, so the text is longer than the field.
+std::string NumberField(std::int32_t value, int width);
+
+/// A text field of `width` positions: left-aligned, cut when longer, padded with blanks.
+std::string TextField(std::string_view text, int width);
+
+/// A number item: sign position (blank or "-"), the digits, one blank (" 53 ").
+std::string NumberItem(std::int64_t value);
+
+}  // namespace net_tree

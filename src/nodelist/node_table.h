@@ -1,0 +1,53 @@
+// The node table: one entry per accepted node line, in the order of the lines, indexes 1 to the
+// node count, with a lookup by node number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace net_tree {
+
+inline constexpr std::int16_t kNodeCapacity = 1000;
+inline constexpr std::int16_t kMaxLevel = 20;
+
+struct Entry {
+  std::int16_t node_number = 0;
+  /// Number of nodes from the root down to this one; 0 until route tracing sets it.
+  std::int16_t level = 0;
+  /// The node this one connects through; 0 only for the root, node 1.
+  std::int16_t server = 0;
+  /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}".
+  std::string modem_code;
+  bool broken_route = false;
+};
+
+class NodeTable {
+ public:
+  NodeTable();
+
+  std::int16_t count() const { return static_cast<std::int16_t>(entries_.size()); }
+  /// Entry `index`, 1 to count().
+  Entry& at(std::int16_t index);
+  const Entry& at(std::int16_t index) const;
+
+  /// Throws Failure kIndexOutOfRange at `site` when the table already holds kNodeCapacity
+  /// entries: a further node line fails even if it would be rejected.
+  void CheckRoom(Site site) const;
+  /// Appends an accepted entry at index count() + 1; its node number must not be held yet.
+  void Append(const Entry& entry);
+
+  /// Index (1 to count()) of the entry with this node number, 0 when none has it.
+  std::int16_t IndexOf(std::int16_t node_number) const;
+
+  /// Removes every entry flagged broken_route; the others keep their order.
+  void RemoveBrokenEntries();
+
+ private:
+  std::vector<Entry> entries_;  // entries_[i - 1] is entry i
+  std::vector<std::int16_t> index_by_number_;  // 65536 slots, by node number as uint16
+};
+
+}  // namespace net_tree

@@ -1,0 +1,38 @@
+// Splits a byte stream into text lines by the program's reading rules.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace net_tree {
+
+/// Reading rules for every text file the program reads:
+/// - a CR ends a line, unless the character before it in the same line is a LF;
+/// - the LFs directly after a line-ending CR are skipped, any other LF belongs to the line;
+/// - a line holds at most kMaxLineLength characters: a longer physical line is cut into pieces of
+///   that length, each a line of its own, and a line-ending CR right after a full piece ends
+///   that piece (it gives no extra empty line);
+/// - a byte 0x1A or the physical end ends the file; a last line without CR still counts.
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLineLength = 255;
+
+  explicit LineReader(ByteReader& source);
+
+  /// The next line, or nullopt when nothing is left. Sets `error` (errno) on a read failure.
+  std::optional<std::string> Next(int& error);
+  /// True when Next would find nothing. Sets `error` (errno) on a read failure.
+  bool AtEnd(int& error);
+
+ private:
+  ByteReader& source_;
+  // Implementation state (buffer, position, end flags) is the platform owner's to choose.
+  std::string buffer_;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace net_tree

@@ -1,0 +1,89 @@
+// In-memory test doubles of the platform: a console that records, a file set in a map that can
+// be told to fail, and a command runner that performs the sort step itself.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/command_runner.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace net_tree {
+
+/// Records console output as CP437 text, "\n" for every EndLine, without wrapping.
+class MemoryConsole : public Console {
+ public:
+  void Clear() override { ++clear_count; }
+  void Write(std::string_view piece) override { text.append(piece); }
+  void EndLine() override { text.push_back('\n'); }
+  void Flush() override { ++flush_count; }
+  void WriteErrorStream(std::string_view line) override {
+    error_stream.append(line);
+    error_stream.push_back('\n');
+  }
+
+  std::string text;
+  std::string error_stream;
+  int clear_count = 0;
+  int flush_count = 0;
+};
+
+/// Files held in a map by name. Failures are injected by errno value per file name.
+class MemoryFileSystem : public FileSystem {
+ public:
+  int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+  int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int Delete(std::string_view name) override;
+
+  bool Exists(std::string_view name) const { return files.find(name) != files.end(); }
+
+  /// File contents by name; a write lands in the map as it is made.
+  std::map<std::string, std::string, std::less<>> files;
+  /// errno values returned by the next OpenForReading / CreateForWriting / Delete of a name.
+  std::map<std::string, int, std::less<>> open_errors;
+  std::map<std::string, int, std::less<>> create_errors;
+  std::map<std::string, int, std::less<>> delete_errors;
+  /// A write to the named file fails with `error` once the file would grow past `limit` bytes.
+  struct WriteFault {
+    std::size_t limit = 0;
+    int error = 0;
+  };
+  std::map<std::string, WriteFault, std::less<>> write_faults;
+  /// Names in the order they were created or deleted.
+  std::vector<std::string> created;
+  std::vector<std::string> deleted;
+};
+
+/// Records every command; the sort step ("sort < net_tree.tm1 > net_tree.tm2") is performed
+/// in memory on the file set, by plain byte order like the platform's sort under LC_ALL=C.
+class FakeCommandRunner : public CommandRunner {
+ public:
+  explicit FakeCommandRunner(MemoryFileSystem& file_system) : file_system_(file_system) {}
+  void Run(std::string_view command_line, Site site) override;
+
+  std::vector<std::string> commands_ran;
+  /// When set, Run records the command and then throws Failure kCommandFailed.
+  bool fail = false;
+
+ private:
+  MemoryFileSystem& file_system_;
+};
+
+/// A whole in-memory platform, ready to hand to the subsystems.
+struct MemoryPlatform {
+  MemoryConsole console;
+  MemoryFileSystem file_system;
+  Files files{file_system};
+  FakeCommandRunner commands{file_system};
+  Platform platform{console, files, commands};
+};
+
+}  // namespace net_tree

@@ -1,0 +1,22 @@
+// Route keys and the external sort: one key line per entry into "net_tree.tm1", sorted by the
+// platform's sort command into "net_tree.tm2".
+#pragma once
+
+#include <string>
+
+#include "nodelist/node_table.h"
+#include "platform/platform.h"
+
+namespace net_tree {
+
+inline constexpr const char* kSortCommand = "sort < net_tree.tm1 > net_tree.tm2";
+
+/// The key of entry `index`: the route from the root down to it, one " ####" field per level.
+/// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
+std::string RouteKey(const NodeTable& table, std::int16_t index);
+
+/// Writes an empty line to the console and the tree file, the keys of all entries into
+/// "net_tree.tm1", runs the sort command and deletes "net_tree.tm1".
+void WriteAndSortRouteKeys(Platform& platform, const NodeTable& table);
+
+}  // namespace net_tree

@@ -1,0 +1,18 @@
+// Route tracing and pruning: every entry's level, reports of broken routes, removal of them.
+#pragma once
+
+#include "nodelist/node_table.h"
+#include "platform/platform.h"
+
+namespace net_tree {
+
+/// Gives every entry whose chain of servers reaches the root its level; flags every other entry
+/// broken and reports it, in table order, on the console and then in the tree file: an unknown
+/// server as an invalid connect, a chain that comes back to a node it passed as a circular
+/// connect. Each entry's result is what tracing it alone would give.
+void TraceRoutes(Platform& platform, NodeTable& table);
+
+/// Tracing followed by pruning: the route analysis phase of the run.
+void TraceAndPruneRoutes(Platform& platform, NodeTable& table);
+
+}  // namespace net_tree
