@@ -1,0 +1,34 @@
+#include "driver/error_trap.h"
+
+#include "driver/text_helpers.h"
+
+namespace net_tree {
+
+namespace {
+
+// The trap runs once and must finish: a console that fails again is passed over.
+void FlushIgnoringFailure(Console& console) {
+  try {
+    console.Flush();
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace
+
+std::string ErrorLine(const Failure& failure) {
+  return "Error " + NumberItem(static_cast<int>(failure.error_number())) + " at Address " +
+         NumberItem(static_cast<std::int64_t>(failure.site()));
+}
+
+int TrapFailure(Platform& platform, const Failure& failure) {
+  FlushIgnoringFailure(platform.console);
+  platform.console.Write(ErrorLine(failure));
+  platform.console.EndLine();
+  FlushIgnoringFailure(platform.console);
+  platform.files.CloseAllAfterFailure();
+  platform.console.WriteErrorStream("net_tree: " + failure.reason());
+  return static_cast<int>(failure.error_number());
+}
+
+}  // namespace net_tree

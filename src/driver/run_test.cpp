@@ -1,0 +1,101 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "driver/banner.h"
+#include "platform/memory_platform.h"
+
+namespace net_tree {
+namespace {
+
+std::string NodeLine(std::string_view node, std::string_view modem, std::string_view server) {
+  std::string line(80, ' ');
+  line.replace(1, node.size(), node);
+  line.replace(59, modem.size(), modem);
+  line.replace(70, server.size(), server);
+  return line + "\r\n";
+}
+
+// Banner and legend as the console shows them, with "\n" line ends.
+std::string ConsoleHead() {
+  MemoryPlatform memory;
+  ShowBanner(memory.platform, kTitle, kDate, 0);
+  memory.console.text.clear();
+  ShowBanner(memory.platform, kTitle, kDate, 0);
+  WriteModemLegend(memory.platform);
+  return memory.console.text;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {
+  MemoryPlatform memory;
+  memory.file_system.files["net_tree.txt"] = "old report";
+  EXPECT_EQ(RunNetTree(memory.platform), 53);
+  EXPECT_EQ(memory.console.text, "Error  53  at Address  102 \n");
+  EXPECT_EQ(memory.console.clear_count, 0);
+  EXPECT_EQ(memory.console.error_stream, "net_tree: bbslist.net: no such file\n");
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
+}
+
+TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
+  MemoryPlatform memory;
+  memory.file_system.files["bbslist.net"] = "!EOF\r\n";
+  memory.file_system.create_errors["net_tree.txt"] = EACCES;
+  EXPECT_EQ(RunNetTree(memory.platform), 75);
+  EXPECT_EQ(memory.console.text, "Error  75  at Address  103 \n");
+  EXPECT_EQ(memory.console.clear_count, 0);
+  EXPECT_FALSE(memory.file_system.Exists("net_tree.txt"));
+}
+
+TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
+  MemoryPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("   5", "HST", "   0");
+  EXPECT_EQ(RunNetTree(memory.platform), 62);
+  const std::string message = "<Error> Node    5: No Server listed\n";
+  EXPECT_EQ(memory.console.text, ConsoleHead() + message + "Error  62  at Address  202 \n");
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], WithCrLf(ConsoleHead() + message));
+  EXPECT_EQ(memory.console.error_stream.rfind("net_tree: bbslist.net: ", 0), 0u);
+}
+
+TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
+  MemoryPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") +
+                                            NodeLine("   2", "V32", "   1") +
+                                            NodeLine("   3", "2400", "   1") + "!EOF\r\n";
+  EXPECT_EQ(RunNetTree(memory.platform), 0);
+  const std::string tree =
+      "\n"
+      "\xC4   1{H}\xC2   2{V}\n"
+      "        \xC0   3{2}\n";
+  EXPECT_EQ(memory.console.text, ConsoleHead() + tree);
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], WithCrLf(ConsoleHead() + tree));
+  EXPECT_EQ(memory.console.error_stream, "");
+  EXPECT_EQ(memory.commands.commands_ran,
+            std::vector<std::string>{"sort < net_tree.tm1 > net_tree.tm2"});
+  std::vector<std::string> names;
+  for (const auto& [name, content] : memory.file_system.files) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"bbslist.net", "net_tree.txt"}));
+  EXPECT_GE(memory.console.flush_count, 1);
+}
+
+TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
+  MemoryPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  memory.commands.fail = true;
+  EXPECT_EQ(RunNetTree(memory.platform), 73);
+  EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
+  EXPECT_NE(memory.console.text.find("\nError  73  at Address  316 \n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace net_tree
