@@ -1,0 +1,3 @@
+status=75
+leftover="bbslist.net"
+setup() { mkdir bbslist.net; }
