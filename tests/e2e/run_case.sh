@@ -12,7 +12,8 @@
 #                    args (array of arguments), run_env (array of VAR=value for env), leftover
 #                    (names of further files that must remain, e.g. "net_tree.tm1"), and may
 #                    define setup() (run in the run directory before net_tree) and check()
-#                    (run there after it; a non-zero result fails the case).
+#                    (run there after it; a non-zero result fails the case). $scratch is
+#                    a temporary directory outside the run directory, for helpers.
 set -u
 binary=$1
 case_dir=$2
@@ -23,11 +24,11 @@ run_env=()
 leftover=""
 setup() { :; }
 check() { :; }
+scratch=$(mktemp -d)
+trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 # shellcheck source=/dev/null
 [ -f "$case_dir/case.sh" ] && source "$case_dir/case.sh"
 
-scratch=$(mktemp -d)
-trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 run_dir=$scratch/run
 mkdir "$run_dir"
 [ -f "$case_dir/bbslist.net" ] && cp "$case_dir/bbslist.net" "$run_dir/"
