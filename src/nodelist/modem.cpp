@@ -1,0 +1,39 @@
+#include "nodelist/modem.h"
+
+#include <array>
+
+#include "driver/text_helpers.h"
+
+namespace net_tree {
+
+namespace {
+
+struct ModemKeyword {
+  std::string_view column_text;
+  std::string_view code;
+};
+
+// Compared in this order; "HST/DS" and "USR/DS" share their code.
+constexpr std::array<ModemKeyword, 7> kModemKeywords = {{
+    {"HST/DS", "{D}"},
+    {"USR/DS", "{D}"},
+    {"HST", "{H}"},
+    {"V32", "{V}"},
+    {"CmpCom", "{C}"},
+    {"2400", "{2}"},
+    {"1200", "{1}"},
+}};
+
+constexpr std::string_view kUnknownModemCode = "{?}";
+
+}  // namespace
+
+std::string ClassifyModem(std::string_view modem_column) {
+  const std::string trimmed = TrimTrailingBlanks(modem_column);
+  for (const ModemKeyword& keyword : kModemKeywords) {
+    if (trimmed == keyword.column_text) return std::string(keyword.code);
+  }
+  return std::string(kUnknownModemCode);
+}
+
+}  // namespace net_tree

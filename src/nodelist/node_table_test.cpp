@@ -1,0 +1,140 @@
+#include "nodelist/node_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace net_tree {
+namespace {
+
+Entry NodeEntry(std::int16_t node_number, std::int16_t server) {
+  Entry entry;
+  entry.node_number = node_number;
+  entry.server = server;
+  entry.modem_code = "{?}";
+  return entry;
+}
+
+std::vector<std::int16_t> NodeNumbers(const NodeTable& table) {
+  std::vector<std::int16_t> numbers;
+  for (std::int16_t index = 1; index <= table.count(); ++index) {
+    numbers.push_back(table.at(index).node_number);
+  }
+  return numbers;
+}
+
+NodeTable TableOf(std::initializer_list<std::int16_t> node_numbers) {
+  NodeTable table;
+  for (const std::int16_t number : node_numbers) table.Append(NodeEntry(number, 1));
+  return table;
+}
+
+TEST(NodeTableTest, StartsEmpty) {
+  const NodeTable table;
+  EXPECT_EQ(table.count(), 0);
+  EXPECT_EQ(table.IndexOf(0), 0);
+  EXPECT_EQ(table.IndexOf(1), 0);
+  EXPECT_EQ(table.IndexOf(-1), 0);
+}
+
+TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
+  NodeTable table;
+  table.Append(NodeEntry(1, 0));
+  table.Append(NodeEntry(27, 1));
+  table.Append(NodeEntry(0, 27));
+  table.Append(NodeEntry(-12, 1));
+  table.Append(NodeEntry(32767, 1));
+  table.Append(NodeEntry(-32768, 1));
+
+  EXPECT_EQ(table.count(), 6);
+  EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{1, 27, 0, -12, 32767, -32768}));
+  EXPECT_EQ(table.IndexOf(1), 1);
+  EXPECT_EQ(table.IndexOf(27), 2);
+  EXPECT_EQ(table.IndexOf(0), 3);
+  EXPECT_EQ(table.IndexOf(-12), 4);
+  EXPECT_EQ(table.IndexOf(32767), 5);
+  EXPECT_EQ(table.IndexOf(-32768), 6);
+  EXPECT_EQ(table.IndexOf(2), 0);
+  EXPECT_EQ(table.IndexOf(12), 0);  // -12 does not answer for 12
+  EXPECT_EQ(table.at(2).server, 1);
+  EXPECT_EQ(table.at(3).server, 27);
+}
+
+TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {
+  NodeTable table;
+  table.Append(NodeEntry(1, 0));
+  table.Append(NodeEntry(5, 99));
+  table.Append(NodeEntry(0, 1));
+  table.Append(NodeEntry(-7, 5));
+  table.Append(NodeEntry(8, 1));
+  table.Append(NodeEntry(9, 8));
+  table.at(2).broken_route = true;  // 5
+  table.at(4).broken_route = true;  // -7
+  table.at(3).level = 2;
+  table.at(3).modem_code = "{H}";
+  table.at(6).level = 3;
+
+  table.RemoveBrokenEntries();
+
+  EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{1, 0, 8, 9}));
+  EXPECT_EQ(table.IndexOf(1), 1);
+  EXPECT_EQ(table.IndexOf(0), 2);
+  EXPECT_EQ(table.IndexOf(8), 3);
+  EXPECT_EQ(table.IndexOf(9), 4);
+  EXPECT_EQ(table.IndexOf(5), 0);
+  EXPECT_EQ(table.IndexOf(-7), 0);
+  // Every field moves with its entry.
+  EXPECT_EQ(table.at(2).server, 1);
+  EXPECT_EQ(table.at(2).level, 2);
+  EXPECT_EQ(table.at(2).modem_code, "{H}");
+  EXPECT_EQ(table.at(4).server, 8);
+  EXPECT_EQ(table.at(4).level, 3);
+  EXPECT_FALSE(table.at(4).broken_route);
+}
+
+TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
+  NodeTable table = TableOf({3, 4, 5});
+  table.at(1).broken_route = true;
+  table.RemoveBrokenEntries();
+  table.Append(NodeEntry(3, 1));
+  EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{4, 5, 3}));
+  EXPECT_EQ(table.IndexOf(3), 3);
+  EXPECT_EQ(table.IndexOf(4), 1);
+}
+
+TEST(NodeTableTest, RemoveBrokenEntriesCanEmptyTheTableOrChangeNothing) {
+  NodeTable untouched = TableOf({2, 3});
+  untouched.RemoveBrokenEntries();
+  EXPECT_EQ(NodeNumbers(untouched), (std::vector<std::int16_t>{2, 3}));
+  EXPECT_EQ(untouched.IndexOf(3), 2);
+
+  NodeTable emptied = TableOf({2, 3});
+  emptied.at(1).broken_route = true;
+  emptied.at(2).broken_route = true;
+  emptied.RemoveBrokenEntries();
+  EXPECT_EQ(emptied.count(), 0);
+  EXPECT_EQ(emptied.IndexOf(2), 0);
+  EXPECT_EQ(emptied.IndexOf(3), 0);
+}
+
+TEST(NodeTableTest, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
+  NodeTable table;
+  for (std::int16_t number = 1; number <= 999; ++number) table.Append(NodeEntry(number, 1));
+  EXPECT_NO_THROW(table.CheckRoom(Site::kAddEntry));
+  table.Append(NodeEntry(1000, 1));
+  EXPECT_EQ(table.count(), 1000);
+  EXPECT_EQ(table.IndexOf(1000), 1000);
+  try {
+    table.CheckRoom(Site::kAddEntry);
+    ADD_FAILURE() << "no failure with 1000 entries";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kAddEntry);
+    EXPECT_EQ(failure.reason(), "bbslist.net: more than 1000 node entries");
+  }
+}
+
+}  // namespace
+}  // namespace net_tree
