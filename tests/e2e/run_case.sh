@@ -10,7 +10,8 @@
 #   expected.stderr  the standard error text, byte for byte
 #   case.sh          sourced bash that may set: status (expected exit status, default 0),
 #                    args (array of arguments), run_env (array of VAR=value for env), leftover
-#                    (names of further files that must remain, e.g. "net_tree.tm1"), and may
+#                    (names of further files that must remain, e.g. "net_tree.tm1"), launcher
+#                    (array: a command that runs net_tree, e.g. to lower a limit), and may
 #                    define setup() (run in the run directory before net_tree) and check()
 #                    (run there after it; a non-zero result fails the case). $scratch is
 #                    a temporary directory outside the run directory, for helpers.
@@ -21,6 +22,7 @@ case_dir=$2
 status=0
 args=()
 run_env=()
+launcher=()
 leftover=""
 setup() { :; }
 check() { :; }
@@ -42,7 +44,7 @@ fail() {
 
 cd "$run_dir" || exit 1
 setup
-env -u COLUMNS "${run_env[@]}" "$binary" "${args[@]}" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
+env -u COLUMNS "${run_env[@]}" "${launcher[@]}" "$binary" "${args[@]}" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
 actual_status=$?
 
 [ "$actual_status" -eq "$status" ] || fail "exit status $actual_status, expected $status"

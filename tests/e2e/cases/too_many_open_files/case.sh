@@ -1,0 +1,2 @@
+status=67
+launcher=(bash -c 'ulimit -n 4; exec "$@"' net_tree)
