@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The error numbers of --help (made from the program's own table) must be the ones the manual
+# page's EXIT STATUS and the README's table list, and the manual's SYNOPSIS the options of --help.
+set -u
+binary=$1
+source_dir=$2
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+help=$("$binary" --help) || fail "--help failed"
+from_help=$(sed -n 's/^ *\([0-9]\+\)  .*/\1/p' <<<"$help" | sort -n | tr '\n' ' ')
+
+man_page=$source_dir/doc/net_tree.1
+from_man=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$man_page" | sed -n '/^\.TP/{n;s/^\.B \([0-9]\+\)$/\1/p}' |
+  sort -n | tr '\n' ' ')
+from_readme=$(sed -n '/^## Error numbers and exit statuses/,/^## /p' "$source_dir/README.md" |
+  sed -n 's/^| \([0-9]\+\) |.*/\1/p' | sort -n | tr '\n' ' ')
+
+[ -n "$from_help" ] || fail "no exit statuses found in --help"
+[ "$from_man" == "$from_help" ] || fail "manual page lists [$from_man], --help [$from_help]"
+[ "$from_readme" == "$from_help" ] || fail "README lists [$from_readme], --help [$from_help]"
+
+usage_options=$(head -n 1 <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
+synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+' |
+  sed 's/\\//g' | sort | tr '\n' ' ')
+[ "$synopsis_options" == "$usage_options" ] ||
+  fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"
+
+exit "$failures"

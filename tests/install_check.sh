@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs the installed binary on the sample list.
+set -u
+build_dir=$1
+sample=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+cmake --install "$build_dir" --prefix "$scratch/prefix" >"$scratch/install.log" ||
+  fail "cmake --install: $(cat "$scratch/install.log")"
+[ -x "$scratch/prefix/bin/net_tree" ] || fail "no bin/net_tree in the prefix"
+[ -f "$scratch/prefix/share/man/man1/net_tree.1" ] || fail "no share/man/man1/net_tree.1"
+mkdir "$scratch/run"
+cp "$sample" "$scratch/run/bbslist.net"
+(cd "$scratch/run" && env -u COLUMNS "$scratch/prefix/bin/net_tree" >"$scratch/console" 2>&1) ||
+  fail "the installed net_tree failed: $(tail -n 3 "$scratch/console")"
+[ "$(ls -A "$scratch/run" | sort | tr '\n' ' ')" == "bbslist.net net_tree.txt " ] ||
+  fail "files left: $(ls -A "$scratch/run")"
+grep -q $'^\xc4   1' "$scratch/run/net_tree.txt" || fail "net_tree.txt holds no tree rooted at node 1"
