@@ -1,0 +1,52 @@
+#include "nodelist/reader.h"
+
+#include <string>
+
+#include "nodelist/modem.h"
+#include "nodelist/numeric_field.h"
+#include "nodelist/validation.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::string_view kEndMarker = "!EOF";
+constexpr std::int16_t kRootNodeNumber = 1;
+
+// Exactly "!EOF" in columns 1-4, whatever follows; " !EOF" and "!eof" are node lines.
+bool IsEndMarkerLine(std::string_view line) { return line.starts_with(kEndMarker); }
+
+Entry EntryFromLine(std::string_view line) {
+  Entry entry;
+  entry.node_number = ParseNumericField(Columns(line, 2, 5), Site::kNodeNumberField);
+  // The root's server column is never read, so whatever it holds cannot fail.
+  if (entry.node_number != kRootNodeNumber) {
+    entry.server = ParseNumericField(Columns(line, 71, 74), Site::kServerField);
+  }
+  entry.modem_code = ClassifyModem(Columns(line, 60, 65));
+  return entry;
+}
+
+void HandleNodeLine(Platform& platform, NodeTable& table, std::string_view line) {
+  // A full table fails on any further node line, even one that would be rejected.
+  table.CheckRoom(Site::kAddEntry);
+  const Entry entry = EntryFromLine(line);
+  if (ValidateEntry(platform, table, entry) == Verdict::kAccepted) table.Append(entry);
+}
+
+}  // namespace
+
+std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first == 0 || last < first || line.size() < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+void ReadNodeList(Platform& platform, NodeTable& table) {
+  std::string line = platform.files.ReadLine(Slot::k1, Site::kReadFirstNodeLine);
+  while (!IsEndMarkerLine(line)) {
+    HandleNodeLine(platform, table, line);
+    line = platform.files.ReadLine(Slot::k1, Site::kReadNextNodeLine);
+  }
+}
+
+}  // namespace net_tree

@@ -1,0 +1,46 @@
+#include "nodelist/validation.h"
+
+#include <string>
+#include <string_view>
+
+#include "driver/text_helpers.h"
+
+namespace net_tree {
+
+namespace {
+
+// Node numbers have four positions in route keys and tree cells; one that needs more is
+// turned away here rather than breaking the columns later.
+constexpr std::int16_t kHighestNodeNumber = 9999;
+constexpr std::int16_t kLowestNodeNumber = -999;
+
+bool HasNoServer(const Entry& entry) { return entry.server == 0 && entry.node_number != 1; }
+
+bool IsOutOfRange(const Entry& entry) {
+  return entry.node_number > kHighestNodeNumber || entry.node_number < kLowestNodeNumber;
+}
+
+bool IsDuplicate(const NodeTable& table, const Entry& entry) {
+  return table.IndexOf(entry.node_number) != 0;
+}
+
+// The first rule that turns the entry away, in plain words; empty when none does.
+std::string_view RejectionOf(const NodeTable& table, const Entry& entry) {
+  if (HasNoServer(entry)) return "No Server listed";
+  if (IsOutOfRange(entry)) return "Node number out of range";
+  if (IsDuplicate(table, entry)) return "Duplicated in the BBSLIST";
+  return {};
+}
+
+}  // namespace
+
+Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& entry) {
+  const std::string_view rejection = RejectionOf(table, entry);
+  if (rejection.empty()) return Verdict::kAccepted;
+  const std::string message =
+      "<Error> Node " + NumberField(entry.node_number, 4) + ": " + std::string(rejection);
+  WriteReport(platform, message, Site::kWriteValidationReport);
+  return Verdict::kRejected;
+}
+
+}  // namespace net_tree
