@@ -1,0 +1,265 @@
+#include "nodelist/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory_platform.h"
+
+namespace net_tree {
+namespace {
+
+// A node line with its fields at their columns: the number right-aligned in 2-5, the modem
+// column in 60-65, the server right-aligned in 71-74, filled to 74 columns, ended by CR LF.
+std::string NodeLine(std::string_view number, std::string_view server,
+                     std::string_view modem = "HST") {
+  std::string line(74, ' ');
+  line.replace(5 - number.size(), number.size(), number);
+  line.replace(59, modem.size(), modem);
+  line.replace(74 - server.size(), server.size(), server);
+  return line + "\r\n";
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + std::string(line_end);
+  return text;
+}
+
+struct ReadEntry {
+  std::int16_t node_number;
+  std::int16_t server;
+  std::string_view modem_code;
+};
+
+// One run of the reader over `node_list` as "bbslist.net", with the tree file open as file 3.
+struct ReaderRun {
+  explicit ReaderRun(const std::string& node_list) {
+    memory.file_system.files["bbslist.net"] = node_list;
+    memory.files.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
+    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
+    try {
+      ReadNodeList(memory.platform, table);
+    } catch (const Failure& caught) {
+      failure = caught;
+    }
+    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
+  }
+
+  void ExpectEntries(const std::vector<ReadEntry>& expected) const {
+    ASSERT_EQ(table.count(), static_cast<std::int16_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Entry& entry = table.at(static_cast<std::int16_t>(i + 1));
+      SCOPED_TRACE("entry " + std::to_string(i + 1));
+      EXPECT_EQ(entry.node_number, expected[i].node_number);
+      EXPECT_EQ(entry.server, expected[i].server);
+      EXPECT_EQ(entry.modem_code, expected[i].modem_code);
+      EXPECT_EQ(entry.level, 0);
+      EXPECT_FALSE(entry.broken_route);
+    }
+  }
+
+  // Every report appears as a console line and as a tree file line, in the same order.
+  void ExpectReports(const std::vector<std::string>& reports) {
+    EXPECT_EQ(memory.console.text, Join(reports, "\n"));
+    EXPECT_EQ(memory.file_system.files["net_tree.txt"], Join(reports, "\r\n"));
+  }
+
+  MemoryPlatform memory;
+  NodeTable table;
+  std::optional<Failure> failure;
+};
+
+struct ReadCase {
+  std::string_view name;
+  std::string node_list;
+  std::vector<ReadEntry> entries;
+  std::vector<std::string> reports;
+};
+
+TEST(ReaderTest, ReadsNodeLinesUpToTheEndMarker) {
+  const ReadCase cases[] = {
+      {"only the end marker", "!EOF\r\n", {}, {}},
+      {"end marker without CR", NodeLine("1", "") + "!EOF", {{1, 0, "{H}"}}, {}},
+      {"end marker with more text",
+       NodeLine("1", "") + "!EOFxyz\r\n" + NodeLine("5", "") + "garbage",
+       {{1, 0, "{H}"}},
+       {}},
+      {"fields, modem codes and line order",
+       NodeLine("1", "1E99", "HST") + NodeLine("27", "1", "HST/DS") + NodeLine("0", "27", "") +
+           NodeLine("-12", "&H1B", "V32") + NodeLine("9999", "-5", "hst") + "!EOF\r\n",
+       {{1, 0, "{H}"}, {27, 1, "{D}"}, {0, 27, "{?}"}, {-12, 27, "{V}"}, {9999, -5, "{?}"}},
+       {}},
+      {"empty line", "\r\n!EOF\r\n", {}, {"<Error> Node    0: No Server listed"}},
+      {"short lines",
+       std::string(" 12") + "\r\n" + std::string(59, ' ').replace(1, 4, "  13") + "HST\r\n" +
+           "    1\r\n" + "!EOF\r\n",
+       {{1, 0, "{?}"}},
+       {"<Error> Node   12: No Server listed", "<Error> Node   13: No Server listed"}},
+      {"server column cut by the line end",
+       NodeLine("8", "").substr(0, 72) + "3\r\n!EOF\r\n",
+       {{8, 3, "{H}"}},
+       {}},
+      {"end marker lookalikes are node lines",
+       "!eof\r\n !EOF\r\n" + NodeLine("1", "") + "!EOF\r\n",
+       {{1, 0, "{H}"}},
+       {"<Error> Node    0: No Server listed", "<Error> Node    0: No Server listed"}},
+      {"three lines of node 7",
+       NodeLine("1", "") + NodeLine("7", "1", "V32") + NodeLine("7", "1", "HST") +
+           NodeLine("7", "3", "2400") + "!EOF\r\n",
+       {{1, 0, "{H}"}, {7, 1, "{V}"}},
+       {"<Error> Node    7: Duplicated in the BBSLIST",
+        "<Error> Node    7: Duplicated in the BBSLIST"}},
+      {"second root line",
+       NodeLine("1", "") + NodeLine("1", "4") + "!EOF\r\n",
+       {{1, 0, "{H}"}},
+       {"<Error> Node    1: Duplicated in the BBSLIST"}},
+      {"held number without server",
+       NodeLine("7", "1") + NodeLine("7", "0") + "!EOF\r\n",
+       {{7, 1, "{H}"}},
+       {"<Error> Node    7: No Server listed"}},
+      {"node 0 with a server, twice",
+       NodeLine("0", "1", "1200") + NodeLine("0", "2") + "!EOF\r\n",
+       {{0, 1, "{1}"}},
+       {"<Error> Node    0: Duplicated in the BBSLIST"}},
+      {"node numbers beyond four positions",
+       NodeLine("1E4", "1") + NodeLine("-1E3", "1") + NodeLine("1E4", "") + "!EOF\r\n",
+       {},
+       {"<Error> Node %10000 : Node number out of range",
+        "<Error> Node %-1000 : Node number out of range",
+        "<Error> Node %10000 : No Server listed"}},
+      {"rejected line leaves its slot to the next",
+       NodeLine("1", "") + NodeLine("5", "") + NodeLine("6", "1", "CmpCom") + "!EOF\r\n",
+       {{1, 0, "{H}"}, {6, 1, "{C}"}},
+       {"<Error> Node    5: No Server listed"}},
+      {"CR LF LF ends one line, CR CR LF gives an empty line",
+       NodeLine("1", "") + "\n" + NodeLine("2", "1").substr(0, 74) + "\r\r\n!EOF\r\n",
+       {{1, 0, "{H}"}, {2, 1, "{H}"}},
+       {"<Error> Node    0: No Server listed"}},
+  };
+  for (const ReadCase& read : cases) {
+    SCOPED_TRACE(read.name);
+    ReaderRun run(read.node_list);
+    ASSERT_FALSE(run.failure.has_value()) << run.failure->reason();
+    run.ExpectEntries(read.entries);
+    run.ExpectReports(read.reports);
+  }
+}
+
+struct FailureCase {
+  std::string_view name;
+  std::string node_list;
+  ErrorNumber error_number;
+  Site site;
+  std::vector<ReadEntry> entries;  // held when the failure struck
+  std::vector<std::string> reports;
+};
+
+TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
+  const FailureCase cases[] = {
+      {"empty file", "", ErrorNumber::kInputPastEnd, Site::kReadFirstNodeLine, {}, {}},
+      {"Ctrl-Z first",
+       "\x1a!EOF\r\n",
+       ErrorNumber::kInputPastEnd,
+       Site::kReadFirstNodeLine,
+       {},
+       {}},
+      {"no end marker",
+       NodeLine("1", "") + NodeLine("5", ""),
+       ErrorNumber::kInputPastEnd,
+       Site::kReadNextNodeLine,
+       {{1, 0, "{H}"}},
+       {"<Error> Node    5: No Server listed"}},
+      {"Ctrl-Z before the end marker",
+       NodeLine("1", "") + "\x1a!EOF\r\n",
+       ErrorNumber::kInputPastEnd,
+       Site::kReadNextNodeLine,
+       {{1, 0, "{H}"}},
+       {}},
+      {"lines ended by LF alone run together",
+       NodeLine("1", "").substr(0, 74) + "\n" + "!EOF\n",
+       ErrorNumber::kInputPastEnd,
+       Site::kReadNextNodeLine,
+       {{1, 0, "{H}"}},
+       {}},
+      {"node number overflow",
+       NodeLine("7", "") + NodeLine("1E5", "1") + "!EOF\r\n",
+       ErrorNumber::kOverflow,
+       Site::kNodeNumberField,
+       {},
+       {"<Error> Node    7: No Server listed"}},
+      {"server overflow",
+       NodeLine("1", "") + NodeLine("5", "1E5") + "!EOF\r\n",
+       ErrorNumber::kOverflow,
+       Site::kServerField,
+       {{1, 0, "{H}"}},
+       {}},
+  };
+  for (const FailureCase& failing : cases) {
+    SCOPED_TRACE(failing.name);
+    ReaderRun run(failing.node_list);
+    ASSERT_TRUE(run.failure.has_value());
+    EXPECT_EQ(run.failure->error_number(), failing.error_number);
+    EXPECT_EQ(run.failure->site(), failing.site);
+    run.ExpectEntries(failing.entries);
+    run.ExpectReports(failing.reports);
+  }
+}
+
+// Node 1 and nodes 2 to 1000, each connected to node 1.
+std::string ThousandNodeLines() {
+  std::string lines = NodeLine("1", "");
+  for (int number = 2; number <= 1000; ++number) lines += NodeLine(std::to_string(number), "1");
+  return lines;
+}
+
+TEST(ReaderTest, AThousandEntriesFitExactly) {
+  ReaderRun run(ThousandNodeLines() + "!EOF\r\n");
+  ASSERT_FALSE(run.failure.has_value()) << run.failure->reason();
+  ASSERT_EQ(run.table.count(), 1000);
+  EXPECT_EQ(run.table.at(1000).node_number, 1000);
+  EXPECT_EQ(run.table.IndexOf(1000), 1000);
+  run.ExpectReports({});
+}
+
+TEST(ReaderTest, AnyLineAfterAThousandEntriesFailsBeforeItIsLookedAt) {
+  const std::string_view extra_lines[] = {
+      "\r\n",         // would be rejected for its missing server
+      "    5  \r\n",  // would be rejected as a duplicate
+      " 1E5\r\n",     // would overflow
+  };
+  for (const std::string_view extra : extra_lines) {
+    SCOPED_TRACE(std::string(extra));
+    ReaderRun run(ThousandNodeLines() + std::string(extra) + "!EOF\r\n");
+    ASSERT_TRUE(run.failure.has_value());
+    EXPECT_EQ(run.failure->error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(run.failure->site(), Site::kAddEntry);
+    EXPECT_EQ(run.table.count(), 1000);
+    run.ExpectReports({});
+  }
+}
+
+struct ColumnsCase {
+  std::string_view line;
+  std::size_t first;
+  std::size_t last;
+  std::string_view columns;
+};
+
+TEST(ColumnsTest, ClipsToTheLine) {
+  const ColumnsCase cases[] = {
+      {"abcdef", 2, 5, "bcde"}, {"abcdef", 1, 1, "a"}, {"abc", 2, 5, "bc"}, {"a", 2, 5, ""},
+      {"", 1, 4, ""},           {"abcde", 5, 8, "e"},  {"abcde", 6, 8, ""},
+  };
+  for (const ColumnsCase& column : cases) {
+    EXPECT_EQ(Columns(column.line, column.first, column.last), column.columns)
+        << "|" << column.line << "| " << column.first << "-" << column.last;
+  }
+}
+
+}  // namespace
+}  // namespace net_tree
