@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int64_t kMinValue = std::numeric_limits<std::int16_t>::min();
 constexpr std::int64_t kMaxValue = std::numeric_limits<std::int16_t>::max();
-// Any magnitude above this does not fit; growing values stop here so that no digit string,
+// A magnitude that fits neither sign; growing values stop here so that no digit string,
 // however long, can overflow the arithmetic.
 constexpr std::int64_t kBeyondRange = kMaxValue + 2;
 // Exponents saturate here: far beyond any field length, so the decimal point still lands
@@ -22,6 +22,7 @@ constexpr std::int64_t kMaxIntegerDigits = 5;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a hexadecimal digit; for any other character a value no radix accepts.
 int DigitValue(char c) {
   if (IsDigit(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
