@@ -28,11 +28,19 @@ class LineReader {
   bool AtEnd(int& error);
 
  private:
+  // What follows the line last handed out and is not yet consumed.
+  enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
+
+  bool SkipPendingLineEnd(int& error);
+  /// The next byte without consuming it; false at the end of the file or on a read failure.
+  bool Peek(char& c, int& error);
+  bool Refill(int& error);
+
   ByteReader& source_;
-  // Implementation state (buffer, position, end flags) is the platform owner's to choose.
   std::string buffer_;
   std::size_t position_ = 0;
   bool ended_ = false;
+  Pending pending_ = Pending::kNothing;
 };
 
 }  // namespace net_tree

@@ -48,8 +48,11 @@ class TerminalConsole : public Console {
   ByteSink& err_;
   int width_;
   bool is_terminal_;
-  // Row state and buffer are the implementation's to choose.
+  void StartNewRow();
+  void FlushWhenFull();
+
   std::string buffer_;
+  // Characters in the current row; a row filled exactly waits in `pending_wrap_`.
   int column_ = 0;
   bool pending_wrap_ = false;
 };

@@ -1,0 +1,131 @@
+#include "platform/files.h"
+
+#include <cassert>
+#include <optional>
+#include <utility>
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::size_t SlotIndex(Slot slot) { return static_cast<std::size_t>(slot) - 1; }
+
+Failure FileFailure(std::string_view name, int errno_value, Site site) {
+  return Failure(ErrorNumberForErrno(errno_value), site,
+                 std::string(name) + ": " + DescribeErrno(errno_value));
+}
+
+}  // namespace
+
+struct Files::OpenFile {
+  std::string name;
+  // Reading: the reader and the line rules over it.
+  std::unique_ptr<ByteReader> reader;
+  std::optional<LineReader> lines;
+  // Writing: the writer and the text not yet handed to it.
+  std::unique_ptr<ByteWriter> writer;
+  std::string unwritten;
+
+  // Hands the unwritten text to the writer; the text is dropped either way, so that a
+  // failed write is not repeated. Returns 0 or the errno value.
+  int Flush() {
+    if (unwritten.empty()) return 0;
+    const int error = writer->Write(unwritten.data(), unwritten.size());
+    unwritten.clear();
+    return error;
+  }
+};
+
+Files::Files(FileSystem& file_system) : file_system_(file_system) {}
+
+Files::~Files() { CloseAllAfterFailure(); }
+
+void Files::OpenForReading(Slot slot, std::string_view name, Site site) {
+  assert(!slots_[SlotIndex(slot)] && "slot already in use");
+  auto file = std::make_unique<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  file->lines.emplace(*file->reader);
+  slots_[SlotIndex(slot)] = std::move(file);
+}
+
+void Files::CreateForWriting(Slot slot, std::string_view name, Site site) {
+  assert(!slots_[SlotIndex(slot)] && "slot already in use");
+  auto file = std::make_unique<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.CreateForWriting(name, file->writer); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  slots_[SlotIndex(slot)] = std::move(file);
+}
+
+std::string Files::ReadLine(Slot slot, Site site) {
+  OpenFile& file = Open(slot);
+  assert(file.lines && "slot not open for reading");
+  int error = 0;
+  std::optional<std::string> line = file.lines->Next(error);
+  if (error != 0) throw FileFailure(file.name, error, site);
+  if (!line) {
+    throw Failure(ErrorNumber::kInputPastEnd, site, file.name + ": read past the end of the file");
+  }
+  return std::move(*line);
+}
+
+bool Files::AtEnd(Slot slot, Site site) {
+  OpenFile& file = Open(slot);
+  assert(file.lines && "slot not open for reading");
+  int error = 0;
+  const bool at_end = file.lines->AtEnd(error);
+  if (error != 0) throw FileFailure(file.name, error, site);
+  return at_end;
+}
+
+void Files::Write(Slot slot, std::string_view text, Site site) {
+  OpenFile& file = Open(slot);
+  assert(file.writer && "slot not open for writing");
+  file.unwritten.append(text);
+  if (file.unwritten.size() < kFlushThreshold) return;
+  if (const int error = file.Flush(); error != 0) throw FileFailure(file.name, error, site);
+}
+
+void Files::EndLine(Slot slot, Site site) { Write(slot, kLineEnd, site); }
+
+void Files::Close(Slot slot, Site site) {
+  // The slot is free afterwards even when closing fails.
+  std::unique_ptr<OpenFile> file = std::move(slots_[SlotIndex(slot)]);
+  assert(file && "slot not open");
+  if (!file->writer) return;
+  const int flush_error = file->Flush();
+  const int close_error = file->writer->Close();
+  if (flush_error != 0) throw FileFailure(file->name, flush_error, site);
+  if (close_error != 0) throw FileFailure(file->name, close_error, site);
+}
+
+void Files::Delete(std::string_view name, Site site) {
+  if (const int error = file_system_.Delete(name); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+}
+
+void Files::CloseAllAfterFailure() noexcept {
+  for (std::unique_ptr<OpenFile>& file : slots_) {
+    if (file && file->writer) {
+      (void)file->Flush();
+      (void)file->writer->Close();
+    }
+    file.reset();
+  }
+}
+
+Files::OpenFile& Files::Open(Slot slot) {
+  const std::unique_ptr<OpenFile>& file = slots_[SlotIndex(slot)];
+  assert(file && "slot not open");
+  return *file;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,96 @@
+#include "platform/line_reader.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kEndOfFile = '\x1A';
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+// A CR ends the line unless the line so far ends with a LF.
+bool EndsLine(const std::string& line, char c) {
+  return c == kCarriageReturn && (line.empty() || line.back() != kLineFeed);
+}
+
+}  // namespace
+
+LineReader::LineReader(ByteReader& source) : source_(source) {}
+
+std::optional<std::string> LineReader::Next(int& error) {
+  error = 0;
+  if (!SkipPendingLineEnd(error)) return std::nullopt;
+  char c = 0;
+  if (!Peek(c, error)) return std::nullopt;
+  std::string line;
+  while (Peek(c, error)) {
+    ++position_;
+    if (EndsLine(line, c)) {
+      pending_ = Pending::kLineFeeds;
+      return line;
+    }
+    line.push_back(c);
+    if (line.size() == kMaxLineLength) {
+      pending_ = Pending::kCarriageReturnAfterFullPiece;
+      return line;
+    }
+  }
+  if (error != 0) return std::nullopt;
+  return line;
+}
+
+bool LineReader::AtEnd(int& error) {
+  error = 0;
+  if (!SkipPendingLineEnd(error)) return false;
+  char c = 0;
+  return !Peek(c, error) && error == 0;
+}
+
+// The line end that follows a line is consumed only when the next line is asked for, so that
+// a read failure there is reported by that request.
+bool LineReader::SkipPendingLineEnd(int& error) {
+  char c = 0;
+  if (pending_ == Pending::kCarriageReturnAfterFullPiece) {
+    // A CR right after a full piece ends that piece rather than giving an empty line.
+    if (Peek(c, error) && c == kCarriageReturn) {
+      ++position_;
+      pending_ = Pending::kLineFeeds;
+    }
+    if (error != 0) return false;
+  }
+  if (pending_ == Pending::kLineFeeds) {
+    while (Peek(c, error) && c == kLineFeed) ++position_;
+    if (error != 0) return false;
+  }
+  pending_ = Pending::kNothing;
+  return true;
+}
+
+bool LineReader::Peek(char& c, int& error) {
+  if (position_ == buffer_.size() && !Refill(error)) return false;
+  c = buffer_[position_];
+  if (c != kEndOfFile) return true;
+  // Ctrl-Z ends the file: nothing at or after it is read.
+  ended_ = true;
+  buffer_.clear();
+  position_ = 0;
+  return false;
+}
+
+bool LineReader::Refill(int& error) {
+  if (ended_) return false;
+  buffer_.resize(kChunkSize);
+  int read_error = 0;
+  const std::size_t count = source_.Read(buffer_.data(), buffer_.size(), read_error);
+  buffer_.resize(count);
+  position_ = 0;
+  if (read_error != 0) {
+    error = read_error;
+    return false;
+  }
+  if (count == 0) ended_ = true;
+  return count != 0;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,159 @@
+#include "platform/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace net_tree {
+namespace {
+
+// Hands out `content` at most `chunk` bytes at a time, then reports `error_at_end` (0 for a
+// plain end of file).
+class ChunkedReader : public ByteReader {
+ public:
+  ChunkedReader(std::string content, std::size_t chunk, int error_at_end = 0)
+      : content_(std::move(content)), chunk_(chunk), error_at_end_(error_at_end) {}
+
+  std::size_t Read(char* buffer, std::size_t size, int& error) override {
+    const std::size_t count = std::min({size, chunk_, content_.size() - position_});
+    if (count == 0) {
+      error = error_at_end_;
+      return 0;
+    }
+    std::copy_n(content_.data() + position_, count, buffer);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string content_;
+  std::size_t chunk_;
+  int error_at_end_;
+  std::size_t position_ = 0;
+};
+
+// `length` letters cycling from `first`, so that neighbouring pieces differ.
+std::string Letters(std::size_t length, char first = 'a') {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    text.push_back(static_cast<char>('a' + (first - 'a' + static_cast<int>(i % 26)) % 26));
+  }
+  return text;
+}
+
+const std::string kCtrlZ = "\x1A";
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+std::vector<LineCase> LineCases() {
+  const std::string piece1 = Letters(255, 'a');
+  const std::string piece2 = Letters(255, 'k');
+  // Lines ended by a LF alone run on across the LFs.
+  std::string lf_lines;
+  for (int i = 0; i < 3; ++i) lf_lines += Letters(99, 'p') + "\n";
+  return {
+      {"CrLf", "A\r\nB\r\n", {"A", "B"}},
+      {"CrLfLfStartsTheNextLineWithoutAnEmptyOne", "A\r\n\nB\r\n", {"A", "B"}},
+      {"CrCrLfGivesAnEmptyLine", "A\r\r\nB", {"A", "", "B"}},
+      {"CrAlone", "A\rB\r", {"A", "B"}},
+      {"LfOnlyIsPartOfTheLine", "A\nB\n", {"A\nB\n"}},
+      {"LfOnlyLinesRunOnInPiecesOf255", lf_lines, {lf_lines.substr(0, 255), lf_lines.substr(255)}},
+      {"CrAfterLfIsOrdinary", "A\n\rB\r", {"A\n\rB"}},
+      {"CrAfterLeadingLfIsOrdinary", "\n\rX\r", {"\n\rX"}},
+      {"SkippedLfsDoNotMakeTheNextCrOrdinary", "A\r\n\rB\r", {"A", "", "B"}},
+      {"CtrlZMidLineEndsTheFile", "AB" + kCtrlZ + "CD\r\nEF\r\n", {"AB"}},
+      {"CtrlZAtLineStartEndsTheFile", "A\r\n" + kCtrlZ + "B\r\n", {"A"}},
+      {"CtrlZFirstGivesNoLine", kCtrlZ + "A\r\n", {}},
+      {"LastLineWithoutCrCounts", "A\r\nB", {"A", "B"}},
+      {"EmptyFileHasNoLine", "", {}},
+      {"LoneCrIsOneEmptyLine", "\r", {""}},
+      {"LoneCrLfIsOneEmptyLine", "\r\n", {""}},
+      {"Exactly255ThenCrLfGivesNoEmptyLine", piece1 + "\r\nB\r\n", {piece1, "B"}},
+      {"Exactly255AtTheEnd", piece1, {piece1}},
+      {"Exactly255ThenCrLfAtTheEnd", piece1 + "\r\n", {piece1}},
+      {"Exactly255ThenTwoCrs", piece1 + "\r\rB", {piece1, "", "B"}},
+      {"Exactly255ThenLfsThenCr", piece1 + "\n\n\r", {piece1, "\n\n\r"}},
+      {"Length256WithCr", piece1 + "Z\r\nB", {piece1, "Z", "B"}},
+      {"Length256WithoutCr", piece1 + "Z", {piece1, "Z"}},
+      {"Length510WithCr", piece1 + piece2 + "\r\nB", {piece1, piece2, "B"}},
+      {"Length511WithCr", piece1 + piece2 + "Z\r\n", {piece1, piece2, "Z"}},
+      {"Length511WithoutCr", piece1 + piece2 + "Z", {piece1, piece2, "Z"}},
+      // A CR right after a full piece that ends in a LF still ends that piece: the LF lies in
+      // the piece before, not in the CR's own line.
+      {"CrAfterFullPieceEndingInLf", Letters(254) + "\n\rB\r", {Letters(254) + "\n", "B"}},
+  };
+}
+
+class LineReaderTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LineReaderTest, SplitsBytesIntoLines) {
+  for (const LineCase& c : LineCases()) {
+    SCOPED_TRACE(c.name);
+    ChunkedReader source(c.bytes, GetParam());
+    LineReader reader(source);
+    int error = -1;
+    for (const std::string& expected : c.lines) {
+      EXPECT_FALSE(reader.AtEnd(error));
+      EXPECT_EQ(error, 0);
+      const std::optional<std::string> line = reader.Next(error);
+      EXPECT_EQ(error, 0);
+      ASSERT_TRUE(line.has_value());
+      EXPECT_EQ(*line, expected);
+    }
+    EXPECT_TRUE(reader.AtEnd(error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(reader.Next(error), std::nullopt);
+    EXPECT_EQ(error, 0);
+  }
+}
+
+TEST_P(LineReaderTest, NextWithoutAtEndGivesTheSameLines) {
+  for (const LineCase& c : LineCases()) {
+    SCOPED_TRACE(c.name);
+    ChunkedReader source(c.bytes, GetParam());
+    LineReader reader(source);
+    int error = 0;
+    std::vector<std::string> lines;
+    while (std::optional<std::string> line = reader.Next(error)) lines.push_back(*line);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+std::string ChunkName(const ::testing::TestParamInfo<std::size_t>& chunk) {
+  return "Chunk" + std::to_string(chunk.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChunkSizes, LineReaderTest,
+                         ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}),
+                         ChunkName);
+
+TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
+  ChunkedReader source("AB", 1, EIO);
+  LineReader reader(source);
+  int error = 0;
+  EXPECT_EQ(reader.Next(error), std::nullopt);
+  EXPECT_EQ(error, EIO);
+}
+
+TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
+  ChunkedReader source("A\r", 7, EIO);
+  LineReader reader(source);
+  int error = 0;
+  EXPECT_EQ(reader.Next(error), "A");
+  EXPECT_EQ(error, 0);
+  EXPECT_FALSE(reader.AtEnd(error));
+  EXPECT_EQ(error, EIO);
+  EXPECT_EQ(reader.Next(error), std::nullopt);
+  EXPECT_EQ(error, EIO);
+}
+
+}  // namespace
+}  // namespace net_tree
