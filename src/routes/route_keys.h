@@ -2,16 +2,19 @@
 // platform's sort command into "net_tree.tm2".
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "nodelist/node_table.h"
 #include "platform/platform.h"
 
 namespace net_tree {
 
-inline constexpr const char* kSortCommand = "sort < net_tree.tm1 > net_tree.tm2";
+inline constexpr std::string_view kSortCommand = "sort < net_tree.tm1 > net_tree.tm2";
 
 /// The key of entry `index`: the route from the root down to it, one " ####" field per level.
+/// The route is followed through the servers of a pruned table, so every server is in it.
 /// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
 std::string RouteKey(const NodeTable& table, std::int16_t index);
 

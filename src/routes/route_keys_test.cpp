@@ -1,0 +1,172 @@
+#include "routes/route_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/memory_platform.h"
+
+namespace net_tree {
+namespace {
+
+struct RoutedEntry {
+  std::int16_t node_number;
+  std::int16_t server;
+  std::int16_t level;
+};
+
+NodeTable MakeRoutedTable(const std::vector<RoutedEntry>& routed) {
+  NodeTable table;
+  for (const RoutedEntry& entry_data : routed) {
+    Entry entry;
+    entry.node_number = entry_data.node_number;
+    entry.server = entry_data.server;
+    entry.level = entry_data.level;
+    entry.modem_code = "{H}";
+    table.Append(entry);
+  }
+  return table;
+}
+
+// Node k served by node k - 1 at level k, for k from 1 to `length`.
+std::vector<RoutedEntry> Chain(std::int16_t length) {
+  std::vector<RoutedEntry> chain;
+  for (std::int16_t node = 1; node <= length; ++node) {
+    chain.push_back({node, static_cast<std::int16_t>(node - 1), node});
+  }
+  return chain;
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<RoutedEntry> table;
+  std::int16_t node_number;  // whose key
+  std::string key;
+};
+
+TEST(RouteKeyTest, ListsTheRouteRootFirstInFiveCharacterFields) {
+  const KeyCase cases[] = {
+      {"root alone", {{1, 0, 1}}, 1, "    1"},
+      {"three levels", {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}}, 456, "    1   23  456"},
+      {"servers listed after their nodes", {{456, 23, 3}, {23, 1, 2}, {1, 0, 1}}, 456,
+       "    1   23  456"},
+      {"middle of a route", {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}}, 23, "    1   23"},
+      {"negative node number", {{1, 0, 1}, {-12, 1, 2}}, -12, "    1  -12"},
+      {"node 0 and four digits", {{1, 0, 1}, {0, 1, 2}, {9999, 0, 3}, {-999, 9999, 4}}, -999,
+       "    1    0 9999 -999"},
+      {"level 20", Chain(20), 20,
+       "    1    2    3    4    5    6    7    8    9   10"
+       "   11   12   13   14   15   16   17   18   19   20"},
+  };
+  for (const KeyCase& key_case : cases) {
+    SCOPED_TRACE(key_case.name);
+    const NodeTable table = MakeRoutedTable(key_case.table);
+    EXPECT_EQ(RouteKey(table, table.IndexOf(key_case.node_number)), key_case.key);
+  }
+}
+
+TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
+  const NodeTable table = MakeRoutedTable(Chain(21));
+  try {
+    RouteKey(table, 21);
+    FAIL() << "a level 21 key was written";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
+    EXPECT_EQ(failure.reason(), "node 21 is more than 20 levels deep");
+  }
+}
+
+// A platform with the tree file open in its slot, as the run sequence leaves it.
+struct KeyPlatform {
+  KeyPlatform() {
+    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
+  }
+  std::string TreeFile() {
+    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
+    return memory.file_system.files.at("net_tree.txt");
+  }
+  MemoryPlatform memory;
+};
+
+TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
+  KeyPlatform platform;
+  const NodeTable table =
+      MakeRoutedTable({{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2},
+                       {123, 1, 2}});
+  WriteAndSortRouteKeys(platform.memory.platform, table);
+
+  const MemoryFileSystem& file_system = platform.memory.file_system;
+  EXPECT_EQ(platform.memory.commands.commands_ran,
+            std::vector<std::string>{"sort < net_tree.tm1 > net_tree.tm2"});
+  EXPECT_FALSE(file_system.Exists("net_tree.tm1"));
+  EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+  // The keys were written with CR LF; the sort splits at LF and keeps the CR in the line,
+  // which also puts a key before the longer keys it begins. A minus sign sorts after the
+  // blank in front of a two-digit number and before the digit of a three-digit one.
+  EXPECT_EQ(file_system.files.at("net_tree.tm2"),
+            "    1\r\n"
+            "    1    5\r\n"
+            "    1   15\r\n"
+            "    1   23\r\n"
+            "    1   23  456\r\n"
+            "    1  -12\r\n"
+            "    1  123\r\n");
+  EXPECT_EQ(platform.memory.console.text, "\n");
+  EXPECT_EQ(platform.TreeFile(), "\r\n");
+}
+
+TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
+  KeyPlatform platform;
+  const NodeTable table;
+  WriteAndSortRouteKeys(platform.memory.platform, table);
+  const MemoryFileSystem& file_system = platform.memory.file_system;
+  EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
+                                                           "net_tree.tm2"}));
+  EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+  EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
+  EXPECT_EQ(platform.memory.commands.commands_ran.size(), 1u);
+}
+
+TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
+  KeyPlatform platform;
+  std::vector<RoutedEntry> entries = Chain(21);
+  entries.push_back({99, 1, 2});  // after the failing entry: never keyed
+  const NodeTable table = MakeRoutedTable(entries);
+  try {
+    WriteAndSortRouteKeys(platform.memory.platform, table);
+    FAIL() << "a level 21 route was keyed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
+  }
+  platform.memory.files.CloseAllAfterFailure();  // as the error trap does
+  std::string earlier_keys;
+  for (std::int16_t level = 1; level <= 20; ++level) {
+    earlier_keys += RouteKey(table, level) + "\r\n";
+  }
+  EXPECT_EQ(platform.memory.file_system.files.at("net_tree.tm1"), earlier_keys);
+  EXPECT_TRUE(platform.memory.commands.commands_ran.empty());
+  EXPECT_TRUE(platform.memory.file_system.deleted.empty());
+}
+
+TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
+  KeyPlatform platform;
+  platform.memory.commands.fail = true;
+  const NodeTable table = MakeRoutedTable({{1, 0, 1}, {23, 1, 2}});
+  try {
+    WriteAndSortRouteKeys(platform.memory.platform, table);
+    FAIL() << "the failed sort went unnoticed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kCommandFailed);
+    EXPECT_EQ(failure.site(), Site::kRunSort);
+  }
+  EXPECT_EQ(platform.memory.commands.commands_ran.size(), 1u);
+  EXPECT_EQ(platform.memory.file_system.files.at("net_tree.tm1"), "    1\r\n    1   23\r\n");
+  EXPECT_TRUE(platform.memory.file_system.deleted.empty());
+}
+
+}  // namespace
+}  // namespace net_tree

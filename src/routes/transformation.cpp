@@ -1,0 +1,174 @@
+#include "routes/transformation.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "driver/text_helpers.h"
+#include "nodelist/node_table.h"
+#include "nodelist/numeric_field.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::string_view kSortedRouteFile = "net_tree.tm2";
+constexpr std::string_view kTreeLineFile = "net_tree.tm3";
+constexpr std::size_t kFieldWidth = 5;
+constexpr std::size_t kMaxLineLength = kFieldWidth * static_cast<std::size_t>(kMaxLevel);
+
+constexpr char kSameLineConnector = '\xC4';  // "─"
+constexpr char kNewLineConnector = '\xC0';   // "└"
+constexpr std::string_view kEmptyFirstCell = "     ";
+constexpr std::string_view kVerticalMark = "\xB3    ";  // "│" and four blanks
+
+// The route open in the sketch: the node at each level, and whether a level holds one at all,
+// so that a node numbered 0 is not mistaken for an empty level.
+class OpenRoute {
+ public:
+  bool Holds(std::size_t level) const { return occupied_[level]; }
+  std::int16_t NodeAt(std::size_t level) const { return nodes_[level]; }
+
+  void Put(std::size_t level, std::int16_t node_number) {
+    nodes_[level] = node_number;
+    occupied_[level] = true;
+  }
+
+  void ClearAbove(std::size_t level) {
+    for (std::size_t deeper = level + 1; deeper < occupied_.size(); ++deeper) {
+      occupied_[deeper] = false;
+    }
+  }
+
+ private:
+  std::array<std::int16_t, kMaxLevel + 1> nodes_{};
+  std::array<bool, kMaxLevel + 1> occupied_{};
+};
+
+// Builds the raw tree lines key by key.
+class TreeSketch {
+ public:
+  explicit TreeSketch(std::size_t key_count) {
+    current_line_.reserve(kMaxLineLength);
+    lines_.reserve(key_count + 1);
+  }
+
+  void AddKey(std::string_view key) {
+    for (std::size_t level = 1; !key.empty(); ++level) {
+      const std::string_view field = key.substr(0, kFieldWidth);
+      key.remove_prefix(field.size());
+      AddNode(level, ParseNumericField(field, Site::kSortedFieldValue));
+    }
+  }
+
+  std::vector<std::string> Finish() && {
+    EndLine();
+    return std::move(lines_);
+  }
+
+ private:
+  void AddNode(std::size_t level, std::int16_t node_number) {
+    if (level > static_cast<std::size_t>(kMaxLevel)) {
+      throw Failure(ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
+                    "net_tree.tm2: a sorted route key has more than " +
+                        std::to_string(kMaxLevel) + " levels");
+    }
+    if (!route_.Holds(level)) {
+      AppendNodeCell(kSameLineConnector, node_number);
+      route_.Put(level, node_number);
+      return;
+    }
+    if (route_.NodeAt(level) == node_number) return;  // it stands on an earlier line
+    StartLineAt(level);
+    AppendNodeCell(kNewLineConnector, node_number);
+    route_.Put(level, node_number);
+    route_.ClearAbove(level);
+  }
+
+  void StartLineAt(std::size_t level) {
+    EndLine();
+    for (std::size_t before = 1; before < level; ++before) {
+      current_line_.append(before == 1 ? kEmptyFirstCell : kVerticalMark);
+    }
+  }
+
+  void AppendNodeCell(char connector, std::int16_t node_number) {
+    current_line_.push_back(connector);
+    current_line_.append(NumberField(node_number, 4));
+  }
+
+  void EndLine() {
+    lines_.push_back(current_line_);
+    current_line_.clear();
+  }
+
+  OpenRoute route_;
+  std::string current_line_;
+  std::vector<std::string> lines_;
+};
+
+std::vector<std::string> ReadAllLines(Files& files, Site site) {
+  std::vector<std::string> lines;
+  while (!files.AtEnd(Slot::k1, site)) lines.push_back(files.ReadLine(Slot::k1, site));
+  return lines;
+}
+
+void WriteTreeLines(Files& files, const std::vector<std::string>& tree_lines) {
+  for (const std::string& line : tree_lines) {
+    files.WriteLine(Slot::k2, line, Site::kWriteTreeLineFile);
+  }
+}
+
+std::vector<std::string> AllocateTreeLines() {
+  try {
+    std::vector<std::string> tree_lines;
+    tree_lines.reserve(kTreeLineCapacity);
+    return tree_lines;
+  } catch (const std::bad_alloc&) {
+    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTreeLines,
+                  "out of memory for the tree lines");
+  }
+}
+
+std::vector<std::string> LoadTreeLines(Files& files) {
+  std::vector<std::string> tree_lines = AllocateTreeLines();
+  files.OpenForReading(Slot::k1, kTreeLineFile, Site::kOpenTreeLineFile);
+  while (!files.AtEnd(Slot::k1, Site::kReadTreeLineFile)) {
+    if (tree_lines.size() == kTreeLineCapacity) {
+      throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
+                    "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) +
+                        " tree lines");
+    }
+    tree_lines.push_back(files.ReadLine(Slot::k1, Site::kReadTreeLineFile));
+  }
+  files.Close(Slot::k1, Site::kCloseTreeLineFileIn);
+  files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
+  return tree_lines;
+}
+
+}  // namespace
+
+std::vector<std::string> TransformSortedKeys(const std::vector<std::string>& sorted_keys) {
+  TreeSketch sketch(sorted_keys.size());
+  for (const std::string& key : sorted_keys) sketch.AddKey(key);
+  return std::move(sketch).Finish();
+}
+
+std::vector<std::string> TransformAndLoadRoutes(Files& files) {
+  files.OpenForReading(Slot::k1, kSortedRouteFile, Site::kOpenSortedRoutes);
+  // The tree line file is created before the first key is read, as the two files are opened
+  // together.
+  files.CreateForWriting(Slot::k2, kTreeLineFile, Site::kCreateTreeLineFile);
+  const std::vector<std::string> sorted_keys = ReadAllLines(files, Site::kReadSortedRoute);
+  WriteTreeLines(files, TransformSortedKeys(sorted_keys));
+  files.Close(Slot::k2, Site::kCloseTreeLineFileOut);
+  files.Close(Slot::k1, Site::kCloseSortedRoutes);
+  files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
+  return LoadTreeLines(files);
+}
+
+}  // namespace net_tree

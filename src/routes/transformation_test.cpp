@@ -1,0 +1,233 @@
+#include "routes/transformation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memory_platform.h"
+#include "routes/route_keys.h"
+
+namespace net_tree {
+namespace {
+
+// Tree lines written readably in UTF-8, turned into the CP437 bytes of the raw sketch.
+std::string Cp437(std::string_view readable) {
+  struct Glyph {
+    std::string_view utf8;
+    char cp437;
+  };
+  static constexpr std::array<Glyph, 3> kGlyphs = {
+      {{"─", '\xC4'}, {"└", '\xC0'}, {"│", '\xB3'}}};
+  std::string bytes;
+  while (!readable.empty()) {
+    if (static_cast<unsigned char>(readable.front()) < 0x80) {
+      bytes.push_back(readable.front());
+      readable.remove_prefix(1);
+      continue;
+    }
+    const Glyph* glyph = std::find_if(kGlyphs.begin(), kGlyphs.end(), [&](const Glyph& known) {
+      return readable.starts_with(known.utf8);
+    });
+    if (glyph == kGlyphs.end()) throw std::invalid_argument("no CP437 byte for a test glyph");
+    bytes.push_back(glyph->cp437);
+    readable.remove_prefix(glyph->utf8.size());
+  }
+  return bytes;
+}
+
+std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readable_lines) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : readable_lines) lines.push_back(Cp437(line));
+  return lines;
+}
+
+const std::vector<std::string> kSixNodeKeys = {
+    "    1",
+    "    1    2",
+    "    1    2    4",
+    "    1    2    4    5",
+    "    1    2    4    6",
+    "    1    3",
+};
+
+const std::vector<std::string_view> kSixNodeLines = {
+    "─   1─   2─   4─   5",
+    "     │    │    └   6",
+    "     └   3",
+};
+
+// Root 1 with 2, 3 and 4 below it; 10 below 2; 20 and 21 below 10; 30 and 31 below 3.
+const std::vector<std::string> kNineNodeKeys = {
+    "    1",
+    "    1    2",
+    "    1    2   10",
+    "    1    2   10   20",
+    "    1    2   10   21",
+    "    1    3",
+    "    1    3   30",
+    "    1    3   31",
+    "    1    4",
+};
+
+const std::vector<std::string_view> kNineNodeLines = {
+    "─   1─   2─  10─  20",
+    "     │    │    └  21",
+    "     └   3─  30",
+    "     │    └  31",
+    "     └   4",
+};
+
+struct SketchCase {
+  const char* name;
+  std::vector<std::string> sorted_keys;
+  std::vector<std::string_view> lines;
+};
+
+TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
+  const SketchCase cases[] = {
+      {"six nodes", kSixNodeKeys, kSixNodeLines},
+      {"nine nodes", kNineNodeKeys, kNineNodeLines},
+      {"no keys", {}, {""}},
+      {"root alone", {"    1"}, {"─   1"}},
+      {"chain", {"    1", "    1    7", "    1    7    9"}, {"─   1─   7─   9"}},
+      {"two nodes below the root",
+       {"    1", "    1    7", "    1    8"},
+       {"─   1─   7", "     └   8"}},
+      {"branch off at level three after a deep route",
+       {"    1", "    1    2", "    1    2    3", "    1    2    3    4", "    1    2    3    4    5",
+        "    1    2    6"},
+       {"─   1─   2─   3─   4─   5", "     │    └   6"}},
+      {"node 0 with later siblings",
+       {"    1", "    1    0", "    1    0    7", "    1    5"},
+       {"─   1─   0─   7", "     └   5"}},
+      {"node 0 below node 0",
+       {"    1", "    1    0", "    1    0    0", "    1    0    0    3", "    1    0    4"},
+       {"─   1─   0─   0─   3", "     │    └   4"}},
+      {"negative and four-digit numbers",
+       {"    1", "    1 9999", "    1 9999 -999"},
+       {"─   1─9999─-999"}},
+      {"last field shorter than five characters", {"    1", "    1   7"}, {"─   1─   7"}},
+  };
+  for (const SketchCase& sketch : cases) {
+    SCOPED_TRACE(sketch.name);
+    EXPECT_EQ(TransformSortedKeys(sketch.sorted_keys), Cp437Lines(sketch.lines));
+  }
+}
+
+std::string KeyOfDepth(int depth) {
+  std::string key;
+  for (int level = 1; level <= depth; ++level) key += "    " + std::to_string(level % 10);
+  return key;
+}
+
+TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
+  EXPECT_EQ(TransformSortedKeys({KeyOfDepth(20)}).front().size(), 100u);
+  try {
+    TransformSortedKeys({"    1", KeyOfDepth(21)});
+    FAIL() << "a field beyond level 20 was placed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kSortedFieldLevel);
+  }
+}
+
+TEST(TransformSortedKeysTest, FieldBeyondSixteenBitsIsAnOverflow) {
+  try {
+    TransformSortedKeys({"    1", "    199999"});
+    FAIL() << "an oversized field was placed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kOverflow);
+    EXPECT_EQ(failure.site(), Site::kSortedFieldValue);
+  }
+}
+
+std::string AsSortOutput(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) text += key + "\r\n";
+  return text;
+}
+
+TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
+  struct LoadCase {
+    const char* name;
+    std::vector<std::string> sorted_keys;
+    std::vector<std::string_view> lines;
+  };
+  const LoadCase cases[] = {
+      {"six nodes", kSixNodeKeys, kSixNodeLines},
+      {"empty sorted file", {}, {""}},
+  };
+  for (const LoadCase& load : cases) {
+    SCOPED_TRACE(load.name);
+    MemoryPlatform memory;
+    memory.file_system.files["net_tree.tm2"] = AsSortOutput(load.sorted_keys);
+    EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(load.lines));
+    EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
+    EXPECT_EQ(memory.file_system.deleted,
+              (std::vector<std::string>{"net_tree.tm2", "net_tree.tm3"}));
+    EXPECT_TRUE(memory.file_system.files.empty());
+  }
+}
+
+TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
+  MemoryPlatform memory;
+  try {
+    TransformAndLoadRoutes(memory.files);
+    FAIL() << "a missing sorted route file went unnoticed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kFileNotFound);
+    EXPECT_EQ(failure.site(), Site::kOpenSortedRoutes);
+  }
+}
+
+TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile) {
+  // 1001 nodes below the root: the first on the root's line, each later one on a line of its
+  // own, 1001 lines. Only a sort that adds lines could produce this.
+  std::vector<std::string> keys = {"    1"};
+  for (int node = 2; node <= 1002; ++node) {
+    std::string number = std::to_string(node);
+    keys.push_back("    1" + std::string(5 - number.size(), ' ') + number);
+  }
+  MemoryPlatform memory;
+  memory.file_system.files["net_tree.tm2"] = AsSortOutput(keys);
+  try {
+    TransformAndLoadRoutes(memory.files);
+    FAIL() << "1001 tree lines were loaded";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kTreeLineCount);
+  }
+  EXPECT_TRUE(memory.file_system.Exists("net_tree.tm3"));
+  EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
+}
+
+TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
+  const struct {
+    std::int16_t node_number, server, level;
+  } routed[] = {{31, 3, 3}, {4, 1, 2}, {20, 10, 4}, {1, 0, 1},  {3, 1, 2},
+                {21, 10, 4}, {2, 1, 2}, {30, 3, 3},  {10, 2, 3}};
+  NodeTable table;
+  for (const auto& node : routed) {
+    Entry entry;
+    entry.node_number = node.node_number;
+    entry.server = node.server;
+    entry.level = node.level;
+    entry.modem_code = "{?}";
+    table.Append(entry);
+  }
+  MemoryPlatform memory;
+  memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
+  WriteAndSortRouteKeys(memory.platform, table);
+  EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(memory.file_system.deleted,
+            (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
+}
+
+}  // namespace
+}  // namespace net_tree
