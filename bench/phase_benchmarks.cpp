@@ -1,0 +1,262 @@
+// Every phase of a run, and the whole run without the sort command, on the in-memory platform,
+// over the generated node lists of 125 to 1000 lines; Complexity() fits how each cost grows.
+//
+// Each phase is timed alone: its inputs are made once per shape and size by running the phases
+// before it, and every iteration starts from a fresh copy of them that is built outside the
+// timed part (manual time), so neither the copy nor the teardown is counted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bench/node_list_generator.h"
+#include "driver/run.h"
+#include "nodelist/node_dump.h"
+#include "nodelist/node_table.h"
+#include "nodelist/reader.h"
+#include "platform/memory_platform.h"
+#include "routes/route_keys.h"
+#include "routes/tracing.h"
+#include "routes/transformation.h"
+#include "tree/drawing.h"
+#include "tree/output.h"
+
+namespace net_tree::bench {
+
+namespace {
+
+const std::string kNodeListName = "bbslist.net";
+const std::string kTreeFileName = "net_tree.txt";
+const std::string kSortedRouteFileName = "net_tree.tm2";
+
+/// Takes the place of the sort command. Without sorted keys it does nothing, so that the route
+/// key phase is timed without the sort; with them it leaves them as the sorted route file, so
+/// that the whole run is timed without the sort.
+class SortStandIn : public CommandRunner {
+ public:
+  SortStandIn(MemoryFileSystem& file_system, const std::string* sorted_keys)
+      : file_system_(file_system), sorted_keys_(sorted_keys) {}
+
+  void Run(std::string_view /*command_line*/, Site /*site*/) override {
+    if (sorted_keys_ == nullptr) return;
+    file_system_.files[kSortedRouteFileName] = *sorted_keys_;
+  }
+
+ private:
+  MemoryFileSystem& file_system_;
+  const std::string* sorted_keys_;
+};
+
+/// The state one timed phase starts from: an in-memory platform, a node table, tree lines.
+struct Fresh {
+  explicit Fresh(const std::string* sorted_keys = nullptr) : commands(file_system, sorted_keys) {}
+
+  void OpenTreeFile() {
+    files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
+  }
+  void PutNodeList(const std::string& text) {
+    file_system.files[kNodeListName] = text;
+    files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
+  }
+
+  MemoryConsole console;
+  MemoryFileSystem file_system;
+  Files files{file_system};
+  SortStandIn commands;
+  Platform platform{console, files, commands};
+  NodeTable table;
+  std::vector<std::string> lines;
+};
+
+/// What each phase gets handed in a real run, made once per shape and size.
+struct PhaseInputs {
+  GeneratedNodeList list;
+  NodeTable read_table;
+  NodeTable pruned_table;
+  std::string sorted_keys;
+  std::vector<std::string> raw_lines;
+  std::vector<std::string> drawn_lines;
+};
+
+std::int16_t DeepestLevel(const NodeTable& table) {
+  std::int16_t deepest = 0;
+  for (std::int16_t i = 1; i <= table.count(); ++i) deepest = std::max(deepest, table.at(i).level);
+  return deepest;
+}
+
+void Expect(bool holds, const char* what) {
+  if (!holds) throw std::logic_error(what);
+}
+
+/// The generated list must give what its generator planned, and the whole run with the sort
+/// stand-in must write the same tree file as with the in-memory sort.
+void CheckInputs(const PhaseInputs& inputs) {
+  Expect(inputs.read_table.count() == inputs.list.accepted_entries, "accepted entries differ");
+  Expect(inputs.pruned_table.count() == inputs.list.routed_entries, "routed entries differ");
+  Expect(DeepestLevel(inputs.pruned_table) == inputs.list.deepest_level, "deepest level differs");
+  MemoryPlatform sorting;
+  sorting.file_system.files[kNodeListName] = inputs.list.text;
+  Expect(RunNetTree(sorting.platform) == 0, "the run with the in-memory sort failed");
+  Fresh standing_in(&inputs.sorted_keys);
+  standing_in.file_system.files[kNodeListName] = inputs.list.text;
+  Expect(RunNetTree(standing_in.platform) == 0, "the run with the sort stand-in failed");
+  Expect(sorting.file_system.files.at(kTreeFileName) ==
+             standing_in.file_system.files.at(kTreeFileName),
+         "the sort stand-in changes the tree file");
+}
+
+/// Runs the phases in the order of a real run, with the in-memory sort, and keeps their inputs.
+std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
+  auto inputs = std::make_unique<PhaseInputs>();
+  inputs->list = GenerateNodeList(shape, line_count);
+  MemoryPlatform memory;
+  memory.file_system.files[kNodeListName] = inputs->list.text;
+  memory.files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
+  memory.files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
+  ReadNodeList(memory.platform, inputs->read_table);
+  memory.files.Close(Slot::k1, Site::kCloseNodeList);
+  inputs->pruned_table = inputs->read_table;
+  TraceAndPruneRoutes(memory.platform, inputs->pruned_table);
+  WriteAndSortRouteKeys(memory.platform, inputs->pruned_table);
+  inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
+  inputs->raw_lines = TransformAndLoadRoutes(memory.files);
+  inputs->drawn_lines = inputs->raw_lines;
+  DrawTree(inputs->drawn_lines);
+  CheckInputs(*inputs);
+  return inputs;
+}
+
+const PhaseInputs& InputsFor(Shape shape, int line_count) {
+  static std::map<std::pair<Shape, int>, std::unique_ptr<PhaseInputs>> made;
+  std::unique_ptr<PhaseInputs>& inputs = made[{shape, line_count}];
+  if (!inputs) inputs = Prepare(shape, line_count);
+  return *inputs;
+}
+
+/// Builds the starting state of one iteration from the phase's inputs, outside the timing.
+using Setup = std::unique_ptr<Fresh> (*)(const PhaseInputs&);
+/// The timed phase.
+using Phase = void (*)(Fresh&);
+
+struct PhaseBenchmark {
+  const char* name;
+  Setup setup;
+  Phase phase;
+};
+
+std::unique_ptr<Fresh> ReadingSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>();
+  fresh->PutNodeList(inputs.list.text);
+  fresh->OpenTreeFile();
+  return fresh;
+}
+
+std::unique_ptr<Fresh> TracingSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>();
+  fresh->OpenTreeFile();
+  fresh->table = inputs.read_table;
+  return fresh;
+}
+
+std::unique_ptr<Fresh> PrunedTableSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>();
+  fresh->OpenTreeFile();
+  fresh->table = inputs.pruned_table;
+  return fresh;
+}
+
+std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>();
+  fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
+  return fresh;
+}
+
+std::unique_ptr<Fresh> DrawingSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>();
+  fresh->lines = inputs.raw_lines;
+  return fresh;
+}
+
+std::unique_ptr<Fresh> OutputSetup(const PhaseInputs& inputs) {
+  auto fresh = PrunedTableSetup(inputs);
+  fresh->lines = inputs.drawn_lines;
+  return fresh;
+}
+
+std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>(&inputs.sorted_keys);
+  fresh->file_system.files[kNodeListName] = inputs.list.text;
+  return fresh;
+}
+
+void ReadingPhase(Fresh& fresh) { ReadNodeList(fresh.platform, fresh.table); }
+void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.platform, fresh.table); }
+void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, fresh.table); }
+void RouteKeyPhase(Fresh& fresh) { WriteAndSortRouteKeys(fresh.platform, fresh.table); }
+void TransformationPhase(Fresh& fresh) { fresh.lines = TransformAndLoadRoutes(fresh.files); }
+void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
+void OutputPhase(Fresh& fresh) { WriteTree(fresh.platform, fresh.lines, fresh.table); }
+
+void WholeRunPhase(Fresh& fresh) {
+  if (RunNetTree(fresh.platform) != 0) throw std::logic_error("the whole run failed");
+}
+
+constexpr PhaseBenchmark kPhases[] = {
+    {"ReadAndValidate", ReadingSetup, ReadingPhase},
+    {"TraceAndPrune", TracingSetup, TracingPhase},
+    {"NodeDump", PrunedTableSetup, NodeDumpPhase},
+    {"RouteKeys", PrunedTableSetup, RouteKeyPhase},
+    {"Transform", TransformationSetup, TransformationPhase},
+    {"Draw", DrawingSetup, DrawingPhase},
+    {"Output", OutputSetup, OutputPhase},
+    {"WholeRunWithoutSort", WholeRunSetup, WholeRunPhase},
+};
+
+void TimePhase(benchmark::State& state, PhaseBenchmark phase, Shape shape) {
+  const int line_count = static_cast<int>(state.range(0));
+  const PhaseInputs& inputs = InputsFor(shape, line_count);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const std::unique_ptr<Fresh> fresh = phase.setup(inputs);
+    const Clock::time_point start = Clock::now();
+    phase.phase(*fresh);
+    const Clock::time_point stop = Clock::now();
+    benchmark::DoNotOptimize(fresh->console.text.data());
+    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+  }
+  state.SetComplexityN(line_count);
+  state.counters["entries"] = inputs.list.routed_entries;
+}
+
+void RegisterAll() {
+  for (const PhaseBenchmark& phase : kPhases) {
+    for (const Shape shape : kAllShapes) {
+      const std::string name = std::string(phase.name) + "/" + std::string(ShapeName(shape));
+      benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(
+          name.c_str(),
+          [phase, shape](benchmark::State& state) { TimePhase(state, phase, shape); });
+      for (const int size : kSizes) benchmark->Arg(size);
+      benchmark->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity();
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace net_tree::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  net_tree::bench::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
