@@ -20,8 +20,7 @@ bool ReachesUp(const std::string& line, std::size_t column) {
 }
 
 void RemoveVerticalsOfLastLine(std::string& line) {
-  for (std::size_t column = 0; column < kDrawnWidth && column < line.size();
-       column += kCellWidth) {
+  for (std::size_t column = 0; column < kDrawnWidth && column < line.size(); column += kCellWidth) {
     if (line[column] == kVertical) line[column] = ' ';
   }
 }

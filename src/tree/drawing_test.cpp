@@ -28,6 +28,8 @@ TEST_P(DrawTreeTest, SettlesConnectors) {
   EXPECT_EQ(lines, Cp437Lines(GetParam().drawn));
 }
 
+// Each tree line stands on a row of its own, as it is drawn.
+// clang-format off
 const DrawingCase kDrawingCases[] = {
     {"FiveLineNetwork",
      {"─   1─   2─  10─  20",
@@ -90,6 +92,7 @@ const DrawingCase kDrawingCases[] = {
      {"─└─│1┬│─└2",
       " │└│3└│││4"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawTreeTest, testing::ValuesIn(kDrawingCases),
                          [](const testing::TestParamInfo<DrawingCase>& param_info) {
@@ -99,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawTreeTest, testing::ValuesIn(kDrawingCases),
 // Taking the pairs top down would look at line 3's "│" in column 11 before the pass removes it
 // and draw line 2 as "     │    ├   4┬   5": node 4 would seem to have a later sibling.
 TEST(DrawTreeOrderTest, CornerAboveRemovedVerticalStaysCorner) {
+  // clang-format off
   std::vector<std::string> lines = Cp437Lines({"─   1─   2─   3",
                                                "     │    └   4─   5",
                                                "     │    │    └   6",
@@ -108,6 +112,7 @@ TEST(DrawTreeOrderTest, CornerAboveRemovedVerticalStaysCorner) {
                                "     │    └   4┬   5",
                                "     │         └   6",
                                "     └   7"}));
+  // clang-format on
 }
 
 std::string Repeat(std::string_view cell, int times) {
@@ -119,8 +124,7 @@ std::string Repeat(std::string_view cell, int times) {
 // Only the first 20 cells are settled: from cell 21 on, neither the last line's "│" is removed
 // nor the "─" above a reaching-up character turned into "┬".
 TEST(DrawTreeLongLineTest, CellsBehindColumnHundredAreUntouched) {
-  std::vector<std::string> lines = {Repeat("─  12", 22),
-                                    Repeat("└  34", 18) + Repeat("│  56", 4)};
+  std::vector<std::string> lines = {Repeat("─  12", 22), Repeat("└  34", 18) + Repeat("│  56", 4)};
   DrawTree(lines);
   EXPECT_EQ(lines[0], Repeat("┬  12", 18) + Repeat("─  12", 4));
   EXPECT_EQ(lines[1], Repeat("└  34", 18) + Repeat("   56", 2) + Repeat("│  56", 2));

@@ -68,10 +68,12 @@ TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
   EXPECT_EQ(ClosedTreeFile(), Joined(output_case.output_lines, "\r\n"));
 }
 
-const std::vector<CodedNode> kExampleNodes = {
-    {1, "{H}"},  {2, "{V}"},  {3, "{?}"},  {4, "{2}"}, {10, "{1}"},
-    {20, "{D}"}, {21, "{C}"}, {30, "{C}"}, {31, "{H}"}};
+const std::vector<CodedNode> kExampleNodes = {{1, "{H}"},  {2, "{V}"},  {3, "{?}"},
+                                              {4, "{2}"},  {10, "{1}"}, {20, "{D}"},
+                                              {21, "{C}"}, {30, "{C}"}, {31, "{H}"}};
 
+// Each tree line stands on a row of its own, as it is drawn.
+// clang-format off
 const OutputCase kOutputCases[] = {
     {"FiveLineNetwork",
      {"─   1┬   2─  10┬  20",
@@ -114,6 +116,7 @@ const OutputCase kOutputCases[] = {
      {"─   1{H}─   2{D}─   3{H}─   4{D}─   5{H}─   6{D}─   7{H}─   8{D}─   9{H}─  10{D}"
       "─  11{H}─  12{D}"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteTreeTest, testing::ValuesIn(kOutputCases),
                          [](const testing::TestParamInfo<OutputCase>& param_info) {
@@ -141,8 +144,8 @@ TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   WriteTree(platform, Cp437Lines({"─   1─   8", "     └   2", ""}),
             TableOf({{1, "{H}"}, {2, "{V}"}}));
 
-  EXPECT_EQ(console.pieces,
-            Cp437Lines({"─   1", "{H}", "─   8", "\n", "     ", "   ", "└   2", "{V}", "\n", "\n"}));
+  EXPECT_EQ(console.pieces, Cp437Lines({"─   1", "{H}", "─   8", "\n", "     ", "   ", "└   2",
+                                        "{V}", "\n", "\n"}));
 }
 
 }  // namespace

@@ -17,11 +17,8 @@ inline std::string Cp437(std::string_view readable) {
     std::string_view utf8;
     char cp437;
   };
-  static constexpr std::array<Glyph, 5> kGlyphs = {{{"─", kHorizontal},
-                                                    {"┬", kTee},
-                                                    {"└", kCorner},
-                                                    {"├", kBranch},
-                                                    {"│", kVertical}}};
+  static constexpr std::array<Glyph, 5> kGlyphs = {
+      {{"─", kHorizontal}, {"┬", kTee}, {"└", kCorner}, {"├", kBranch}, {"│", kVertical}}};
   std::string bytes;
   while (!readable.empty()) {
     if (static_cast<unsigned char>(readable.front()) < 0x80) {
