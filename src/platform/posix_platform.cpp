@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,6 +182,35 @@ std::vector<char*> PointerArray(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// The child's standard error goes to /dev/null: the error trap's line is the one report of a
+// failure, and the shell would add its own ("sort: not found", "Killed").
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  ~QuietStandardError() { ::posix_spawn_file_actions_destroy(&actions_); }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// A shell reports a command that a signal ended as the status 128 + the signal number.
+constexpr int kShellSignalStatusBase = 128;
+
+std::optional<int> SignalThatEnded(int status) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  if (!WIFEXITED(status)) return std::nullopt;
+  const int signal = WEXITSTATUS(status) - kShellSignalStatusBase;
+  if (signal > 0 && signal < NSIG) return signal;
+  return std::nullopt;
+}
+
 int WaitForChild(pid_t child, int& status) {
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return errno;
@@ -316,9 +346,10 @@ void PosixCommandRunner::Run(std::string_view command_line, Site site) {
     return Failure(ErrorNumber::kCommandFailed, site, what);
   };
 
+  const QuietStandardError quiet;
   pid_t child = 0;
   if (const int error =
-          ::posix_spawn(&child, kShellPath, nullptr, nullptr, argv.data(), envp.data());
+          ::posix_spawn(&child, kShellPath, quiet.actions(), nullptr, argv.data(), envp.data());
       error != 0) {
     throw failed(std::string("cannot start ") + kShellPath + ": " + DescribeErrno(error));
   }
@@ -326,8 +357,8 @@ void PosixCommandRunner::Run(std::string_view command_line, Site site) {
   if (const int error = WaitForChild(child, status); error != 0) {
     throw failed(command + ": cannot wait for it: " + DescribeErrno(error));
   }
-  if (WIFSIGNALED(status)) {
-    throw failed(command + ": killed by signal " + std::to_string(WTERMSIG(status)));
+  if (const std::optional<int> signal = SignalThatEnded(status)) {
+    throw failed(command + ": killed by signal " + std::to_string(*signal));
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     throw failed(command + ": exited with status " + std::to_string(WEXITSTATUS(status)));

@@ -396,7 +396,10 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
   const CommandCase cases[] = {
       {"exit 3", "exit 3: exited with status 3"},
       {"kill -9 $$", "kill -9 $$: killed by signal 9"},
+      // The inner shell's death reaches us as the outer shell's status 128 + 15.
+      {"sh -c 'kill -15 $$'", "sh -c 'kill -15 $$': killed by signal 15"},
       {"exit 255", "exit 255: exited with status 255"},
+      {"no_such_command_here", "no_such_command_here: exited with status 127"},
   };
   PosixCommandRunner commands;
   for (const CommandCase& c : cases) {
@@ -409,6 +412,21 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
       EXPECT_EQ(failure.reason(), c.expected_reason);
     }
   }
+}
+
+TEST_F(PosixCommandRunnerTest, ChildsErrorOutputIsDiscarded) {
+  // Our standard error goes to a file for the length of the command.
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  const int file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(dup2(file, STDERR_FILENO), STDERR_FILENO);
+  close(file);
+  PosixCommandRunner commands;
+  EXPECT_THROW(commands.Run("echo noise >&2; no_such_command_here", Site::kRunSort), Failure);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
 // Sets an environment variable for one test and restores the old state afterwards.
