@@ -21,8 +21,7 @@ std::string NodeLine(std::string_view node, std::string_view modem, std::string_
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
   MemoryPlatform memory;
-  ShowBanner(memory.platform, kTitle, kDate, 0);
-  memory.console.text.clear();
+  memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
   ShowBanner(memory.platform, kTitle, kDate, 0);
   WriteModemLegend(memory.platform);
   return memory.console.text;

@@ -1,2 +1,2 @@
 status=67
-launcher=(bash -c 'ulimit -n 4; exec "$@"' net_tree)
+launcher=(bash "$(dirname "${BASH_SOURCE[0]}")/../../with_open_file_limit.sh" 4)
