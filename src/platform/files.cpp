@@ -41,6 +41,7 @@ struct Files::OpenFile {
 
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 
+// Files left open keep what was written to them, as after a failure.
 Files::~Files() { CloseAllAfterFailure(); }
 
 void Files::OpenForReading(Slot slot, std::string_view name, Site site) {

@@ -251,7 +251,7 @@ void TerminalConsole::Clear() {
 
 void TerminalConsole::Write(std::string_view piece) {
   if (piece.empty()) return;
-  if (pending_wrap_) StartNewRow();
+  // A pending wrap leaves no room, so the piece starts on the next row.
   const auto room = static_cast<std::size_t>(width_ - column_);
   if (column_ > 0 && piece.size() > room) StartNewRow();
   while (!piece.empty()) {
