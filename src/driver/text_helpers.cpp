@@ -25,10 +25,17 @@ std::string TrimTrailingBlanks(std::string_view text) {
 std::string NumberToText(std::int32_t value) { return MagnitudeDigits(value); }
 
 std::string NumberField(std::int32_t value, int width) {
-  std::string text = value < 0 ? "-" + MagnitudeDigits(value) : MagnitudeDigits(value);
+  std::string text;
+  if (value < 0) text.push_back('-');
+  text += MagnitudeDigits(value);
   const auto field_width = static_cast<std::size_t>(width);
-  if (text.size() > field_width) return "%" + text + " ";
-  return std::string(field_width - text.size(), ' ') + text;
+  if (text.size() <= field_width) {
+    text.insert(0, field_width - text.size(), ' ');
+    return text;
+  }
+  text.insert(0, 1, '%');
+  text.push_back(' ');
+  return text;
 }
 
 std::string TextField(std::string_view text, int width) {
@@ -39,7 +46,10 @@ std::string TextField(std::string_view text, int width) {
 }
 
 std::string NumberItem(std::int64_t value) {
-  return (value < 0 ? "-" : " ") + MagnitudeDigits(value) + " ";
+  std::string item(1, value < 0 ? '-' : ' ');
+  item += MagnitudeDigits(value);
+  item.push_back(' ');
+  return item;
 }
 
 }  // namespace net_tree
