@@ -184,20 +184,30 @@ void CheckConnectors(const std::vector<CellRow>& rows) {
   }
 }
 
-// The node a cell hangs from: the cell before it on its line, or, for a node that starts its
-// line, the cell before the "┬" that the vertical line above it comes from.
-std::optional<std::int16_t> ParentOf(const std::vector<CellRow>& rows, std::size_t r,
-                                     std::size_t k) {
-  if (k == 0) return std::nullopt;
-  if (FollowsOnItsLine(rows[r][k].connector)) return rows[r][k - 1].node_number;
-  for (std::size_t s = r; s > 0; --s) {
-    const char above = ConnectorAt(rows[s - 1], k);
-    if (above == kBranchDown) return rows[s - 1][k - 1].node_number;
-    if (above != kVertical && above != kBranchRight) {
-      FailCheck("a vertical line runs up to the branch of its parent", Where(s, k + 1));
+// The nodes in drawing order, each with the node it hangs from: the cell before it on its line,
+// or, for a node that starts its line, the cell before the nearest "┬" above it in its column.
+// CheckConnectors has made sure that an unbroken vertical line leads up to that "┬".
+std::vector<DrawnNode> NodesOf(const std::vector<CellRow>& rows) {
+  std::vector<DrawnNode> nodes;
+  std::array<std::optional<std::int16_t>, kMaxCells> branch_parent;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t k = 0; k < rows[r].size(); ++k) {
+      const Cell& cell = rows[r][k];
+      if (!cell.node_number) continue;
+      if (k == 0) {  // the root
+        nodes.push_back({*cell.node_number, std::nullopt, r + 1, k + 1, cell.code});
+        continue;
+      }
+      const std::optional<std::int16_t> parent =
+          FollowsOnItsLine(cell.connector) ? rows[r][k - 1].node_number : branch_parent[k];
+      if (!parent) {
+        FailCheck("a node that starts its line hangs from a branch above", Where(r + 1, k + 1));
+      }
+      if (cell.connector == kBranchDown) branch_parent[k] = rows[r][k - 1].node_number;
+      nodes.push_back({*cell.node_number, parent, r + 1, k + 1, cell.code});
     }
   }
-  FailCheck("a node that starts its line hangs from a branch above", Where(r + 1, k + 1));
+  return nodes;
 }
 
 }  // namespace
@@ -212,15 +222,7 @@ std::vector<DrawnNode> ReadDrawnTree(const std::vector<std::string>& output_line
   CheckFirstLineShape(rows[0]);
   for (std::size_t r = 1; r < rows.size(); ++r) CheckLaterLineShape(rows[r], r + 1);
   CheckConnectors(rows);
-  std::vector<DrawnNode> nodes;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t k = 0; k < rows[r].size(); ++k) {
-      if (!rows[r][k].node_number) continue;
-      nodes.push_back(
-          {*rows[r][k].node_number, ParentOf(rows, r, k), r + 1, k + 1, rows[r][k].code});
-    }
-  }
-  return nodes;
+  return NodesOf(rows);
 }
 
 }  // namespace net_tree
