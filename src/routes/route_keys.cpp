@@ -1,10 +1,13 @@
 #include "routes/route_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <string>
+#include <vector>
 
-#include "driver/text_helpers.h"
+#include "routes/key_fields.h"
 
 namespace net_tree {
 
@@ -20,35 +23,74 @@ void CheckLevelFits(const Entry& entry) {
                     std::to_string(kMaxLevel) + " levels deep");
 }
 
+// The keys of a pruned table's entries. Each key is its server's key and one field more, so
+// every key is built once, from the key above it.
+class RouteKeyBuilder {
+ public:
+  explicit RouteKeyBuilder(const NodeTable& table)
+      : table_(table),
+        keys_(static_cast<std::size_t>(table.count()) + 1),
+        built_(static_cast<std::size_t>(table.count()) + 1, false) {}
+
+  const std::string& KeyOf(std::int16_t index) {
+    const Entry& entry = table_.at(index);
+    CheckLevelFits(entry);
+    // Up the route to the nearest entry whose key is known, then down again building keys.
+    std::array<std::int16_t, kMaxLevel> unbuilt;
+    std::size_t unbuilt_count = 0;
+    const auto route_length = static_cast<std::size_t>(std::max<std::int16_t>(entry.level, 1));
+    for (std::int16_t up = index; !built_[Place(up)] && unbuilt_count < route_length;
+         up = ServerIndex(up)) {
+      unbuilt[unbuilt_count++] = up;
+      if (table_.at(up).level <= 1) break;
+    }
+    while (unbuilt_count > 0) Build(unbuilt[--unbuilt_count]);
+    return keys_[Place(index)];
+  }
+
+ private:
+  static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
+
+  std::int16_t ServerIndex(std::int16_t index) const {
+    const std::int16_t server_index = table_.IndexOf(table_.at(index).server);
+    assert(server_index != 0 && "a pruned table holds every server on a route");
+    return server_index;
+  }
+
+  // Needs the key of the entry's server when the entry is below the root.
+  void Build(std::int16_t index) {
+    const Entry& entry = table_.at(index);
+    std::string& key = keys_[Place(index)];
+    built_[Place(index)] = true;
+    if (entry.level < 1) return;  // no route: an empty key
+    key.reserve(kFieldWidth * static_cast<std::size_t>(entry.level));
+    if (entry.level > 1) {
+      const std::int16_t server_index = ServerIndex(index);
+      assert(table_.at(server_index).level == entry.level - 1);
+      key.append(keys_[Place(server_index)]);
+    }
+    key.push_back(' ');
+    AppendNodeNumber(key, entry.node_number);
+  }
+
+  const NodeTable& table_;
+  std::vector<std::string> keys_;  // by table index
+  std::vector<bool> built_;
+};
+
 }  // namespace
 
 std::string RouteKey(const NodeTable& table, std::int16_t index) {
-  const Entry& entry = table.at(index);
-  CheckLevelFits(entry);
-  assert(entry.level >= 0);
-  // The route is found from the entry up, so it is collected first and written root first.
-  std::array<std::int16_t, kMaxLevel + 1> route{};
-  std::int16_t route_index = index;
-  for (std::int16_t level = entry.level; level >= 1; --level) {
-    const Entry& on_route = table.at(route_index);
-    route[static_cast<std::size_t>(level)] = on_route.node_number;
-    if (level > 1) route_index = table.IndexOf(on_route.server);
-  }
-  std::string key;
-  key.reserve(kFieldWidth * static_cast<std::size_t>(entry.level));
-  for (std::int16_t level = 1; level <= entry.level; ++level) {
-    key.push_back(' ');
-    key.append(NumberField(route[static_cast<std::size_t>(level)], 4));
-  }
-  return key;
+  return RouteKeyBuilder(table).KeyOf(index);
 }
 
 void WriteAndSortRouteKeys(Platform& platform, const NodeTable& table) {
   platform.console.EndLine();
   platform.files.EndLine(kTreeFileSlot, Site::kWriteTreeGap);
   platform.files.CreateForWriting(Slot::k1, kRouteKeyFile, Site::kCreateRouteKeys);
+  RouteKeyBuilder keys(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    platform.files.WriteLine(Slot::k1, RouteKey(table, index), Site::kWriteRouteKey);
+    platform.files.WriteLine(Slot::k1, keys.KeyOf(index), Site::kWriteRouteKey);
   }
   platform.files.Close(Slot::k1, Site::kCloseRouteKeys);
   platform.commands.Run(kSortCommand, Site::kRunSort);

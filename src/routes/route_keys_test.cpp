@@ -50,11 +50,15 @@ TEST(RouteKeyTest, ListsTheRouteRootFirstInFiveCharacterFields) {
   const KeyCase cases[] = {
       {"root alone", {{1, 0, 1}}, 1, "    1"},
       {"three levels", {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}}, 456, "    1   23  456"},
-      {"servers listed after their nodes", {{456, 23, 3}, {23, 1, 2}, {1, 0, 1}}, 456,
+      {"servers listed after their nodes",
+       {{456, 23, 3}, {23, 1, 2}, {1, 0, 1}},
+       456,
        "    1   23  456"},
       {"middle of a route", {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}}, 23, "    1   23"},
       {"negative node number", {{1, 0, 1}, {-12, 1, 2}}, -12, "    1  -12"},
-      {"node 0 and four digits", {{1, 0, 1}, {0, 1, 2}, {9999, 0, 3}, {-999, 9999, 4}}, -999,
+      {"node 0 and four digits",
+       {{1, 0, 1}, {0, 1, 2}, {9999, 0, 3}, {-999, 9999, 4}},
+       -999,
        "    1    0 9999 -999"},
       {"level 20", Chain(20), 20,
        "    1    2    3    4    5    6    7    8    9   10"
@@ -93,9 +97,8 @@ struct KeyPlatform {
 
 TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform platform;
-  const NodeTable table =
-      MakeRoutedTable({{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2},
-                       {123, 1, 2}});
+  const NodeTable table = MakeRoutedTable(
+      {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
   WriteAndSortRouteKeys(platform.memory.platform, table);
 
   const MemoryFileSystem& file_system = platform.memory.file_system;
@@ -123,8 +126,8 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   const NodeTable table;
   WriteAndSortRouteKeys(platform.memory.platform, table);
   const MemoryFileSystem& file_system = platform.memory.file_system;
-  EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
-                                                           "net_tree.tm2"}));
+  EXPECT_EQ(file_system.created,
+            (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
   EXPECT_EQ(platform.memory.commands.commands_ran.size(), 1u);

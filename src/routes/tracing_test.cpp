@@ -193,8 +193,12 @@ TEST(TracingTest, ThousandNodeLoopReportsEveryNodeThroughItself) {
   EXPECT_EQ(table.count(), 0);
   std::vector<std::string> reports;
   for (int node = 1; node <= 1000; ++node) {
-    const std::string number = std::string(node < 10 ? 3 : node < 100 ? 2 : node < 1000 ? 1 : 0,
-                                           ' ') + std::to_string(node);
+    const std::string number = std::string(node < 10     ? 3
+                                           : node < 100  ? 2
+                                           : node < 1000 ? 1
+                                                         : 0,
+                                           ' ') +
+                               std::to_string(node);
     reports.push_back("<Error> Node " + number + ": Circular connect through node " + number);
   }
   EXPECT_EQ(platform.memory.console.text, JoinLines(reports, "\n"));

@@ -1,16 +1,17 @@
 #include "routes/transformation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "driver/text_helpers.h"
 #include "nodelist/node_table.h"
-#include "nodelist/numeric_field.h"
+#include "routes/key_fields.h"
 
 namespace net_tree {
 
@@ -49,6 +50,37 @@ class OpenRoute {
   std::array<bool, kMaxLevel + 1> occupied_{};
 };
 
+// Characters at the start of `a` and `b` that are the same, compared eight at a time: keys
+// that share all fields but the last are the common case.
+std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  for (; common + sizeof(std::uint64_t) <= length; common += sizeof(std::uint64_t)) {
+    std::uint64_t a_word;
+    std::uint64_t b_word;
+    std::memcpy(&a_word, a.data() + common, sizeof a_word);
+    std::memcpy(&b_word, b.data() + common, sizeof b_word);
+    if (a_word != b_word) break;
+  }
+  while (common < length && a[common] == b[common]) ++common;
+  return common;
+}
+
+// Whole fields at the start of `key` that are the same text as in `previous`.
+std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
+  return CommonPrefixLength(previous, key) / kFieldWidth;
+}
+
+// An empty first cell and vertical marks up to the deepest level.
+const std::string& NewLinePrefix() {
+  static const std::string prefix = [] {
+    std::string cells(kEmptyFirstCell);
+    while (cells.size() < kMaxLineLength) cells.append(kVerticalMark);
+    return cells;
+  }();
+  return prefix;
+}
+
 // Builds the raw tree lines key by key.
 class TreeSketch {
  public:
@@ -58,10 +90,15 @@ class TreeSketch {
   }
 
   void AddKey(std::string_view key) {
-    for (std::size_t level = 1; !key.empty(); ++level) {
+    // The fields this key shares with the key before it already hold their nodes in the open
+    // route, where they would change nothing: only the fields after them are read.
+    const std::size_t shared = SharedFieldCount(previous_key_, key);
+    previous_key_ = key;
+    key.remove_prefix(shared * kFieldWidth);
+    for (std::size_t level = shared + 1; !key.empty(); ++level) {
       const std::string_view field = key.substr(0, kFieldWidth);
       key.remove_prefix(field.size());
-      AddNode(level, ParseNumericField(field, Site::kSortedFieldValue));
+      AddNode(level, ReadKeyField(field, Site::kSortedFieldValue));
     }
   }
 
@@ -74,8 +111,8 @@ class TreeSketch {
   void AddNode(std::size_t level, std::int16_t node_number) {
     if (level > static_cast<std::size_t>(kMaxLevel)) {
       throw Failure(ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
-                    "net_tree.tm2: a sorted route key has more than " +
-                        std::to_string(kMaxLevel) + " levels");
+                    "net_tree.tm2: a sorted route key has more than " + std::to_string(kMaxLevel) +
+                        " levels");
     }
     if (!route_.Holds(level)) {
       AppendNodeCell(kSameLineConnector, node_number);
@@ -89,16 +126,15 @@ class TreeSketch {
     route_.ClearAbove(level);
   }
 
+  // The cells before `level` of a new line: the empty first cell, then vertical marks.
   void StartLineAt(std::size_t level) {
     EndLine();
-    for (std::size_t before = 1; before < level; ++before) {
-      current_line_.append(before == 1 ? kEmptyFirstCell : kVerticalMark);
-    }
+    current_line_.append(NewLinePrefix().substr(0, kFieldWidth * (level - 1)));
   }
 
   void AppendNodeCell(char connector, std::int16_t node_number) {
     current_line_.push_back(connector);
-    current_line_.append(NumberField(node_number, 4));
+    AppendNodeNumber(current_line_, node_number);
   }
 
   void EndLine() {
@@ -107,6 +143,7 @@ class TreeSketch {
   }
 
   OpenRoute route_;
+  std::string_view previous_key_;  // within the caller's keys, which outlive the sketch
   std::string current_line_;
   std::vector<std::string> lines_;
 };
@@ -140,8 +177,7 @@ std::vector<std::string> LoadTreeLines(Files& files) {
   while (!files.AtEnd(Slot::k1, Site::kReadTreeLineFile)) {
     if (tree_lines.size() == kTreeLineCapacity) {
       throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
-                    "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) +
-                        " tree lines");
+                    "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) + " tree lines");
     }
     tree_lines.push_back(files.ReadLine(Slot::k1, Site::kReadTreeLineFile));
   }

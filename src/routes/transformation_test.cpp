@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,8 +24,7 @@ std::string Cp437(std::string_view readable) {
     std::string_view utf8;
     char cp437;
   };
-  static constexpr std::array<Glyph, 3> kGlyphs = {
-      {{"─", '\xC4'}, {"└", '\xC0'}, {"│", '\xB3'}}};
+  static constexpr std::array<Glyph, 3> kGlyphs = {{{"─", '\xC4'}, {"└", '\xC0'}, {"│", '\xB3'}}};
   std::string bytes;
   while (!readable.empty()) {
     if (static_cast<unsigned char>(readable.front()) < 0x80) {
@@ -48,11 +49,7 @@ std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readabl
 }
 
 const std::vector<std::string> kSixNodeKeys = {
-    "    1",
-    "    1    2",
-    "    1    2    4",
-    "    1    2    4    5",
-    "    1    2    4    6",
+    "    1",      "    1    2", "    1    2    4", "    1    2    4    5", "    1    2    4    6",
     "    1    3",
 };
 
@@ -76,11 +73,8 @@ const std::vector<std::string> kNineNodeKeys = {
 };
 
 const std::vector<std::string_view> kNineNodeLines = {
-    "─   1─   2─  10─  20",
-    "     │    │    └  21",
-    "     └   3─  30",
-    "     │    └  31",
-    "     └   4",
+    "─   1─   2─  10─  20", "     │    │    └  21", "     └   3─  30",
+    "     │    └  31",      "     └   4",
 };
 
 struct SketchCase {
@@ -100,8 +94,8 @@ TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
        {"    1", "    1    7", "    1    8"},
        {"─   1─   7", "     └   8"}},
       {"branch off at level three after a deep route",
-       {"    1", "    1    2", "    1    2    3", "    1    2    3    4", "    1    2    3    4    5",
-        "    1    2    6"},
+       {"    1", "    1    2", "    1    2    3", "    1    2    3    4",
+        "    1    2    3    4    5", "    1    2    6"},
        {"─   1─   2─   3─   4─   5", "     │    └   6"}},
       {"node 0 with later siblings",
        {"    1", "    1    0", "    1    0    7", "    1    5"},
@@ -112,11 +106,80 @@ TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
       {"negative and four-digit numbers",
        {"    1", "    1 9999", "    1 9999 -999"},
        {"─   1─9999─-999"}},
+      {"repeated key",
+       {"    1", "    1    2", "    1    2", "    1    3"},
+       {"─   1─   2", "     └   3"}},
+      {"same number below two nodes",
+       {"    1", "    1    2", "    1    2    4", "    1    3", "    1    3    4"},
+       {"─   1─   2─   4", "     └   3─   4"}},
+      {"same number below two nodes, middle key missing",
+       {"    1", "    1    2", "    1    2    4", "    1    3    4"},
+       {"─   1─   2─   4", "     └   3─   4"}},
       {"last field shorter than five characters", {"    1", "    1   7"}, {"─   1─   7"}},
   };
   for (const SketchCase& sketch : cases) {
     SCOPED_TRACE(sketch.name);
     EXPECT_EQ(TransformSortedKeys(sketch.sorted_keys), Cp437Lines(sketch.lines));
+  }
+}
+
+// Every field of every key read and placed by the rules, one by one; a level holds no node
+// until one is put there.
+std::vector<std::string> SketchLiterally(const std::vector<std::string>& sorted_keys) {
+  std::array<int, 21> nodes{};
+  std::array<bool, 21> occupied{};
+  std::vector<std::string> lines;
+  std::string line;
+  const auto number_field = [](int value) {
+    const std::string digits = std::to_string(value);
+    return std::string(4 - digits.size(), ' ') + digits;
+  };
+  for (const std::string& key : sorted_keys) {
+    for (std::size_t c = 1; 5 * (c - 1) < key.size(); ++c) {
+      const int n = std::stoi(key.substr(5 * (c - 1), 5));
+      if (!occupied[c]) {
+        line += "\xC4" + number_field(n);
+      } else if (nodes[c] != n) {
+        lines.push_back(line);
+        line.clear();
+        for (std::size_t k = 1; k < c; ++k) line += k == 1 ? "     " : "\xB3    ";
+        line += "\xC0" + number_field(n);
+        for (std::size_t deeper = c + 1; deeper <= 20; ++deeper) occupied[deeper] = false;
+      }
+      nodes[c] = n;
+      occupied[c] = true;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// Keys of up to eight levels over a few node numbers, 0 and negative ones included, sorted
+// or not, with repeats: shared beginnings of every length.
+std::vector<std::string> RandomKeys(std::mt19937& random) {
+  std::uniform_int_distribution<int> key_count(0, 12);
+  std::uniform_int_distribution<int> depth(1, 8);
+  std::uniform_int_distribution<int> node(-3, 4);
+  std::bernoulli_distribution sorted(0.7);
+  std::vector<std::string> keys;
+  for (int count = key_count(random); count > 0; --count) {
+    std::string key;
+    for (int level = depth(random); level > 0; --level) {
+      const std::string digits = std::to_string(node(random));
+      key += std::string(5 - digits.size(), ' ') + digits;
+    }
+    keys.push_back(key);
+  }
+  if (sorted(random)) std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+TEST(TransformSortedKeysTest, GivesWhatPlacingEveryFieldGives) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 500; ++round) {
+    const std::vector<std::string> keys = RandomKeys(random);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(TransformSortedKeys(keys), SketchLiterally(keys));
   }
 }
 
@@ -210,7 +273,7 @@ TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile
 TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   const struct {
     std::int16_t node_number, server, level;
-  } routed[] = {{31, 3, 3}, {4, 1, 2}, {20, 10, 4}, {1, 0, 1},  {3, 1, 2},
+  } routed[] = {{31, 3, 3},  {4, 1, 2}, {20, 10, 4}, {1, 0, 1}, {3, 1, 2},
                 {21, 10, 4}, {2, 1, 2}, {30, 3, 3},  {10, 2, 3}};
   NodeTable table;
   for (const auto& node : routed) {
