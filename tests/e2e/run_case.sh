@@ -14,7 +14,8 @@
 #                    (array: a command that runs net_tree, e.g. to lower a limit), and may
 #                    define setup() (run in the run directory before net_tree) and check()
 #                    (run there after it; a non-zero result fails the case). $scratch is
-#                    a temporary directory outside the run directory, for helpers.
+#                    a temporary directory outside the run directory, for helpers. A case that
+#                    cannot run in this build sets skip_reason; the case then exits 77 (skipped).
 set -u
 binary=$1
 case_dir=$2
@@ -30,6 +31,10 @@ scratch=$(mktemp -d)
 trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 # shellcheck source=/dev/null
 [ -f "$case_dir/case.sh" ] && source "$case_dir/case.sh"
+if [ -n "${skip_reason:-}" ]; then
+  echo "skipped: $skip_reason"
+  exit 77
+fi
 
 run_dir=$scratch/run
 mkdir "$run_dir"
