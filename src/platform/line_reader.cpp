@@ -1,5 +1,8 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace net_tree {
 
 namespace {
@@ -24,19 +27,37 @@ std::optional<std::string> LineReader::Next(int& error) {
   char c = 0;
   if (!Peek(c, error)) return std::nullopt;
   std::string line;
-  while (Peek(c, error)) {
+  // Whole runs of ordinary characters are taken from the buffer at once; only a CR or a
+  // Ctrl-Z stops the scan.
+  while (position_ < buffer_.size() || Refill(error)) {
+    const std::size_t limit =
+        std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
+    std::size_t stop = position_;
+    while (stop < limit && buffer_[stop] != kCarriageReturn && buffer_[stop] != kEndOfFile) {
+      ++stop;
+    }
+    line.append(buffer_, position_, stop - position_);
+    position_ = stop;
+    if (line.size() == kMaxLineLength) return FullPiece(std::move(line));
+    if (stop == buffer_.size()) continue;
+    if (buffer_[stop] == kEndOfFile) {
+      EndAtControlZ();
+      break;
+    }
     ++position_;
-    if (EndsLine(line, c)) {
+    if (EndsLine(line, kCarriageReturn)) {
       pending_ = Pending::kLineFeeds;
       return line;
     }
-    line.push_back(c);
-    if (line.size() == kMaxLineLength) {
-      pending_ = Pending::kCarriageReturnAfterFullPiece;
-      return line;
-    }
+    line.push_back(kCarriageReturn);
+    if (line.size() == kMaxLineLength) return FullPiece(std::move(line));
   }
   if (error != 0) return std::nullopt;
+  return line;
+}
+
+std::string LineReader::FullPiece(std::string line) {
+  pending_ = Pending::kCarriageReturnAfterFullPiece;
   return line;
 }
 
@@ -71,11 +92,15 @@ bool LineReader::Peek(char& c, int& error) {
   if (position_ == buffer_.size() && !Refill(error)) return false;
   c = buffer_[position_];
   if (c != kEndOfFile) return true;
-  // Ctrl-Z ends the file: nothing at or after it is read.
+  EndAtControlZ();
+  return false;
+}
+
+// Ctrl-Z ends the file: nothing at or after it is read.
+void LineReader::EndAtControlZ() {
   ended_ = true;
   buffer_.clear();
   position_ = 0;
-  return false;
 }
 
 bool LineReader::Refill(int& error) {

@@ -32,6 +32,9 @@ class LineReader {
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
   bool SkipPendingLineEnd(int& error);
+  /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
+  std::string FullPiece(std::string line);
+  void EndAtControlZ();
   /// The next byte without consuming it; false at the end of the file or on a read failure.
   bool Peek(char& c, int& error);
   bool Refill(int& error);
