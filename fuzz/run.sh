@@ -27,6 +27,7 @@ mkdir -p "$scratch/corpus" "$scratch/artifacts"
 cp fuzz/corpus/* "$scratch/corpus/"
 
 options=(
+  -dict="$PWD/fuzz/node_list.dict"
   -max_len=131072
   -timeout=10
   -rss_limit_mb=4096
