@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
 
 #include "driver/banner.h"
 #include "platform/memory_platform.h"
@@ -94,6 +95,38 @@ TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   EXPECT_EQ(RunNetTree(memory.platform), 73);
   EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
   EXPECT_NE(memory.console.text.find("\nError  73  at Address  316 \n"), std::string::npos);
+}
+
+TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
+  MemoryPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  memory.file_system.write_faults["net_tree.txt"] = {0, EIO};
+  EXPECT_EQ(RunNetTree(memory.platform), 57);
+  EXPECT_NE(memory.console.text.find("\n\xC4   1{H}\nError  57  at Address  107 \n"),
+            std::string::npos);
+  EXPECT_EQ(memory.console.error_stream.rfind("net_tree: net_tree.txt: ", 0), 0u);
+}
+
+// Memory for a text that runs out anywhere reaches the trap as error 14.
+class FileSystemOutOfMemory : public MemoryFileSystem {
+ public:
+  int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override {
+    if (name == "net_tree.tm0") throw std::bad_alloc();
+    return MemoryFileSystem::CreateForWriting(name, writer);
+  }
+};
+
+TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
+  MemoryConsole console;
+  FileSystemOutOfMemory file_system;
+  Files files(file_system);
+  FakeCommandRunner commands(file_system);
+  Platform platform{console, files, commands};
+  file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  EXPECT_EQ(RunNetTree(platform), 14);
+  EXPECT_EQ(console.text, ConsoleHead() + "Error  14  at Address  109 \n");
+  EXPECT_EQ(file_system.files["net_tree.txt"], WithCrLf(ConsoleHead()));
+  EXPECT_EQ(console.error_stream, "net_tree: out of memory for texts\n");
 }
 
 }  // namespace
