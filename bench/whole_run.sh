@@ -96,7 +96,7 @@ time_case() {
     local commands=("$net_tree" "$sort_step")
     ((round % 2 == 0)) && commands=("$sort_step" "$net_tree")
     (cd "$dir" && hyperfine -N --style none --warmup "$warmup" --runs "$runs" \
-      --export-json "$dir/round$round.json" "${commands[@]}" >/dev/null)
+      --export-json "$dir/round$round.json" "${commands[@]}" >/dev/null 2>>"$dir/hyperfine.log")
   done
 }
 

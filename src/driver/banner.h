@@ -12,8 +12,7 @@ inline constexpr std::string_view kDate = "16th February 1992";
 
 /// Clears the console and writes the seven banner lines to it, then, when `file_number` is
 /// above 0, the same lines to that file slot.
-void ShowBanner(Platform& platform, std::string_view title, std::string_view date,
-                int file_number);
+void ShowBanner(Platform& platform, std::string_view title, std::string_view date, int file_number);
 
 /// The eight legend lines, first to the console, then to the tree file.
 void WriteModemLegend(Platform& platform);

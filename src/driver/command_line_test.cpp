@@ -32,8 +32,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
   const std::string help = HelpText();
   for (const ErrorMeaning& error : kErrorMeanings) {
     const std::string number = std::to_string(static_cast<int>(error.number));
-    EXPECT_NE(help.find(" " + number + "  " + std::string(error.meaning) + "\n"),
-              std::string::npos)
+    EXPECT_NE(help.find(" " + number + "  " + std::string(error.meaning) + "\n"), std::string::npos)
         << number;
   }
   EXPECT_NE(help.find("bbslist.net"), std::string::npos);

@@ -18,8 +18,8 @@ std::string HelpText() {
       "   0  the tree was drawn\n"
       "   2  usage error (no file is read or written)\n";
   for (const ErrorMeaning& error : kErrorMeanings) {
-    text += NumberField(static_cast<int>(error.number), 4) + "  " + std::string(error.meaning) +
-            "\n";
+    text +=
+        NumberField(static_cast<int>(error.number), 4) + "  " + std::string(error.meaning) + "\n";
   }
   return text;
 }

@@ -10,13 +10,8 @@ TEST(TrimTrailingBlanksTest, RemovesOnlyTrailingBlanks) {
     std::string_view input;
     std::string_view expected;
   } cases[] = {
-      {"", ""},
-      {"     ", ""},
-      {"HST   ", "HST"},
-      {"  HST", "  HST"},
-      {"HST\t", "HST\t"},
-      {"HST\t  ", "HST\t"},
-      {"a b  ", "a b"},
+      {"", ""},           {"     ", ""},        {"HST   ", "HST"}, {"  HST", "  HST"},
+      {"HST\t", "HST\t"}, {"HST\t  ", "HST\t"}, {"a b  ", "a b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TrimTrailingBlanks(c.input), c.expected) << '"' << c.input << '"';
@@ -37,10 +32,9 @@ TEST(NumberFieldTest, RightAlignsOrOverflows) {
     int width;
     std::string_view expected;
   } cases[] = {
-      {5, 4, "   5"},     {1234, 4, "1234"},     {0, 4, "   0"},
-      {-12, 4, " -12"},   {-999, 4, "-999"},     {10000, 4, "%10000 "},
-      {-1000, 4, "%-1000 "}, {100, 2, "%100 "}, {7, 2, " 7"},
-      {-32768, 4, "%-32768 "},
+      {5, 4, "   5"},    {1234, 4, "1234"},       {0, 4, "   0"},        {-12, 4, " -12"},
+      {-999, 4, "-999"}, {10000, 4, "%10000 "},   {-1000, 4, "%-1000 "}, {100, 2, "%100 "},
+      {7, 2, " 7"},      {-32768, 4, "%-32768 "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberField(c.value, c.width), c.expected) << c.value << " in " << c.width;

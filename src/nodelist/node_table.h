@@ -46,7 +46,7 @@ class NodeTable {
   void RemoveBrokenEntries();
 
  private:
-  std::vector<Entry> entries_;  // entries_[i - 1] is entry i
+  std::vector<Entry> entries_;                 // entries_[i - 1] is entry i
   std::vector<std::int16_t> index_by_number_;  // 65536 slots, by node number as uint16
 };
 

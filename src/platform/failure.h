@@ -14,11 +14,11 @@ enum class ErrorNumber : std::int16_t {
   kIndexOutOfRange = 9,    // a table index lies outside its bounds
   kOutOfStringSpace = 14,  // memory for texts is exhausted
   kFileNotFound = 53,
-  kDeviceIoError = 57,     // any other I/O failure
+  kDeviceIoError = 57,  // any other I/O failure
   kDiskFull = 61,
   kInputPastEnd = 62,
   kTooManyFiles = 67,
-  kCommandFailed = 73,     // the sort command could not run or did not succeed
+  kCommandFailed = 73,  // the sort command could not run or did not succeed
   kPermissionDenied = 75,
 };
 

@@ -30,8 +30,7 @@ std::optional<std::string> LineReader::Next(int& error) {
   // Whole runs of ordinary characters are taken from the buffer at once; only a CR or a
   // Ctrl-Z stops the scan.
   while (position_ < buffer_.size() || Refill(error)) {
-    const std::size_t limit =
-        std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
+    const std::size_t limit = std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
     std::size_t stop = position_;
     while (stop < limit && buffer_[stop] != kCarriageReturn && buffer_[stop] != kEndOfFile) {
       ++stop;
