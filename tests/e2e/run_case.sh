@@ -16,6 +16,8 @@
 #                    (run there after it; a non-zero result fails the case). $scratch is
 #                    a temporary directory outside the run directory, for helpers. A case that
 #                    cannot run in this build sets skip_reason; the case then exits 77 (skipped).
+#
+# NET_TREE_E2E_WRAPPER, when set, is a command put before net_tree (e.g. valgrind and its options).
 set -u
 binary=$1
 case_dir=$2
@@ -49,7 +51,10 @@ fail() {
 
 cd "$run_dir" || exit 1
 setup
-env -u COLUMNS "${run_env[@]}" "${launcher[@]}" "$binary" "${args[@]}" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
+read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
+# By its full path, since a case may run with a PATH of its own.
+[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
+env -u COLUMNS "${run_env[@]}" "${launcher[@]}" "${wrapper[@]}" "$binary" "${args[@]}" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
 actual_status=$?
 
 [ "$actual_status" -eq "$status" ] || fail "exit status $actual_status, expected $status"
