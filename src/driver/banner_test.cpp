@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory_platform.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
@@ -25,15 +26,6 @@ constexpr std::string_view kExpectedLegend =
     "             {1} 1200\n"
     "             {?} Unknown\n"
     "\n";
-
-std::string WithCrLf(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
 
 class BannerTest : public ::testing::Test {
  protected:

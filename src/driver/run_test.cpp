@@ -7,6 +7,7 @@
 
 #include "driver/banner.h"
 #include "platform/memory_platform.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
@@ -26,15 +27,6 @@ std::string ConsoleHead() {
   ShowBanner(memory.platform, kTitle, kDate, 0);
   WriteModemLegend(memory.platform);
   return memory.console.text;
-}
-
-std::string WithCrLf(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
 }
 
 TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {

@@ -7,40 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/memory_platform.h"
+#include "platform/test_text.h"
 #include "routes/route_keys.h"
 
 namespace net_tree {
 namespace {
-
-// Tree lines written readably in UTF-8, turned into the CP437 bytes of the raw sketch.
-std::string Cp437(std::string_view readable) {
-  struct Glyph {
-    std::string_view utf8;
-    char cp437;
-  };
-  static constexpr std::array<Glyph, 3> kGlyphs = {{{"─", '\xC4'}, {"└", '\xC0'}, {"│", '\xB3'}}};
-  std::string bytes;
-  while (!readable.empty()) {
-    if (static_cast<unsigned char>(readable.front()) < 0x80) {
-      bytes.push_back(readable.front());
-      readable.remove_prefix(1);
-      continue;
-    }
-    const Glyph* glyph = std::find_if(kGlyphs.begin(), kGlyphs.end(), [&](const Glyph& known) {
-      return readable.starts_with(known.utf8);
-    });
-    if (glyph == kGlyphs.end()) throw std::invalid_argument("no CP437 byte for a test glyph");
-    bytes.push_back(glyph->cp437);
-    readable.remove_prefix(glyph->utf8.size());
-  }
-  return bytes;
-}
 
 std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readable_lines) {
   std::vector<std::string> lines;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/test_glyphs.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/memory_platform.h"
-#include "tree/test_glyphs.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
