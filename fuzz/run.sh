@@ -39,7 +39,9 @@ status=0
 if [ "$jobs" -gt 1 ]; then
   # Each job fuzzes for the whole time; their logs go to fuzz-N.log in the scratch directory.
   (cd "$scratch" && "$fuzzer" "${options[@]}" -jobs="$jobs" -workers="$jobs" corpus) || status=$?
-  cat "$scratch"/fuzz-*.log | grep -E '^(stat::|==[0-9]+==|net_tree_fuzzer: check failed)' || true
+  cat "$scratch"/fuzz-*.log | grep -E '^(==[0-9]+==|net_tree_fuzzer: check failed)' || true
+  cat "$scratch"/fuzz-*.log |
+    awk '/^stat::number_of_executed_units/ { runs += $2 } END { print "Executions, all jobs:", runs }'
 else
   "$fuzzer" "${options[@]}" "$scratch/corpus" || status=$?
 fi
