@@ -54,6 +54,10 @@ class SortStandIn : public CommandRunner {
   const std::string* sorted_keys_;
 };
 
+/// Room for each in-memory output that can grow past glibc's 128 KiB mmap threshold (the
+/// console and the tree file of a deep tree hold about 170 KiB).
+constexpr std::size_t kSinkRoom = 256 * 1024;
+
 /// The state one timed phase starts from: an in-memory platform, a node table, tree lines.
 struct Fresh {
   explicit Fresh(const std::string* sorted_keys = nullptr) : commands(file_system, sorted_keys) {}
@@ -64,6 +68,15 @@ struct Fresh {
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
     files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
+  }
+
+  /// The real console and files write through fixed buffers; the in-memory ones grow strings,
+  /// and a string that grows past 128 KiB is copied into fresh mmap pages. Reserving the room
+  /// before the clock starts keeps that step of the allocator out of the phase's growth; the
+  /// pages are still touched for the first time by the phase, as they would be in a real run.
+  void GiveSinksRoom() {
+    console.text.reserve(kSinkRoom);
+    file_system.files[kTreeFileName].reserve(kSinkRoom);
   }
 
   MemoryConsole console;
@@ -186,12 +199,14 @@ std::unique_ptr<Fresh> DrawingSetup(const PhaseInputs& inputs) {
 
 std::unique_ptr<Fresh> OutputSetup(const PhaseInputs& inputs) {
   auto fresh = PrunedTableSetup(inputs);
+  fresh->GiveSinksRoom();
   fresh->lines = inputs.drawn_lines;
   return fresh;
 }
 
 std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>(&inputs.sorted_keys);
+  fresh->GiveSinksRoom();
   fresh->file_system.files[kNodeListName] = inputs.list.text;
   return fresh;
 }

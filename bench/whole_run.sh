@@ -20,6 +20,8 @@ readonly runs="${RUNS:-100}"
 readonly warmup="${WARMUP:-10}"
 readonly size="${SIZE:-1000}"
 readonly shapes=(wide deep random unknown loop duplicates)
+# Node 1 alone: what a run costs beyond the sort step when there is no work, for reference.
+readonly reference_cases=(floor)
 readonly callgrind_shapes=(deep loop)
 readonly sort_step="sh -c 'LC_ALL=C sort < keys > sorted'"
 
@@ -84,7 +86,12 @@ EOF
 prepare_case() {
   local shape="$1" dir="$work/$1"
   mkdir -p "$dir"
-  "$generator" "$shape" "$size" >"$dir/bbslist.net" 2>"$dir/summary.txt"
+  if [[ "$shape" == floor ]]; then
+    printf '    1 Root of the network%s\r\n!EOF\r\n' "$(printf '%54s' '')" >"$dir/bbslist.net"
+    echo "floor: node 1 alone, the fixed cost of a run" >"$dir/summary.txt"
+  else
+    "$generator" "$shape" "$size" >"$dir/bbslist.net" 2>"$dir/summary.txt"
+  fi
   (cd "$dir" && NET_TREE_KEYS_OUT="$dir/keys" PATH="$work/capture:$PATH" "$net_tree" >/dev/null)
   LC_ALL=C "$real_sort" <"$dir/keys" >"$dir/sorted_keys"
 }
@@ -138,13 +145,14 @@ count_baseline_instructions() {
 
 report() {
   python3 - "$work" "$max_ratio" "$max_extra_rss_kib" "$max_instructions" \
-    "${shapes[*]}" "${callgrind_shapes[*]}" <<'EOF'
+    "${shapes[*]}" "${callgrind_shapes[*]}" "${reference_cases[*]}" <<'EOF'
 import json, re, statistics, sys
 from pathlib import Path
 
 work = Path(sys.argv[1])
 max_ratio, max_extra, max_instructions = float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 shapes, callgrind_shapes = sys.argv[5].split(), sys.argv[6].split()
+reference_cases = sys.argv[7].split()
 misses = []
 
 def verdict(ok, what):
@@ -154,7 +162,7 @@ def verdict(ok, what):
 
 print("Whole run against the sort step (median wall time over all rounds):")
 print(f"{'case':<11} {'net_tree ms':>11} {'sort step ms':>12} {'ratio':>6}   target <= {max_ratio}")
-for shape in shapes:
+for shape in shapes + reference_cases:
     times = {"net_tree": [], "sort": []}
     for round_file in sorted((work / shape).glob("round*.json")):
         for result in json.loads(round_file.read_text())["results"]:
@@ -162,8 +170,9 @@ for shape in shapes:
             times[kind] += result["times"]
     net_tree, sort = statistics.median(times["net_tree"]), statistics.median(times["sort"])
     ratio = net_tree / sort
-    print(f"{shape:<11} {net_tree * 1e3:>11.3f} {sort * 1e3:>12.3f} {ratio:>6.2f}   "
-          f"{verdict(ratio <= max_ratio, f'ratio {shape}')}")
+    outcome = ("reference" if shape in reference_cases
+               else verdict(ratio <= max_ratio, f"ratio {shape}"))
+    print(f"{shape:<11} {net_tree * 1e3:>11.3f} {sort * 1e3:>12.3f} {ratio:>6.2f}   {outcome}")
 
 print()
 print("Peak resident memory, KiB (median of 5 runs of /usr/bin/time -v):")
@@ -233,11 +242,11 @@ main() {
   make_copying_sort
   echo "cores: $(nproc); $(hyperfine --version); $(valgrind --version); size: $size lines"
   echo "net_tree: $net_tree"
-  for shape in "${shapes[@]}"; do
+  for shape in "${shapes[@]}" "${reference_cases[@]}"; do
     prepare_case "$shape"
     echo "  $(cat "$work/$shape/summary.txt"); $(wc -l <"$work/$shape/keys") route keys"
   done
-  for shape in "${shapes[@]}"; do time_case "$shape"; done
+  for shape in "${shapes[@]}" "${reference_cases[@]}"; do time_case "$shape"; done
   for shape in "${shapes[@]}"; do measure_memory "$shape"; done
   for shape in "${callgrind_shapes[@]}"; do count_instructions "$shape"; done
   count_baseline_instructions
