@@ -5,7 +5,9 @@
 // before it, and every iteration starts from a fresh copy of them that is built outside the
 // timed part (manual time), so neither the copy nor the teardown is counted.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -54,10 +56,6 @@ class SortStandIn : public CommandRunner {
   const std::string* sorted_keys_;
 };
 
-/// Room for each in-memory output that can grow past glibc's 128 KiB mmap threshold (the
-/// console and the tree file of a deep tree hold about 170 KiB).
-constexpr std::size_t kSinkRoom = 256 * 1024;
-
 /// The state one timed phase starts from: an in-memory platform, a node table, tree lines.
 struct Fresh {
   explicit Fresh(const std::string* sorted_keys = nullptr) : commands(file_system, sorted_keys) {}
@@ -68,15 +66,6 @@ struct Fresh {
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
     files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
-  }
-
-  /// The real console and files write through fixed buffers; the in-memory ones grow strings,
-  /// and a string that grows past 128 KiB is copied into fresh mmap pages. Reserving the room
-  /// before the clock starts keeps that step of the allocator out of the phase's growth; the
-  /// pages are still touched for the first time by the phase, as they would be in a real run.
-  void GiveSinksRoom() {
-    console.text.reserve(kSinkRoom);
-    file_system.files[kTreeFileName].reserve(kSinkRoom);
   }
 
   MemoryConsole console;
@@ -199,14 +188,12 @@ std::unique_ptr<Fresh> DrawingSetup(const PhaseInputs& inputs) {
 
 std::unique_ptr<Fresh> OutputSetup(const PhaseInputs& inputs) {
   auto fresh = PrunedTableSetup(inputs);
-  fresh->GiveSinksRoom();
   fresh->lines = inputs.drawn_lines;
   return fresh;
 }
 
 std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>(&inputs.sorted_keys);
-  fresh->GiveSinksRoom();
   fresh->file_system.files[kNodeListName] = inputs.list.text;
   return fresh;
 }
@@ -250,6 +237,23 @@ void TimePhase(benchmark::State& state, PhaseBenchmark phase, Shape shape) {
   state.counters["entries"] = inputs.list.routed_entries;
 }
 
+/// glibc gives every block of 128 KiB or more fresh mmap pages and returns them when it is
+/// freed, so a string that outgrows that size (the console, a file or the tree lines of a deep
+/// tree at 1000 entries) costs page faults in every iteration, a step that fits as N^2. Keeping
+/// freed memory for reuse measures the phases' own work; --default_malloc leaves glibc as it is.
+void KeepFreedMemory(int& argc, char** argv) {
+  const auto default_malloc =
+      std::find(argv + 1, argv + argc, std::string_view("--default_malloc"));
+  if (default_malloc != argv + argc) {
+    std::rotate(default_malloc, default_malloc + 1, argv + argc);
+    --argc;
+    return;
+  }
+  constexpr int kNeverMapped = 1 << 30;
+  mallopt(M_MMAP_THRESHOLD, kNeverMapped);
+  mallopt(M_TRIM_THRESHOLD, kNeverMapped);
+}
+
 void RegisterAll() {
   for (const PhaseBenchmark& phase : kPhases) {
     for (const Shape shape : kAllShapes) {
@@ -268,6 +272,7 @@ void RegisterAll() {
 }  // namespace net_tree::bench
 
 int main(int argc, char** argv) {
+  net_tree::bench::KeepFreedMemory(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   net_tree::bench::RegisterAll();
