@@ -1,3 +1,6 @@
 status=75
 launcher=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-setup() { chmod 755 "$scratch" .; chmod 000 bbslist.net; }
+setup() {
+  # The build tree may lie where the other user cannot reach it, so run a copy.
+  cp "$binary" "$scratch/net_tree" && binary=$scratch/net_tree
+  chmod 755 "$scratch" .; chmod 000 bbslist.net; }

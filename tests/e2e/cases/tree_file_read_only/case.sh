@@ -1,3 +1,6 @@
 status=75
 launcher=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-setup() { chmod 755 "$scratch" .; chmod 644 bbslist.net net_tree.txt; }
+setup() {
+  # The build tree may lie where the other user cannot reach it, so run a copy.
+  cp "$binary" "$scratch/net_tree" && binary=$scratch/net_tree
+  chmod 755 "$scratch" .; chmod 644 bbslist.net net_tree.txt; }
