@@ -2,16 +2,18 @@
 // over the generated node lists of 125 to 1000 lines; Complexity() fits how each cost grows.
 //
 // Each phase is timed alone: its inputs are made once per shape and size by running the phases
-// before it, and every iteration starts from a fresh copy of them that is built outside the
-// timed part (manual time), so neither the copy nor the teardown is counted.
+// before it, and every iteration starts from fresh copies of them that are built, and later
+// destroyed, while the timers are paused, so neither the copies nor the teardown are counted.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,7 +75,7 @@ struct Fresh {
   Files files{file_system};
   SortStandIn commands;
   Platform platform{console, files, commands};
-  NodeTable table;
+  std::optional<NodeTable> table;  // made only for the phases that use one
   std::vector<std::string> lines;
 };
 
@@ -155,6 +157,7 @@ struct PhaseBenchmark {
 
 std::unique_ptr<Fresh> ReadingSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
+  fresh->table.emplace();
   fresh->PutNodeList(inputs.list.text);
   fresh->OpenTreeFile();
   return fresh;
@@ -163,14 +166,14 @@ std::unique_ptr<Fresh> ReadingSetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> TracingSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->OpenTreeFile();
-  fresh->table = inputs.read_table;
+  fresh->table.emplace(inputs.read_table);
   return fresh;
 }
 
 std::unique_ptr<Fresh> PrunedTableSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->OpenTreeFile();
-  fresh->table = inputs.pruned_table;
+  fresh->table.emplace(inputs.pruned_table);
   return fresh;
 }
 
@@ -198,13 +201,13 @@ std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
   return fresh;
 }
 
-void ReadingPhase(Fresh& fresh) { ReadNodeList(fresh.platform, fresh.table); }
-void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.platform, fresh.table); }
-void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, fresh.table); }
-void RouteKeyPhase(Fresh& fresh) { WriteAndSortRouteKeys(fresh.platform, fresh.table); }
+void ReadingPhase(Fresh& fresh) { ReadNodeList(fresh.platform, *fresh.table); }
+void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.platform, *fresh.table); }
+void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, *fresh.table); }
+void RouteKeyPhase(Fresh& fresh) { WriteAndSortRouteKeys(fresh.platform, *fresh.table); }
 void TransformationPhase(Fresh& fresh) { fresh.lines = TransformAndLoadRoutes(fresh.files); }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
-void OutputPhase(Fresh& fresh) { WriteTree(fresh.platform, fresh.lines, fresh.table); }
+void OutputPhase(Fresh& fresh) { WriteTree(fresh.platform, fresh.lines, *fresh.table); }
 
 void WholeRunPhase(Fresh& fresh) {
   if (RunNetTree(fresh.platform) != 0) throw std::logic_error("the whole run failed");
@@ -221,20 +224,60 @@ constexpr PhaseBenchmark kPhases[] = {
     {"WholeRunWithoutSort", WholeRunSetup, WholeRunPhase},
 };
 
+using Clock = std::chrono::steady_clock;
+
+/// Phases of a few microseconds run in batches, so that pausing the timers around the setup
+/// (about a microsecond each time) does not swamp them: a batch takes at least kBatchTime.
+constexpr std::chrono::microseconds kBatchTime{20};
+constexpr int kMaxBatch = 32;
+
+double SecondsOf(const PhaseBenchmark& phase, const PhaseInputs& inputs) {
+  const std::unique_ptr<Fresh> fresh = phase.setup(inputs);
+  const Clock::time_point start = Clock::now();
+  phase.phase(*fresh);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// One batch size per phase and shape, from the fastest of a few runs on the smallest list, so
+/// that the CPU times of one fit stay comparable.
+int BatchSize(const PhaseBenchmark& phase, Shape shape) {
+  static std::map<std::pair<std::string_view, Shape>, int> batch_sizes;
+  const auto [known, is_new] = batch_sizes.try_emplace({phase.name, shape}, 1);
+  if (!is_new) return known->second;
+  const PhaseInputs& inputs = InputsFor(shape, kSizes.front());
+  double fastest = SecondsOf(phase, inputs);
+  for (int run = 0; run < 4; ++run) fastest = std::min(fastest, SecondsOf(phase, inputs));
+  const double wanted = std::chrono::duration<double>(kBatchTime).count() / fastest;
+  known->second = std::clamp(static_cast<int>(std::ceil(wanted)), 1, kMaxBatch);
+  return known->second;
+}
+
+// The fresh states of a batch are made while the timers are paused, both of them: the
+// complexity fit picks its curve by the CPU time, which must therefore leave the setup out as
+// well. The times reported are those of a batch ("batch" phases); "phase_us" is one phase.
 void TimePhase(benchmark::State& state, PhaseBenchmark phase, Shape shape) {
   const int line_count = static_cast<int>(state.range(0));
   const PhaseInputs& inputs = InputsFor(shape, line_count);
-  using Clock = std::chrono::steady_clock;
+  const int batch_size = BatchSize(phase, shape);
+  std::vector<std::unique_ptr<Fresh>> batch(static_cast<std::size_t>(batch_size));
+  double phase_seconds = 0;
   for (auto _ : state) {
-    const std::unique_ptr<Fresh> fresh = phase.setup(inputs);
+    state.PauseTiming();
+    // Making the next states also destroys the ones before, under the same pause.
+    for (std::unique_ptr<Fresh>& fresh : batch) fresh = phase.setup(inputs);
+    state.ResumeTiming();
     const Clock::time_point start = Clock::now();
-    phase.phase(*fresh);
-    const Clock::time_point stop = Clock::now();
-    benchmark::DoNotOptimize(fresh->console.text.data());
-    state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    for (const std::unique_ptr<Fresh>& fresh : batch) phase.phase(*fresh);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    benchmark::DoNotOptimize(batch.back()->console.text.data());
+    state.SetIterationTime(seconds);
+    phase_seconds += seconds / batch_size;
   }
   state.SetComplexityN(line_count);
   state.counters["entries"] = inputs.list.routed_entries;
+  state.counters["batch"] = batch_size;
+  state.counters["phase_us"] =
+      benchmark::Counter(phase_seconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 /// glibc gives every block of 128 KiB or more fresh mmap pages and returns them when it is
