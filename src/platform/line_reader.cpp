@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace net_tree {
@@ -31,11 +32,8 @@ std::optional<std::string> LineReader::Next(int& error) {
   // Ctrl-Z stops the scan.
   while (position_ < buffer_.size() || Refill(error)) {
     const std::size_t limit = std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
-    std::size_t stop = position_;
-    while (stop < limit && buffer_[stop] != kCarriageReturn && buffer_[stop] != kEndOfFile) {
-      ++stop;
-    }
-    line.append(buffer_, position_, stop - position_);
+    const std::size_t stop = RunEnd(limit);
+    line.append(buffer_.substr(position_, stop - position_));
     position_ = stop;
     if (line.size() == kMaxLineLength) return FullPiece(std::move(line));
     if (stop == buffer_.size()) continue;
@@ -53,6 +51,20 @@ std::optional<std::string> LineReader::Next(int& error) {
   }
   if (error != 0) return std::nullopt;
   return line;
+}
+
+// The first CR or Ctrl-Z from the current position on, or `limit`.
+std::size_t LineReader::RunEnd(std::size_t limit) const {
+  const char* begin = buffer_.data() + position_;
+  const std::size_t length = limit - position_;
+  const void* carriage_return = std::memchr(begin, kCarriageReturn, length);
+  const std::size_t run =
+      carriage_return == nullptr
+          ? length
+          : static_cast<std::size_t>(static_cast<const char*>(carriage_return) - begin);
+  const void* end_of_file = std::memchr(begin, kEndOfFile, run);
+  if (end_of_file == nullptr) return position_ + run;
+  return position_ + static_cast<std::size_t>(static_cast<const char*>(end_of_file) - begin);
 }
 
 std::string LineReader::FullPiece(std::string line) {
@@ -98,16 +110,17 @@ bool LineReader::Peek(char& c, int& error) {
 // Ctrl-Z ends the file: nothing at or after it is read.
 void LineReader::EndAtControlZ() {
   ended_ = true;
-  buffer_.clear();
+  buffer_ = {};
   position_ = 0;
 }
 
 bool LineReader::Refill(int& error) {
   if (ended_) return false;
-  buffer_.resize(kChunkSize);
+  // The chunk is made once; later refills read over it without clearing it again.
+  if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   int read_error = 0;
-  const std::size_t count = source_.Read(buffer_.data(), buffer_.size(), read_error);
-  buffer_.resize(count);
+  const std::size_t count = source_.Read(chunk_.get(), kChunkSize, read_error);
+  buffer_ = std::string_view(chunk_.get(), count);
   position_ = 0;
   if (read_error != 0) {
     error = read_error;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -38,9 +40,11 @@ class LineReader {
   /// The next byte without consuming it; false at the end of the file or on a read failure.
   bool Peek(char& c, int& error);
   bool Refill(int& error);
+  std::size_t RunEnd(std::size_t limit) const;
 
   ByteReader& source_;
-  std::string buffer_;
+  std::unique_ptr<char[]> chunk_;  // storage of the bytes read, allocated once, not cleared
+  std::string_view buffer_;  // the bytes of chunk_ that the last read filled
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;

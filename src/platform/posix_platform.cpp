@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kDefaultConsoleWidth = 80;
 constexpr std::size_t kConsoleFlushThreshold = 64 * 1024;
+// Room for the threshold and the longest form of one more piece of that size.
+constexpr std::size_t kConsoleBufferSize = 4 * kConsoleFlushThreshold;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kLocaleVariable = "LC_ALL=";
 constexpr const char* kShellPath = "/bin/sh";
@@ -226,6 +228,23 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
   return kDefaultConsoleWidth;
 }
 
+namespace {
+
+// Writes the UTF-8 form of a code point below 0x10000 at `next`; gives the end of it.
+char* PutUtf8(char32_t code_point, char* next) {
+  if (code_point < 0x800) {
+    *next++ = static_cast<char>(0xC0 | (code_point >> 6));
+    *next++ = static_cast<char>(0x80 | (code_point & 0x3F));
+    return next;
+  }
+  *next++ = static_cast<char>(0xE0 | (code_point >> 12));
+  *next++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  *next++ = static_cast<char>(0x80 | (code_point & 0x3F));
+  return next;
+}
+
+}  // namespace
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string utf8;
   utf8.reserve(cp437.size());
@@ -235,16 +254,17 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
     : out_(out), err_(err), width_(width), is_terminal_(is_terminal) {
+  buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
   assert(width_ > 0 && "console width must be positive");
 }
 
 // Never throws: what is still buffered is handed over once, and a refusal is passed over.
 TerminalConsole::~TerminalConsole() {
-  if (!buffer_.empty()) (void)out_.Write(buffer_.data(), buffer_.size());
+  if (buffered_ != 0) (void)out_.Write(buffer_.get(), buffered_);
 }
 
 void TerminalConsole::Clear() {
-  if (is_terminal_) buffer_.append(kClearScreen);
+  if (is_terminal_) Put(kClearScreen);
   column_ = 0;
   pending_wrap_ = false;
 }
@@ -257,7 +277,7 @@ void TerminalConsole::Write(std::string_view piece) {
   while (!piece.empty()) {
     if (pending_wrap_) StartNewRow();
     const auto take = std::min(piece.size(), static_cast<std::size_t>(width_ - column_));
-    AppendCp437AsUtf8(piece.substr(0, take), buffer_);
+    Put(piece.substr(0, take));
     piece.remove_prefix(take);
     column_ += static_cast<int>(take);
     // A full row is left open: the next EndLine or piece moves on from it.
@@ -272,10 +292,10 @@ void TerminalConsole::EndLine() {
 }
 
 void TerminalConsole::Flush() {
-  if (buffer_.empty()) return;
-  const int error = out_.Write(buffer_.data(), buffer_.size());
+  if (buffered_ == 0) return;
+  const int error = out_.Write(buffer_.get(), buffered_);
   // The text is dropped either way, so that a refused flush is not repeated.
-  buffer_.clear();
+  buffered_ = 0;
   if (error != 0) {
     throw Failure(ErrorNumberForErrno(error), Site::kFlushConsole,
                   "standard output: " + DescribeErrno(error));
@@ -293,14 +313,38 @@ void TerminalConsole::WriteErrorStream(std::string_view line) {
   (void)err_.Write(text.data(), text.size());
 }
 
+// Text is converted straight into the block; a piece that would not fit flushes first.
+void TerminalConsole::Put(std::string_view cp437) {
+  while (!cp437.empty()) {
+    const std::size_t take = std::min(cp437.size(), kConsoleFlushThreshold);
+    if (buffered_ + 3 * take > kConsoleBufferSize) Flush();
+    char* next = buffer_.get() + buffered_;
+    for (const char c : cp437.substr(0, take)) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        *next++ = c;
+        continue;
+      }
+      next = PutUtf8(kCp437HighHalf[byte - 0x80u], next);
+    }
+    buffered_ = static_cast<std::size_t>(next - buffer_.get());
+    cp437.remove_prefix(take);
+  }
+}
+
+void TerminalConsole::PutByte(char byte) {
+  if (buffered_ == kConsoleBufferSize) Flush();
+  buffer_[buffered_++] = byte;
+}
+
 void TerminalConsole::StartNewRow() {
-  buffer_.push_back('\n');
+  PutByte('\n');
   column_ = 0;
   pending_wrap_ = false;
 }
 
 void TerminalConsole::FlushWhenFull() {
-  if (buffer_.size() >= kConsoleFlushThreshold) Flush();
+  if (buffered_ >= kConsoleFlushThreshold) Flush();
 }
 
 int FdSink::Write(const char* data, std::size_t size) { return WriteAllToFd(fd_, data, size); }

@@ -51,7 +51,11 @@ class TerminalConsole : public Console {
   void StartNewRow();
   void FlushWhenFull();
 
-  std::string buffer_;
+  // A fixed block that text is converted into directly; buffered_ bytes of it are in use.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
+  void Put(std::string_view cp437);
+  void PutByte(char byte);
   // Characters in the current row; a row filled exactly waits in `pending_wrap_`.
   int column_ = 0;
   bool pending_wrap_ = false;
