@@ -1,6 +1,8 @@
 // The console the program writes to: pieces of CP437 text at the current position.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace net_tree {
@@ -12,7 +14,13 @@ class Console {
   virtual void Clear() = 0;
   /// Writes one piece of CP437 text at the current position. A piece that does not fit in the
   /// rest of a non-empty row starts on the next row.
-  virtual void Write(std::string_view piece) = 0;
+  void Write(std::string_view piece) {
+    const std::size_t size = piece.size();
+    WritePieces(piece, std::span<const std::size_t>(&size, 1));
+  }
+  /// Writes `text` as consecutive pieces of the given sizes, which add up to its length: the
+  /// same as one Write per piece, in one call.
+  virtual void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) = 0;
   virtual void EndLine() = 0;
   /// Hands buffered text to the device; throws Failure when the device refuses it.
   virtual void Flush() = 0;

@@ -22,7 +22,9 @@ namespace net_tree {
 class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
-  void Write(std::string_view piece) override { text.append(piece); }
+  void WritePieces(std::string_view pieces, std::span<const std::size_t>) override {
+    text.append(pieces);
+  }
   void EndLine() override { text.push_back('\n'); }
   void Flush() override { ++flush_count; }
   void WriteErrorStream(std::string_view line) override {

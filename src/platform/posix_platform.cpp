@@ -269,21 +269,47 @@ void TerminalConsole::Clear() {
   pending_wrap_ = false;
 }
 
-void TerminalConsole::Write(std::string_view piece) {
-  if (piece.empty()) return;
-  // A pending wrap leaves no room, so the piece starts on the next row.
-  const auto room = static_cast<std::size_t>(width_ - column_);
-  if (column_ > 0 && piece.size() > room) StartNewRow();
+// Pieces that fit their rows are gathered into runs, and each run is converted at once.
+void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
+  std::size_t run_begin = 0;
+  std::size_t offset = 0;
+  const auto put_run = [&] {
+    Put(text.substr(run_begin, offset - run_begin));
+    run_begin = offset;
+  };
+  for (const std::size_t size : piece_sizes) {
+    if (size == 0) continue;
+    // A pending wrap leaves no room, so the piece starts on the next row.
+    if (pending_wrap_ || (column_ > 0 && size > static_cast<std::size_t>(width_ - column_))) {
+      put_run();
+      StartNewRow();
+    }
+    if (size <= static_cast<std::size_t>(width_ - column_)) {
+      column_ += static_cast<int>(size);
+      // A full row is left open: the next EndLine or piece moves on from it.
+      pending_wrap_ = column_ == width_;
+      offset += size;
+      continue;
+    }
+    put_run();
+    WriteLongPiece(text.substr(offset, size));
+    offset += size;
+    run_begin = offset;
+  }
+  put_run();
+  FlushWhenFull();
+}
+
+// A piece longer than a whole row, from the start of a row, is split at the row ends.
+void TerminalConsole::WriteLongPiece(std::string_view piece) {
   while (!piece.empty()) {
     if (pending_wrap_) StartNewRow();
     const auto take = std::min(piece.size(), static_cast<std::size_t>(width_ - column_));
     Put(piece.substr(0, take));
     piece.remove_prefix(take);
     column_ += static_cast<int>(take);
-    // A full row is left open: the next EndLine or piece moves on from it.
     pending_wrap_ = column_ == width_;
   }
-  FlushWhenFull();
 }
 
 void TerminalConsole::EndLine() {

@@ -38,7 +38,7 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   void Clear() override;
-  void Write(std::string_view piece) override;
+  void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) override;
   void EndLine() override;
   void Flush() override;
   void WriteErrorStream(std::string_view line) override;
@@ -55,6 +55,7 @@ class TerminalConsole : public Console {
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   void Put(std::string_view cp437);
+  void WriteLongPiece(std::string_view piece);
   void PutByte(char byte);
   // Characters in the current row; a row filled exactly waits in `pending_wrap_`.
   int column_ = 0;

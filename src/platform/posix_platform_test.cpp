@@ -125,26 +125,27 @@ struct WrapCase {
   std::string expected;
 };
 
+const WrapCase kWrapCases[] = {
+    {"PiecesThatFit", {W("abc"), W("def"), kEnd}, "abcdef\n"},
+    {"PieceFillsTheRestExactly", {W("abcd"), W("efghij"), kEnd}, "abcdefghij\n"},
+    {"PieceDoesNotFitANonEmptyRow", {W("abcdef"), W("ghijk"), kEnd}, "abcdef\nghijk\n"},
+    {"PieceLongerThanARow", {W("0123456789abcde"), kEnd}, "0123456789\nabcde\n"},
+    {"LongPieceOnANonEmptyRow", {W("ab"), W("0123456789abc"), kEnd}, "ab\n0123456789\nabc\n"},
+    {"ExactFillThenEndLine", {W("0123456789"), kEnd, W("x"), kEnd}, "0123456789\nx\n"},
+    {"ExactFillInTwoPieces", {W("01234"), W("56789"), kEnd}, "0123456789\n"},
+    {"ExactFillThenWriteStartsANewRow", {W("0123456789"), W("ab"), kEnd}, "0123456789\nab\n"},
+    {"TwoFullRowsInOnePiece", {W("01234567890123456789"), kEnd}, "0123456789\n0123456789\n"},
+    {"EmptyPieceDoesNothing", {W(""), kEnd}, "\n"},
+    {"EmptyPieceKeepsAPendingWrap", {W("0123456789"), W(""), kEnd}, "0123456789\n"},
+    {"EndLineAlone", {kEnd, kEnd}, "\n\n"},
+    {"GlyphsCountAsOneColumn",
+     {W("\xC3\xC4\xC4\xC4\xC4"), W("\xB3\xB3\xB3\xB3\xB3"), kEnd},
+     "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+     "\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\n"},
+};
+
 TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
-  const WrapCase cases[] = {
-      {"PiecesThatFit", {W("abc"), W("def"), kEnd}, "abcdef\n"},
-      {"PieceFillsTheRestExactly", {W("abcd"), W("efghij"), kEnd}, "abcdefghij\n"},
-      {"PieceDoesNotFitANonEmptyRow", {W("abcdef"), W("ghijk"), kEnd}, "abcdef\nghijk\n"},
-      {"PieceLongerThanARow", {W("0123456789abcde"), kEnd}, "0123456789\nabcde\n"},
-      {"LongPieceOnANonEmptyRow", {W("ab"), W("0123456789abc"), kEnd}, "ab\n0123456789\nabc\n"},
-      {"ExactFillThenEndLine", {W("0123456789"), kEnd, W("x"), kEnd}, "0123456789\nx\n"},
-      {"ExactFillInTwoPieces", {W("01234"), W("56789"), kEnd}, "0123456789\n"},
-      {"ExactFillThenWriteStartsANewRow", {W("0123456789"), W("ab"), kEnd}, "0123456789\nab\n"},
-      {"TwoFullRowsInOnePiece", {W("01234567890123456789"), kEnd}, "0123456789\n0123456789\n"},
-      {"EmptyPieceDoesNothing", {W(""), kEnd}, "\n"},
-      {"EmptyPieceKeepsAPendingWrap", {W("0123456789"), W(""), kEnd}, "0123456789\n"},
-      {"EndLineAlone", {kEnd, kEnd}, "\n\n"},
-      {"GlyphsCountAsOneColumn",
-       {W("\xC3\xC4\xC4\xC4\xC4"), W("\xB3\xB3\xB3\xB3\xB3"), kEnd},
-       "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
-       "\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\n"},
-  };
-  for (const WrapCase& c : cases) {
+  for (const WrapCase& c : kWrapCases) {
     SCOPED_TRACE(c.name);
     StringSink out;
     StringSink err;
@@ -159,6 +160,35 @@ TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
     console.Flush();
     EXPECT_EQ(out.text, c.expected);
     EXPECT_EQ(err.text, "");
+  }
+}
+
+// Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
+TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
+  for (const WrapCase& c : kWrapCases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 10, /*is_terminal=*/true);
+    std::string text;
+    std::vector<std::size_t> sizes;
+    const auto hand_over = [&] {
+      console.WritePieces(text, sizes);
+      text.clear();
+      sizes.clear();
+    };
+    for (const Step& step : c.steps) {
+      if (step.kind == Step::Kind::kWrite) {
+        text += step.piece;
+        sizes.push_back(step.piece.size());
+        continue;
+      }
+      hand_over();
+      console.EndLine();
+    }
+    hand_over();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
   }
 }
 

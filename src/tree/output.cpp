@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/text_helpers.h"
 #include "nodelist/numeric_field.h"
@@ -21,37 +22,49 @@ std::int16_t NodeShownIn(std::string_view cell) {
   return ParseNumericField(cell.substr(1), Site::kCellNodeNumber);
 }
 
-// A node that no entry holds gets no code field: the rest of its line moves left.
-std::string CodeField(std::int16_t node_number, const NodeTable& table) {
-  if (node_number <= 0) return std::string(kNoCode);
+// Appends the cell's code field and gives its size: three blanks for a cell without a node, the
+// modem code for a node, nothing for a node that no entry holds (the rest of its line then moves
+// left).
+std::size_t AppendCodeField(std::int16_t node_number, const NodeTable& table, std::string& line) {
+  if (node_number <= 0) {
+    line.append(kNoCode);
+    return kNoCode.size();
+  }
   const std::int16_t index = table.IndexOf(node_number);
-  if (index == 0) return {};
-  return TextField(table.at(index).modem_code, kCodeWidth);
+  if (index == 0) return 0;
+  line.append(TextField(table.at(index).modem_code, kCodeWidth));
+  return static_cast<std::size_t>(kCodeWidth);
 }
 
-// Every piece goes to the console on its own, so the console wraps only between pieces; the
-// tree file, which never wraps, gets the whole line at once.
+// The output line and its pieces, a cell or a code field each, built once per tree line.
+struct OutputLine {
+  std::string text;
+  std::vector<std::size_t> piece_sizes;
+};
+
+// Every piece is a piece of its own on the console, which wraps only between pieces; the tree
+// file, which never wraps, gets the whole line.
 void WriteTreeLine(Platform& platform, std::string_view line, const NodeTable& table,
-                   std::string& file_line) {
-  file_line.clear();
+                   OutputLine& output) {
+  output.text.clear();
+  output.piece_sizes.clear();
   for (std::size_t start = 0; start < line.size(); start += kCellWidth) {
     const std::string_view cell = line.substr(start, kCellWidth);
-    platform.console.Write(cell);
-    file_line.append(cell);
-    const std::string code = CodeField(NodeShownIn(cell), table);
-    if (code.empty()) continue;
-    platform.console.Write(code);
-    file_line.append(code);
+    output.text.append(cell);
+    output.piece_sizes.push_back(cell.size());
+    const std::size_t code_size = AppendCodeField(NodeShownIn(cell), table, output.text);
+    if (code_size != 0) output.piece_sizes.push_back(code_size);
   }
+  platform.console.WritePieces(output.text, output.piece_sizes);
   platform.console.EndLine();
-  platform.files.WriteLine(kTreeFileSlot, file_line, Site::kWriteTree);
+  platform.files.WriteLine(kTreeFileSlot, output.text, Site::kWriteTree);
 }
 
 }  // namespace
 
 void WriteTree(Platform& platform, const std::vector<std::string>& lines, const NodeTable& table) {
-  std::string file_line;
-  for (const std::string& line : lines) WriteTreeLine(platform, line, table, file_line);
+  OutputLine output;
+  for (const std::string& line : lines) WriteTreeLine(platform, line, table, output);
 }
 
 }  // namespace net_tree

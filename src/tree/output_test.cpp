@@ -127,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteTreeTest, testing::ValuesIn(kOutputCases),
 class RecordingConsole : public Console {
  public:
   void Clear() override {}
-  void Write(std::string_view piece) override { pieces.emplace_back(piece); }
+  void WritePieces(std::string_view text, std::span<const std::size_t> sizes) override {
+    for (const std::size_t size : sizes) {
+      pieces.emplace_back(text.substr(0, size));
+      text.remove_prefix(size);
+    }
+  }
   void EndLine() override { pieces.emplace_back("\n"); }
   void Flush() override {}
   void WriteErrorStream(std::string_view) override {}
