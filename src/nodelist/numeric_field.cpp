@@ -138,21 +138,7 @@ std::int64_t RoundedMagnitude(const Decimal& decimal) {
   return rounds_up ? whole + 1 : whole;
 }
 
-// Blanks and then nothing but a few digits, the form of nearly every field: read at once.
-bool ReadPlainDigits(std::string_view field, std::int64_t& value) {
-  std::size_t position = 0;
-  while (position < field.size() && field[position] == ' ') ++position;
-  if (field.size() - position > static_cast<std::size_t>(kMaxIntegerDigits)) return false;
-  value = 0;
-  for (; position < field.size(); ++position) {
-    if (!IsDigit(field[position])) return false;
-    value = value * 10 + (field[position] - '0');
-  }
-  return true;
-}
-
 std::int64_t FieldValue(std::string_view field) {
-  if (std::int64_t plain = 0; ReadPlainDigits(field, plain)) return plain;
   Cursor cursor(field);
   SkipLeadingFill(cursor);
   if (cursor.Take('&')) return RadixMagnitude(cursor);
@@ -164,7 +150,7 @@ std::int64_t FieldValue(std::string_view field) {
 
 }  // namespace
 
-std::int16_t ParseNumericField(std::string_view field, Site site) {
+std::int16_t ParseGeneralNumericField(std::string_view field, Site site) {
   const std::int64_t value = FieldValue(field);
   if (value < kMinValue || value > kMaxValue) {
     throw Failure(ErrorNumber::kOverflow, site,

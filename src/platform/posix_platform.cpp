@@ -12,6 +12,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,27 +60,46 @@ constexpr std::array<char32_t, 128> kCp437HighHalf = {
 };
 // clang-format on
 
-// Every CP437 code point lies below U+10000, so two or three bytes suffice.
-void AppendUtf8(char32_t code_point, std::string& out) {
+// The UTF-8 form of one CP437 byte: one byte below 0x80, else two or three (every CP437 code
+// point lies below U+10000).
+struct Utf8Glyph {
+  std::array<char, 3> bytes;
+  std::uint8_t length;
+};
+
+constexpr Utf8Glyph EncodeUtf8(char32_t code_point) {
+  if (code_point < 0x80) return {{static_cast<char>(code_point), 0, 0}, 1};
   if (code_point < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    return;
+    return {{static_cast<char>(0xC0 | (code_point >> 6)),
+             static_cast<char>(0x80 | (code_point & 0x3F)), 0},
+            2};
   }
-  out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-  out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-  out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  return {{static_cast<char>(0xE0 | (code_point >> 12)),
+           static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (code_point & 0x3F))},
+          3};
 }
 
-void AppendCp437AsUtf8(std::string_view cp437, std::string& out) {
-  for (const char c : cp437) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      AppendUtf8(kCp437HighHalf[byte - 0x80u], out);
-    }
+constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < 0x80; ++byte) glyphs[byte] = EncodeUtf8(char32_t(byte));
+  for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+    glyphs[byte] = EncodeUtf8(kCp437HighHalf[byte - 0x80]);
   }
+  return glyphs;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
+
+// Converts into room for three bytes per character: every glyph is copied whole, then the
+// position moves on by its length, so that no branch depends on the text.
+char* PutCp437AsUtf8(std::string_view cp437, char* next) {
+  for (const char c : cp437) {
+    const Utf8Glyph& glyph = kUtf8ByByte[static_cast<unsigned char>(c)];
+    std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
+    next += glyph.length;
+  }
+  return next;
 }
 
 bool IsAllDigits(std::string_view text) {
@@ -228,27 +248,9 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
   return kDefaultConsoleWidth;
 }
 
-namespace {
-
-// Writes the UTF-8 form of a code point below 0x10000 at `next`; gives the end of it.
-char* PutUtf8(char32_t code_point, char* next) {
-  if (code_point < 0x800) {
-    *next++ = static_cast<char>(0xC0 | (code_point >> 6));
-    *next++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    return next;
-  }
-  *next++ = static_cast<char>(0xE0 | (code_point >> 12));
-  *next++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-  *next++ = static_cast<char>(0x80 | (code_point & 0x3F));
-  return next;
-}
-
-}  // namespace
-
 std::string Cp437ToUtf8(std::string_view cp437) {
-  std::string utf8;
-  utf8.reserve(cp437.size());
-  AppendCp437AsUtf8(cp437, utf8);
+  std::string utf8(3 * cp437.size(), '\0');
+  utf8.resize(static_cast<std::size_t>(PutCp437AsUtf8(cp437, utf8.data()) - utf8.data()));
   return utf8;
 }
 
@@ -344,16 +346,8 @@ void TerminalConsole::Put(std::string_view cp437) {
   while (!cp437.empty()) {
     const std::size_t take = std::min(cp437.size(), kConsoleFlushThreshold);
     if (buffered_ + 3 * take > kConsoleBufferSize) Flush();
-    char* next = buffer_.get() + buffered_;
-    for (const char c : cp437.substr(0, take)) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x80) {
-        *next++ = c;
-        continue;
-      }
-      next = PutUtf8(kCp437HighHalf[byte - 0x80u], next);
-    }
-    buffered_ = static_cast<std::size_t>(next - buffer_.get());
+    char* const start = buffer_.get() + buffered_;
+    buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437.substr(0, take), start) - start);
     cp437.remove_prefix(take);
   }
 }
