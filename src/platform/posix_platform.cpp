@@ -91,11 +91,15 @@ constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
 
 constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
 
-// Converts into room for three bytes per character: every glyph is copied whole, then the
-// position moves on by its length, so that no branch depends on the text.
+// Converts into room for three bytes per character.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   for (const char c : cp437) {
-    const Utf8Glyph& glyph = kUtf8ByByte[static_cast<unsigned char>(c)];
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      *next++ = c;
+      continue;
+    }
+    const Utf8Glyph& glyph = kUtf8ByByte[byte];
     std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
     next += glyph.length;
   }
