@@ -1,11 +1,18 @@
 #include "driver/text_helpers.h"
 
+#include <array>
+#include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace net_tree {
 
 namespace {
+
+// Room for the digits of any 32-bit value and its "-".
+constexpr std::size_t kSignedDigitsRoom = std::numeric_limits<std::int32_t>::digits10 + 2;
 
 // The decimal digits of |value|, without sign.
 std::string MagnitudeDigits(std::int64_t value) {
@@ -25,24 +32,39 @@ std::string TrimTrailingBlanks(std::string_view text) {
 std::string NumberToText(std::int32_t value) { return MagnitudeDigits(value); }
 
 std::string NumberField(std::int32_t value, int width) {
-  std::string text;
-  if (value < 0) text.push_back('-');
-  text += MagnitudeDigits(value);
+  std::string field;
+  AppendNumberField(field, value, width);
+  return field;
+}
+
+void AppendNumberField(std::string& out, std::int32_t value, int width) {
+  std::array<char, kSignedDigitsRoom> digits;
+  const char* const digits_end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const std::string_view signed_digits(digits.data(),
+                                       static_cast<std::size_t>(digits_end - digits.data()));
   const auto field_width = static_cast<std::size_t>(width);
-  if (text.size() <= field_width) {
-    text.insert(0, field_width - text.size(), ' ');
-    return text;
+  if (signed_digits.size() <= field_width) {
+    if (signed_digits.size() < field_width) out.append(field_width - signed_digits.size(), ' ');
+    out.append(signed_digits);
+    return;
   }
-  text.insert(0, 1, '%');
-  text.push_back(' ');
-  return text;
+  out.push_back('%');
+  out.append(signed_digits);
+  out.push_back(' ');
 }
 
 std::string TextField(std::string_view text, int width) {
-  const auto field_width = static_cast<std::size_t>(width);
-  std::string field(text.substr(0, field_width));
-  field.resize(field_width, ' ');
+  std::string field;
+  AppendTextField(field, text, width);
   return field;
+}
+
+void AppendTextField(std::string& out, std::string_view text, int width) {
+  const auto field_width = static_cast<std::size_t>(width);
+  const std::string_view kept = text.substr(0, field_width);
+  out.append(kept);
+  if (kept.size() < field_width) out.append(field_width - kept.size(), ' ');
 }
 
 std::string NumberItem(std::int64_t value) {

@@ -19,8 +19,14 @@ std::string NumberToText(std::int32_t value);
 /// and one blank, so the text is longer than the field.
 std::string NumberField(std::int32_t value, int width);
 
+/// Appends the number field NumberField gives to `out`, without building a string for it.
+void AppendNumberField(std::string& out, std::int32_t value, int width);
+
 /// A text field of `width` positions: left-aligned, cut when longer, padded with blanks.
 std::string TextField(std::string_view text, int width);
+
+/// Appends the text field TextField gives to `out`, without building a string for it.
+void AppendTextField(std::string& out, std::string_view text, int width);
 
 /// A number item: sign position (blank or "-"), the digits, one blank (" 53 ").
 std::string NumberItem(std::int64_t value);

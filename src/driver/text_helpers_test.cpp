@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace net_tree {
 namespace {
 
@@ -26,26 +29,81 @@ TEST(NumberToTextTest, GivesBareDigits) {
   EXPECT_EQ(NumberToText(-2147483647 - 1), "2147483648");
 }
 
+struct NumberFieldCase {
+  int value;
+  int width;
+  std::string_view expected;
+};
+
+constexpr NumberFieldCase kNumberFieldCases[] = {
+    {5, 4, "   5"},
+    {1234, 4, "1234"},
+    {0, 4, "   0"},
+    {-12, 4, " -12"},
+    {-999, 4, "-999"},
+    {10000, 4, "%10000 "},
+    {-1000, 4, "%-1000 "},
+    {100, 2, "%100 "},
+    {7, 2, " 7"},
+    {-32768, 4, "%-32768 "},
+    {2147483647, 4, "%2147483647 "},
+    {-2147483647 - 1, 11, "-2147483648"},
+    {-2147483647 - 1, 10, "%-2147483648 "},
+};
+
 TEST(NumberFieldTest, RightAlignsOrOverflows) {
-  const struct {
-    int value;
-    int width;
-    std::string_view expected;
-  } cases[] = {
-      {5, 4, "   5"},    {1234, 4, "1234"},       {0, 4, "   0"},        {-12, 4, " -12"},
-      {-999, 4, "-999"}, {10000, 4, "%10000 "},   {-1000, 4, "%-1000 "}, {100, 2, "%100 "},
-      {7, 2, " 7"},      {-32768, 4, "%-32768 "},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kNumberFieldCases) {
     EXPECT_EQ(NumberField(c.value, c.width), c.expected) << c.value << " in " << c.width;
   }
 }
 
+// The appended field must follow what is already in the string, which stays untouched.
+TEST(NumberFieldTest, AppendingFormAddsTheSameField) {
+  for (const auto& c : kNumberFieldCases) {
+    std::string empty;
+    AppendNumberField(empty, c.value, c.width);
+    EXPECT_EQ(empty, c.expected) << c.value << " in " << c.width;
+
+    std::string text = "Node";
+    AppendNumberField(text, c.value, c.width);
+    EXPECT_EQ(text, "Node" + std::string(c.expected)) << c.value << " in " << c.width;
+  }
+}
+
+TEST(NumberFieldTest, AppendsFieldsOneAfterAnother) {
+  std::string text;
+  AppendNumberField(text, 27, 4);
+  AppendNumberField(text, 100, 2);
+  AppendNumberField(text, -5, 4);
+  EXPECT_EQ(text, "  27%100   -5");
+}
+
+struct TextFieldCase {
+  std::string_view text;
+  int width;
+  std::string_view expected;
+};
+
+constexpr TextFieldCase kTextFieldCases[] = {
+    {"{H}", 3, "{H}"}, {"{H}x", 3, "{H}"}, {"a", 3, "a  "}, {"", 3, "   "}, {"abc", 0, ""},
+};
+
 TEST(TextFieldTest, LeftAlignsCutsAndPads) {
-  EXPECT_EQ(TextField("{H}", 3), "{H}");
-  EXPECT_EQ(TextField("{H}x", 3), "{H}");
-  EXPECT_EQ(TextField("a", 3), "a  ");
-  EXPECT_EQ(TextField("", 3), "   ");
+  for (const auto& c : kTextFieldCases) {
+    EXPECT_EQ(TextField(c.text, c.width), c.expected) << '"' << c.text << "\" in " << c.width;
+  }
+}
+
+TEST(TextFieldTest, AppendingFormAddsTheSameField) {
+  for (const auto& c : kTextFieldCases) {
+    std::string empty;
+    AppendTextField(empty, c.text, c.width);
+    EXPECT_EQ(empty, c.expected) << '"' << c.text << "\" in " << c.width;
+
+    std::string text = "  27    ";
+    AppendTextField(text, c.text, c.width);
+    EXPECT_EQ(text, "  27    " + std::string(c.expected)) << '"' << c.text << "\" in " << c.width;
+  }
 }
 
 TEST(NumberItemTest, HasSignPositionAndTrailingBlank) {

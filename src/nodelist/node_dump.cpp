@@ -1,5 +1,7 @@
 #include "nodelist/node_dump.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "driver/text_helpers.h"
@@ -10,24 +12,35 @@ namespace {
 
 constexpr std::string_view kNodeDumpName = "net_tree.tm0";
 constexpr std::string_view kFieldGap = "    ";
+// Enough for a line whose three numbers all overflow their fields, so one buffer serves all.
+constexpr std::size_t kDumpLineRoom = 48;
+
+void AppendNodeDumpLine(std::string& line, const Entry& entry) {
+  AppendNumberField(line, entry.node_number, 4);
+  line += kFieldGap;
+  AppendNumberField(line, entry.level, 2);
+  line += kFieldGap;
+  AppendTextField(line, entry.modem_code, 3);
+  line += kFieldGap;
+  AppendNumberField(line, entry.server, 4);
+}
 
 }  // namespace
 
 std::string NodeDumpLine(const Entry& entry) {
-  std::string line = NumberField(entry.node_number, 4);
-  line += kFieldGap;
-  line += NumberField(entry.level, 2);
-  line += kFieldGap;
-  line += TextField(entry.modem_code, 3);
-  line += kFieldGap;
-  line += NumberField(entry.server, 4);
+  std::string line;
+  AppendNodeDumpLine(line, entry);
   return line;
 }
 
 void WriteNodeDump(Files& files, const NodeTable& table) {
   files.CreateForWriting(Slot::k2, kNodeDumpName, Site::kCreateNodeDump);
+  std::string line;
+  line.reserve(kDumpLineRoom);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    files.WriteLine(Slot::k2, NodeDumpLine(table.at(index)), Site::kWriteNodeDump);
+    line.clear();
+    AppendNodeDumpLine(line, table.at(index));
+    files.WriteLine(Slot::k2, line, Site::kWriteNodeDump);
   }
   files.Close(Slot::k2, Site::kCloseNodeDump);
   files.Delete(kNodeDumpName, Site::kDeleteNodeDump);

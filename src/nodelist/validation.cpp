@@ -1,5 +1,6 @@
 #include "nodelist/validation.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace {
 // turned away here rather than breaking the columns later.
 constexpr std::int16_t kHighestNodeNumber = 9999;
 constexpr std::int16_t kLowestNodeNumber = -999;
+// Enough for the longest report, so it is built without growing.
+constexpr std::size_t kReportRoom = 64;
 
 bool HasNoServer(const Entry& entry) { return entry.server == 0 && entry.node_number != 1; }
 
@@ -37,8 +40,12 @@ std::string_view RejectionOf(const NodeTable& table, const Entry& entry) {
 Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& entry) {
   const std::string_view rejection = RejectionOf(table, entry);
   if (rejection.empty()) return Verdict::kAccepted;
-  const std::string message =
-      "<Error> Node " + NumberField(entry.node_number, 4) + ": " + std::string(rejection);
+  std::string message;
+  message.reserve(kReportRoom);
+  message += "<Error> Node ";
+  AppendNumberField(message, entry.node_number, 4);
+  message += ": ";
+  message += rejection;
   WriteReport(platform, message, Site::kWriteValidationReport);
   return Verdict::kRejected;
 }

@@ -98,21 +98,38 @@ class RouteTracer {
   std::vector<std::int16_t> path_;  // entries in progress, in the order the walk reached them
 };
 
-std::string InvalidConnectReport(std::int16_t node_number, const RouteOutcome& outcome) {
-  return "<Error> Node " + NumberField(node_number, 4) + ": Invalid connect between node " +
-         NumberField(outcome.current_node, 4) + " and unknown node " +
-         NumberField(outcome.missing_server, 4);
+// Enough for the longest report with every number overflowing, so the one report buffer of
+// a trace never grows.
+constexpr std::size_t kReportRoom = 96;
+
+void StartReport(std::string& report, std::int16_t node_number) {
+  report.clear();
+  report += "<Error> Node ";
+  AppendNumberField(report, node_number, 4);
 }
 
-std::string CircularConnectReport(std::int16_t node_number, const RouteOutcome& outcome) {
-  return "<Error> Node " + NumberField(node_number, 4) + ": Circular connect through node " +
-         NumberField(outcome.current_node, 4);
+void FillInvalidConnectReport(std::string& report, std::int16_t node_number,
+                              const RouteOutcome& outcome) {
+  StartReport(report, node_number);
+  report += ": Invalid connect between node ";
+  AppendNumberField(report, outcome.current_node, 4);
+  report += " and unknown node ";
+  AppendNumberField(report, outcome.missing_server, 4);
+}
+
+void FillCircularConnectReport(std::string& report, std::int16_t node_number,
+                               const RouteOutcome& outcome) {
+  StartReport(report, node_number);
+  report += ": Circular connect through node ";
+  AppendNumberField(report, outcome.current_node, 4);
 }
 
 }  // namespace
 
 void TraceRoutes(Platform& platform, NodeTable& table) {
   RouteTracer tracer(table);
+  std::string report;
+  report.reserve(kReportRoom);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
     const RouteOutcome outcome = tracer.OutcomeOf(index);
     Entry& entry = table.at(index);
@@ -121,13 +138,13 @@ void TraceRoutes(Platform& platform, NodeTable& table) {
         entry.level = outcome.level;
         break;
       case RouteKind::kUnknownServer:
-        WriteReport(platform, InvalidConnectReport(entry.node_number, outcome),
-                    Site::kWriteTracingReport);
+        FillInvalidConnectReport(report, entry.node_number, outcome);
+        WriteReport(platform, report, Site::kWriteTracingReport);
         entry.broken_route = true;
         break;
       case RouteKind::kLoop:
-        WriteReport(platform, CircularConnectReport(entry.node_number, outcome),
-                    Site::kWriteTracingReport);
+        FillCircularConnectReport(report, entry.node_number, outcome);
+        WriteReport(platform, report, Site::kWriteTracingReport);
         entry.broken_route = true;
         break;
       case RouteKind::kUntraced:
