@@ -32,7 +32,7 @@ std::size_t AppendCodeField(std::int16_t node_number, const NodeTable& table, st
   }
   const std::int16_t index = table.IndexOf(node_number);
   if (index == 0) return 0;
-  line.append(TextField(table.at(index).modem_code, kCodeWidth));
+  AppendTextField(line, table.at(index).modem_code, kCodeWidth);
   return static_cast<std::size_t>(kCodeWidth);
 }
 
