@@ -42,10 +42,12 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 }
 
 void ReadNodeList(Platform& platform, NodeTable& table) {
-  std::string line = platform.files.ReadLine(Slot::k1, Site::kReadFirstNodeLine);
+  // One line's storage serves every line.
+  std::string line;
+  platform.files.ReadLineInto(Slot::k1, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
     HandleNodeLine(platform, table, line);
-    line = platform.files.ReadLine(Slot::k1, Site::kReadNextNodeLine);
+    platform.files.ReadLineInto(Slot::k1, line, Site::kReadNextNodeLine);
   }
 }
 

@@ -9,6 +9,7 @@ namespace net_tree {
 namespace {
 
 constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::size_t SlotIndex(Slot slot) { return static_cast<std::size_t>(slot) - 1; }
@@ -28,6 +29,13 @@ struct Files::OpenFile {
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
   std::string unwritten;
+
+  // Keeps `text` for the writer, handing it on once enough has gathered.
+  void Append(std::string_view text, Site site) {
+    unwritten.append(text);
+    if (unwritten.size() < kFlushThreshold) return;
+    if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
+  }
 
   // Hands the unwritten text to the writer; the text is dropped either way, so that a
   // failed write is not repeated. Returns 0 or the errno value.
@@ -62,19 +70,30 @@ void Files::CreateForWriting(Slot slot, std::string_view name, Site site) {
   if (const int error = file_system_.CreateForWriting(name, file->writer); error != 0) {
     throw FileFailure(name, error, site);
   }
+  // Room for a whole batch and the line that completes it, so that gathering copies nothing.
+  file->unwritten.reserve(kFlushThreshold + kBatchSlack);
   slots_[SlotIndex(slot)] = std::move(file);
 }
 
 std::string Files::ReadLine(Slot slot, Site site) {
+  std::string line;
+  ReadLineInto(slot, line, site);
+  return line;
+}
+
+void Files::ReadLineInto(Slot slot, std::string& line, Site site) {
+  if (ReadLineIfAny(slot, line, site)) return;
+  throw Failure(ErrorNumber::kInputPastEnd, site,
+                Open(slot).name + ": read past the end of the file");
+}
+
+bool Files::ReadLineIfAny(Slot slot, std::string& line, Site site) {
   OpenFile& file = Open(slot);
   assert(file.lines && "slot not open for reading");
   int error = 0;
-  std::optional<std::string> line = file.lines->Next(error);
+  if (file.lines->NextInto(line, error)) return true;
   if (error != 0) throw FileFailure(file.name, error, site);
-  if (!line) {
-    throw Failure(ErrorNumber::kInputPastEnd, site, file.name + ": read past the end of the file");
-  }
-  return std::move(*line);
+  return false;
 }
 
 bool Files::AtEnd(Slot slot, Site site) {
@@ -89,12 +108,18 @@ bool Files::AtEnd(Slot slot, Site site) {
 void Files::Write(Slot slot, std::string_view text, Site site) {
   OpenFile& file = Open(slot);
   assert(file.writer && "slot not open for writing");
-  file.unwritten.append(text);
-  if (file.unwritten.size() < kFlushThreshold) return;
-  if (const int error = file.Flush(); error != 0) throw FileFailure(file.name, error, site);
+  file.Append(text, site);
 }
 
 void Files::EndLine(Slot slot, Site site) { Write(slot, kLineEnd, site); }
+
+void Files::WriteLine(Slot slot, std::string_view text, Site site) {
+  OpenFile& file = Open(slot);
+  assert(file.writer && "slot not open for writing");
+  // The text and its line end are handed on apart, as by Write and EndLine.
+  file.Append(text, site);
+  file.Append(kLineEnd, site);
+}
 
 void Files::Close(Slot slot, Site site) {
   // The slot is free afterwards even when closing fails.

@@ -33,16 +33,19 @@ class Files {
 
   /// The next line without its end; Failure kInputPastEnd when nothing is left to read.
   std::string ReadLine(Slot slot, Site site);
+  /// Like ReadLine, into `line`, whose storage is reused from line to line.
+  void ReadLineInto(Slot slot, std::string& line, Site site);
+  /// Like ReadLineInto, but false where ReadLine would find nothing left: AtEnd and ReadLine in
+  /// one call.
+  bool ReadLineIfAny(Slot slot, std::string& line, Site site);
   /// True when a further ReadLine would find nothing.
   bool AtEnd(Slot slot, Site site);
 
   void Write(Slot slot, std::string_view text, Site site);
   /// Ends the current line with CR LF.
   void EndLine(Slot slot, Site site);
-  void WriteLine(Slot slot, std::string_view text, Site site) {
-    Write(slot, text, site);
-    EndLine(slot, site);
-  }
+  /// Write and EndLine in one call.
+  void WriteLine(Slot slot, std::string_view text, Site site);
 
   void Close(Slot slot, Site site);
   void Delete(std::string_view name, Site site);

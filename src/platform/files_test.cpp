@@ -70,6 +70,25 @@ TEST_F(FilesTest, WrittenFileReadsBackLineByLine) {
   files_.Close(Slot::k1, Site::kCloseTreeLineFileIn);
 }
 
+TEST_F(FilesTest, ReusedLineStringTakesEachLineWhole) {
+  file_system_.files["net_tree.tm2"] = "    1    2    3\r\n    1\r\n\r\n    1    4";
+  files_.OpenForReading(Slot::k1, "net_tree.tm2", Site::kOpenSortedRoutes);
+  std::string line = "left over from before";
+  files_.ReadLineInto(Slot::k1, line, Site::kReadSortedRoute);
+  EXPECT_EQ(line, "    1    2    3");
+  ASSERT_TRUE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
+  EXPECT_EQ(line, "    1");
+  ASSERT_TRUE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
+  EXPECT_EQ(line, "");
+  files_.ReadLineInto(Slot::k1, line, Site::kReadSortedRoute);
+  EXPECT_EQ(line, "    1    4");
+  EXPECT_FALSE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
+  EXPECT_TRUE(files_.AtEnd(Slot::k1, Site::kReadSortedRoute));
+  ExpectFailure(
+      CaughtFailure([&] { files_.ReadLineInto(Slot::k1, line, Site::kReadTreeLineFile); }), 62,
+      Site::kReadTreeLineFile, "net_tree.tm2: read past the end of the file");
+}
+
 TEST_F(FilesTest, ReadingPastTheEndFailsAtTheCallersSite) {
   file_system_.files["bbslist.net"] = "A\r\n";
   files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
@@ -199,6 +218,17 @@ TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWritten) {
   files_.CreateForWriting(kTreeFileSlot, "b", Site::kCreateTreeFile);
 }
 
+TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
+  // The text alone reaches the 64 KiB batch and fits the disk; its line end follows at closing,
+  // where the full disk shows.
+  file_system_.write_faults["net_tree.tm1"] = {.limit = 64 * 1024, .error = ENOSPC};
+  files_.CreateForWriting(Slot::k1, "net_tree.tm1", Site::kCreateRouteKeys);
+  files_.WriteLine(Slot::k1, std::string(64 * 1024, 'k'), Site::kWriteRouteKey);
+  ExpectFailure(CaughtFailure([&] { files_.Close(Slot::k1, Site::kCloseRouteKeys); }), 61,
+                Site::kCloseRouteKeys, "net_tree.tm1: no space left on device");
+  EXPECT_EQ(file_system_.files.at("net_tree.tm1"), std::string(64 * 1024, 'k'));
+}
+
 TEST_F(FilesTest, CloseAllAfterFailurePassesOverAFullDisk) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
   files_.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
@@ -233,6 +263,12 @@ TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {
                 Site::kReadSortedRoute, "net_tree.tm2: input/output error");
   ExpectFailure(CaughtFailure([&] { files.AtEnd(Slot::k1, Site::kTreeLineCount); }), 57,
                 Site::kTreeLineCount, "net_tree.tm2: input/output error");
+  std::string line;
+  ExpectFailure(
+      CaughtFailure([&] { files.ReadLineIfAny(Slot::k1, line, Site::kReadTreeLineFile); }), 57,
+      Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
+  ExpectFailure(CaughtFailure([&] { files.ReadLineInto(Slot::k1, line, Site::kReadNextNodeLine); }),
+                57, Site::kReadNextNodeLine, "net_tree.tm2: input/output error");
 }
 
 TEST(WriteReport, GoesToTheConsoleAndThenToTheTreeFile) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace net_tree {
 
@@ -23,11 +22,17 @@ bool EndsLine(const std::string& line, char c) {
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
 std::optional<std::string> LineReader::Next(int& error) {
-  error = 0;
-  if (!SkipPendingLineEnd(error)) return std::nullopt;
-  char c = 0;
-  if (!Peek(c, error)) return std::nullopt;
   std::string line;
+  if (!NextInto(line, error)) return std::nullopt;
+  return line;
+}
+
+bool LineReader::NextInto(std::string& line, int& error) {
+  error = 0;
+  line.clear();
+  if (!SkipPendingLineEnd(error)) return false;
+  char c = 0;
+  if (!Peek(c, error)) return false;
   // Whole runs of ordinary characters are taken from the buffer at once; only a CR or a
   // Ctrl-Z stops the scan.
   while (position_ < buffer_.size() || Refill(error)) {
@@ -35,7 +40,7 @@ std::optional<std::string> LineReader::Next(int& error) {
     const std::size_t stop = RunEnd(limit);
     line.append(buffer_.substr(position_, stop - position_));
     position_ = stop;
-    if (line.size() == kMaxLineLength) return FullPiece(std::move(line));
+    if (line.size() == kMaxLineLength) return FullPiece();
     if (stop == buffer_.size()) continue;
     if (buffer_[stop] == kEndOfFile) {
       EndAtControlZ();
@@ -44,13 +49,12 @@ std::optional<std::string> LineReader::Next(int& error) {
     ++position_;
     if (EndsLine(line, kCarriageReturn)) {
       pending_ = Pending::kLineFeeds;
-      return line;
+      return true;
     }
     line.push_back(kCarriageReturn);
-    if (line.size() == kMaxLineLength) return FullPiece(std::move(line));
+    if (line.size() == kMaxLineLength) return FullPiece();
   }
-  if (error != 0) return std::nullopt;
-  return line;
+  return error == 0;
 }
 
 // The first CR or Ctrl-Z from the current position on, or `limit`.
@@ -67,9 +71,9 @@ std::size_t LineReader::RunEnd(std::size_t limit) const {
   return position_ + static_cast<std::size_t>(static_cast<const char*>(end_of_file) - begin);
 }
 
-std::string LineReader::FullPiece(std::string line) {
+bool LineReader::FullPiece() {
   pending_ = Pending::kCarriageReturnAfterFullPiece;
-  return line;
+  return true;
 }
 
 bool LineReader::AtEnd(int& error) {

@@ -26,6 +26,9 @@ class LineReader {
 
   /// The next line, or nullopt when nothing is left. Sets `error` (errno) on a read failure.
   std::optional<std::string> Next(int& error);
+  /// Like Next, into `line`, whose storage is reused: false when nothing is left (or on a read
+  /// failure, with `error` set), and `line` is then not a line.
+  bool NextInto(std::string& line, int& error);
   /// True when Next would find nothing. Sets `error` (errno) on a read failure.
   bool AtEnd(int& error);
 
@@ -35,7 +38,7 @@ class LineReader {
 
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
-  std::string FullPiece(std::string line);
+  bool FullPiece();
   void EndAtControlZ();
   /// The next byte without consuming it; false at the end of the file or on a read failure.
   bool Peek(char& c, int& error);
@@ -44,7 +47,7 @@ class LineReader {
 
   ByteReader& source_;
   std::unique_ptr<char[]> chunk_;  // storage of the bytes read, allocated once, not cleared
-  std::string_view buffer_;  // the bytes of chunk_ that the last read filled
+  std::string_view buffer_;        // the bytes of chunk_ that the last read filled
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;

@@ -127,6 +127,21 @@ TEST_P(LineReaderTest, NextWithoutAtEndGivesTheSameLines) {
   }
 }
 
+TEST_P(LineReaderTest, NextIntoOneReusedStringGivesTheSameLines) {
+  for (const LineCase& c : LineCases()) {
+    SCOPED_TRACE(c.name);
+    ChunkedReader source(c.bytes, GetParam());
+    LineReader reader(source);
+    int error = 0;
+    // Left over from a longer line: nothing of it may show in the next one.
+    std::string line = Letters(300, 'z');
+    std::vector<std::string> lines;
+    while (reader.NextInto(line, error)) lines.push_back(line);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 std::string ChunkName(const ::testing::TestParamInfo<std::size_t>& chunk) {
   return "Chunk" + std::to_string(chunk.param);
 }
@@ -140,6 +155,15 @@ TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
   LineReader reader(source);
   int error = 0;
   EXPECT_EQ(reader.Next(error), std::nullopt);
+  EXPECT_EQ(error, EIO);
+}
+
+TEST(LineReaderErrors, ReadFailureInsideALineIsReportedByNextInto) {
+  ChunkedReader source("AB", 1, EIO);
+  LineReader reader(source);
+  int error = 0;
+  std::string line;
+  EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
 }
 

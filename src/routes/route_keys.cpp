@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "routes/key_fields.h"
@@ -23,32 +24,49 @@ void CheckLevelFits(const Entry& entry) {
                     std::to_string(kMaxLevel) + " levels deep");
 }
 
+// Room for the keys of all entries: five characters for each level of each route.
+std::size_t KeyTextLength(const NodeTable& table) {
+  std::size_t length = 0;
+  for (std::int16_t index = 1; index <= table.count(); ++index) {
+    length += kFieldWidth * static_cast<std::size_t>(
+                                std::clamp<std::int16_t>(table.at(index).level, 0, kMaxLevel));
+  }
+  return length;
+}
+
 // The keys of a pruned table's entries. Each key is its server's key and one field more, so
-// every key is built once, from the key above it.
+// every key is built once, from the key above it. The keys stand end to end in one text.
 class RouteKeyBuilder {
  public:
   explicit RouteKeyBuilder(const NodeTable& table)
-      : table_(table),
-        keys_(static_cast<std::size_t>(table.count()) + 1),
-        built_(static_cast<std::size_t>(table.count()) + 1, false) {}
+      : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
+    text_.reserve(KeyTextLength(table));
+  }
 
-  const std::string& KeyOf(std::int16_t index) {
+  std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);
     CheckLevelFits(entry);
     // Up the route to the nearest entry whose key is known, then down again building keys.
     std::array<std::int16_t, kMaxLevel> unbuilt;
     std::size_t unbuilt_count = 0;
     const auto route_length = static_cast<std::size_t>(std::max<std::int16_t>(entry.level, 1));
-    for (std::int16_t up = index; !built_[Place(up)] && unbuilt_count < route_length;
+    for (std::int16_t up = index; !spans_[Place(up)].built && unbuilt_count < route_length;
          up = ServerIndex(up)) {
       unbuilt[unbuilt_count++] = up;
       if (table_.at(up).level <= 1) break;
     }
     while (unbuilt_count > 0) Build(unbuilt[--unbuilt_count]);
-    return keys_[Place(index)];
+    const Span& span = spans_[Place(index)];
+    return std::string_view(text_).substr(span.offset, span.length);
   }
 
  private:
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool built = false;
+  };
+
   static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
 
   std::int16_t ServerIndex(std::int16_t index) const {
@@ -60,28 +78,30 @@ class RouteKeyBuilder {
   // Needs the key of the entry's server when the entry is below the root.
   void Build(std::int16_t index) {
     const Entry& entry = table_.at(index);
-    std::string& key = keys_[Place(index)];
-    built_[Place(index)] = true;
+    Span& span = spans_[Place(index)];
+    span.built = true;
+    span.offset = text_.size();
     if (entry.level < 1) return;  // no route: an empty key
-    key.reserve(kFieldWidth * static_cast<std::size_t>(entry.level));
     if (entry.level > 1) {
       const std::int16_t server_index = ServerIndex(index);
       assert(table_.at(server_index).level == entry.level - 1);
-      key.append(keys_[Place(server_index)]);
+      const Span& server = spans_[Place(server_index)];
+      text_.append(text_, server.offset, server.length);
     }
-    key.push_back(' ');
-    AppendNodeNumber(key, entry.node_number);
+    text_.push_back(' ');
+    AppendNodeNumber(text_, entry.node_number);
+    span.length = text_.size() - span.offset;
   }
 
   const NodeTable& table_;
-  std::vector<std::string> keys_;  // by table index
-  std::vector<bool> built_;
+  std::string text_;         // every key built so far
+  std::vector<Span> spans_;  // by table index, where each key stands in text_
 };
 
 }  // namespace
 
 std::string RouteKey(const NodeTable& table, std::int16_t index) {
-  return RouteKeyBuilder(table).KeyOf(index);
+  return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
 void WriteAndSortRouteKeys(Platform& platform, const NodeTable& table) {

@@ -85,8 +85,7 @@ const std::string& NewLinePrefix() {
 class TreeSketch {
  public:
   explicit TreeSketch(std::size_t key_count) {
-    current_line_.reserve(kMaxLineLength);
-    lines_.reserve(key_count + 1);
+    lines_.Reserve(key_count + 1, kFieldWidth * (key_count + 1));
   }
 
   void AddKey(std::string_view key) {
@@ -102,8 +101,8 @@ class TreeSketch {
     }
   }
 
-  std::vector<std::string> Finish() && {
-    EndLine();
+  PackedLines Finish() && {
+    lines_.EndLine();
     return std::move(lines_);
   }
 
@@ -128,35 +127,32 @@ class TreeSketch {
 
   // The cells before `level` of a new line: the empty first cell, then vertical marks.
   void StartLineAt(std::size_t level) {
-    EndLine();
-    current_line_.append(NewLinePrefix().substr(0, kFieldWidth * (level - 1)));
+    lines_.EndLine();
+    lines_.text().append(std::string_view(NewLinePrefix()).substr(0, kFieldWidth * (level - 1)));
   }
 
   void AppendNodeCell(char connector, std::int16_t node_number) {
-    current_line_.push_back(connector);
-    AppendNodeNumber(current_line_, node_number);
-  }
-
-  void EndLine() {
-    lines_.push_back(current_line_);
-    current_line_.clear();
+    lines_.text().push_back(connector);
+    AppendNodeNumber(lines_.text(), node_number);
   }
 
   OpenRoute route_;
   std::string_view previous_key_;  // within the caller's keys, which outlive the sketch
-  std::string current_line_;
-  std::vector<std::string> lines_;
+  PackedLines lines_;
 };
 
-std::vector<std::string> ReadAllLines(Files& files, Site site) {
-  std::vector<std::string> lines;
-  while (!files.AtEnd(Slot::k1, site)) lines.push_back(files.ReadLine(Slot::k1, site));
+PackedLines ReadAllLines(Files& files, Site site) {
+  PackedLines lines;
+  lines.Reserve(static_cast<std::size_t>(kNodeCapacity),
+                kFieldWidth * static_cast<std::size_t>(kNodeCapacity));
+  std::string line;
+  while (files.ReadLineIfAny(Slot::k1, line, site)) lines.Add(line);
   return lines;
 }
 
-void WriteTreeLines(Files& files, const std::vector<std::string>& tree_lines) {
-  for (const std::string& line : tree_lines) {
-    files.WriteLine(Slot::k2, line, Site::kWriteTreeLineFile);
+void WriteTreeLines(Files& files, const PackedLines& tree_lines) {
+  for (std::size_t index = 0; index < tree_lines.size(); ++index) {
+    files.WriteLine(Slot::k2, tree_lines[index], Site::kWriteTreeLineFile);
   }
 }
 
@@ -174,12 +170,14 @@ std::vector<std::string> AllocateTreeLines() {
 std::vector<std::string> LoadTreeLines(Files& files) {
   std::vector<std::string> tree_lines = AllocateTreeLines();
   files.OpenForReading(Slot::k1, kTreeLineFile, Site::kOpenTreeLineFile);
-  while (!files.AtEnd(Slot::k1, Site::kReadTreeLineFile)) {
-    if (tree_lines.size() == kTreeLineCapacity) {
-      throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
-                    "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) + " tree lines");
-    }
-    tree_lines.push_back(files.ReadLine(Slot::k1, Site::kReadTreeLineFile));
+  std::string line;
+  while (tree_lines.size() < kTreeLineCapacity &&
+         files.ReadLineIfAny(Slot::k1, line, Site::kReadTreeLineFile)) {
+    tree_lines.emplace_back(line);
+  }
+  if (!files.AtEnd(Slot::k1, Site::kReadTreeLineFile)) {
+    throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
+                  "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) + " tree lines");
   }
   files.Close(Slot::k1, Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
@@ -188,9 +186,10 @@ std::vector<std::string> LoadTreeLines(Files& files) {
 
 }  // namespace
 
-std::vector<std::string> TransformSortedKeys(const std::vector<std::string>& sorted_keys) {
+PackedLines TransformSortedKeys(const PackedLines& sorted_keys) {
   TreeSketch sketch(sorted_keys.size());
-  for (const std::string& key : sorted_keys) sketch.AddKey(key);
+  for (std::size_t index = 0; index < sorted_keys.size(); ++index)
+    sketch.AddKey(sorted_keys[index]);
   return std::move(sketch).Finish();
 }
 
@@ -199,7 +198,7 @@ std::vector<std::string> TransformAndLoadRoutes(Files& files) {
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   files.CreateForWriting(Slot::k2, kTreeLineFile, Site::kCreateTreeLineFile);
-  const std::vector<std::string> sorted_keys = ReadAllLines(files, Site::kReadSortedRoute);
+  const PackedLines sorted_keys = ReadAllLines(files, Site::kReadSortedRoute);
   WriteTreeLines(files, TransformSortedKeys(sorted_keys));
   files.Close(Slot::k2, Site::kCloseTreeLineFileOut);
   files.Close(Slot::k1, Site::kCloseSortedRoutes);

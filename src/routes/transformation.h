@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -13,12 +14,41 @@ namespace net_tree {
 /// Tree lines never outnumber the entries of the node table.
 inline constexpr std::size_t kTreeLineCapacity = 1000;
 
+/// Text lines held end to end in one text, so that a thousand lines cost no thousand
+/// allocations.
+class PackedLines {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  /// Line `index`, 0 to size() - 1, without a line end.
+  std::string_view operator[](std::size_t index) const {
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+  }
+
+  void Reserve(std::size_t line_count, std::size_t text_length) {
+    ends_.reserve(line_count);
+    text_.reserve(text_length);
+  }
+  /// The lines end to end; what follows the last ended line is the line being built.
+  std::string& text() { return text_; }
+  /// Ends the line being built, even an empty one.
+  void EndLine() { ends_.push_back(text_.size()); }
+  void Add(std::string_view line) {
+    text_.append(line);
+    EndLine();
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;  // where each line ends in text_
+};
+
 /// Raw tree lines (CP437) for sorted route keys: the first line, and one more line for every
 /// node that starts its own line behind a "└" cell. Always at least one line. A node 0 is told
 /// apart from an empty level, so the nodes after it at its level start lines of their own.
 /// Throws Failure kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose
 /// value does not fit 16 bits.
-std::vector<std::string> TransformSortedKeys(const std::vector<std::string>& sorted_keys);
+PackedLines TransformSortedKeys(const PackedLines& sorted_keys);
 
 /// Reads "net_tree.tm2", writes the raw tree lines to "net_tree.tm3", deletes "net_tree.tm2",
 /// reads "net_tree.tm3" back, deletes it and gives its lines (at least one).

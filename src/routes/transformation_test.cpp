@@ -24,6 +24,25 @@ std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readabl
   return lines;
 }
 
+PackedLines Packed(const std::vector<std::string>& lines) {
+  PackedLines packed;
+  for (const std::string& line : lines) packed.Add(line);
+  return packed;
+}
+
+std::vector<std::string> Unpacked(const PackedLines& packed) {
+  std::vector<std::string> lines;
+  for (std::size_t index = 0; index < packed.size(); ++index) {
+    lines.emplace_back(packed[index]);
+  }
+  return lines;
+}
+
+// Sorted keys in, tree lines out, as plain lists of lines.
+std::vector<std::string> Transform(const std::vector<std::string>& sorted_keys) {
+  return Unpacked(TransformSortedKeys(Packed(sorted_keys)));
+}
+
 const std::vector<std::string> kSixNodeKeys = {
     "    1",      "    1    2", "    1    2    4", "    1    2    4    5", "    1    2    4    6",
     "    1    3",
@@ -58,6 +77,18 @@ struct SketchCase {
   std::vector<std::string> sorted_keys;
   std::vector<std::string_view> lines;
 };
+
+TEST(PackedLinesTest, KeepsEveryLineApartEmptyOnesIncluded) {
+  PackedLines lines;
+  lines.Add("");
+  lines.Add("    1    2");
+  lines.text().append("\xC4   1");
+  lines.text().push_back('\r');
+  lines.EndLine();
+  lines.EndLine();
+  lines.Add("x\n");
+  EXPECT_EQ(Unpacked(lines), (std::vector<std::string>{"", "    1    2", "\xC4   1\r", "", "x\n"}));
+}
 
 TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
   const SketchCase cases[] = {
@@ -95,7 +126,7 @@ TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
   };
   for (const SketchCase& sketch : cases) {
     SCOPED_TRACE(sketch.name);
-    EXPECT_EQ(TransformSortedKeys(sketch.sorted_keys), Cp437Lines(sketch.lines));
+    EXPECT_EQ(Transform(sketch.sorted_keys), Cp437Lines(sketch.lines));
   }
 }
 
@@ -155,7 +186,7 @@ TEST(TransformSortedKeysTest, GivesWhatPlacingEveryFieldGives) {
   for (int round = 0; round < 500; ++round) {
     const std::vector<std::string> keys = RandomKeys(random);
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_EQ(TransformSortedKeys(keys), SketchLiterally(keys));
+    ASSERT_EQ(Transform(keys), SketchLiterally(keys));
   }
 }
 
@@ -166,9 +197,9 @@ std::string KeyOfDepth(int depth) {
 }
 
 TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
-  EXPECT_EQ(TransformSortedKeys({KeyOfDepth(20)}).front().size(), 100u);
+  EXPECT_EQ(Transform({KeyOfDepth(20)}).front().size(), 100u);
   try {
-    TransformSortedKeys({"    1", KeyOfDepth(21)});
+    Transform({"    1", KeyOfDepth(21)});
     FAIL() << "a field beyond level 20 was placed";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
@@ -178,7 +209,7 @@ TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
 
 TEST(TransformSortedKeysTest, FieldBeyondSixteenBitsIsAnOverflow) {
   try {
-    TransformSortedKeys({"    1", "    199999"});
+    Transform({"    1", "    199999"});
     FAIL() << "an oversized field was placed";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), ErrorNumber::kOverflow);
@@ -225,16 +256,32 @@ TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
   }
 }
 
-TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile) {
-  // 1001 nodes below the root: the first on the root's line, each later one on a line of its
-  // own, 1001 lines. Only a sort that adds lines could produce this.
+// The root and `children` nodes below it, numbered from 2: the first on the root's line, each
+// later one on a line of its own.
+std::vector<std::string> RootWithChildren(int children) {
   std::vector<std::string> keys = {"    1"};
-  for (int node = 2; node <= 1002; ++node) {
+  for (int node = 2; node <= children + 1; ++node) {
     std::string number = std::to_string(node);
     keys.push_back("    1" + std::string(5 - number.size(), ' ') + number);
   }
+  return keys;
+}
+
+TEST(TransformAndLoadRoutesTest, ThousandTreeLinesLoad) {
   MemoryPlatform memory;
-  memory.file_system.files["net_tree.tm2"] = AsSortOutput(keys);
+  memory.file_system.files["net_tree.tm2"] = AsSortOutput(RootWithChildren(1000));
+  const std::vector<std::string> tree_lines = TransformAndLoadRoutes(memory.files);
+  ASSERT_EQ(tree_lines.size(), 1000u);
+  EXPECT_EQ(tree_lines.front(), Cp437("─   1─   2"));
+  EXPECT_EQ(tree_lines[1], Cp437("     └   3"));
+  EXPECT_EQ(tree_lines.back(), Cp437("     └1001"));
+  EXPECT_TRUE(memory.file_system.files.empty());
+}
+
+TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile) {
+  // 1001 nodes below the root give 1001 lines. Only a sort that adds lines could produce this.
+  MemoryPlatform memory;
+  memory.file_system.files["net_tree.tm2"] = AsSortOutput(RootWithChildren(1001));
   try {
     TransformAndLoadRoutes(memory.files);
     FAIL() << "1001 tree lines were loaded";
