@@ -29,12 +29,13 @@ std::optional<std::string> LineReader::Next(int& error) {
 
 bool LineReader::NextInto(std::string& line, int& error) {
   error = 0;
+  if (TakeBufferedLine(line)) return true;
   line.clear();
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
   if (!Peek(c, error)) return false;
-  // Whole runs of ordinary characters are taken from the buffer at once; only a CR or a
-  // Ctrl-Z stops the scan.
+  // Whole runs of ordinary characters are taken from the buffer at once; only a CR stops the
+  // scan (a Ctrl-Z never reaches the buffer).
   while (position_ < buffer_.size() || Refill(error)) {
     const std::size_t limit = std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
     const std::size_t stop = RunEnd(limit);
@@ -42,10 +43,6 @@ bool LineReader::NextInto(std::string& line, int& error) {
     position_ = stop;
     if (line.size() == kMaxLineLength) return FullPiece();
     if (stop == buffer_.size()) continue;
-    if (buffer_[stop] == kEndOfFile) {
-      EndAtControlZ();
-      break;
-    }
     ++position_;
     if (EndsLine(line, kCarriageReturn)) {
       pending_ = Pending::kLineFeeds;
@@ -57,18 +54,33 @@ bool LineReader::NextInto(std::string& line, int& error) {
   return error == 0;
 }
 
-// The first CR or Ctrl-Z from the current position on, or `limit`.
+// The common case at once: the line and its ending CR lie in the buffer, behind the LFs that
+// follow the line before. Anything else is left to the full rules in NextInto.
+bool LineReader::TakeBufferedLine(std::string& line) {
+  if (pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
+  std::size_t begin = position_;
+  if (pending_ == Pending::kLineFeeds) {
+    while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
+  }
+  // A CR past a full line's length belongs to a later piece.
+  const std::size_t limit = std::min(buffer_.size(), begin + kMaxLineLength);
+  const char* data = buffer_.data();
+  const void* carriage_return = std::memchr(data + begin, kCarriageReturn, limit - begin);
+  if (carriage_return == nullptr) return false;
+  const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
+  if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
+  line.assign(data + begin, stop - begin);
+  position_ = stop + 1;
+  pending_ = Pending::kLineFeeds;
+  return true;
+}
+
+// The first CR from the current position on, or `limit`.
 std::size_t LineReader::RunEnd(std::size_t limit) const {
   const char* begin = buffer_.data() + position_;
-  const std::size_t length = limit - position_;
-  const void* carriage_return = std::memchr(begin, kCarriageReturn, length);
-  const std::size_t run =
-      carriage_return == nullptr
-          ? length
-          : static_cast<std::size_t>(static_cast<const char*>(carriage_return) - begin);
-  const void* end_of_file = std::memchr(begin, kEndOfFile, run);
-  if (end_of_file == nullptr) return position_ + run;
-  return position_ + static_cast<std::size_t>(static_cast<const char*>(end_of_file) - begin);
+  const void* carriage_return = std::memchr(begin, kCarriageReturn, limit - position_);
+  if (carriage_return == nullptr) return limit;
+  return position_ + static_cast<std::size_t>(static_cast<const char*>(carriage_return) - begin);
 }
 
 bool LineReader::FullPiece() {
@@ -106,16 +118,7 @@ bool LineReader::SkipPendingLineEnd(int& error) {
 bool LineReader::Peek(char& c, int& error) {
   if (position_ == buffer_.size() && !Refill(error)) return false;
   c = buffer_[position_];
-  if (c != kEndOfFile) return true;
-  EndAtControlZ();
-  return false;
-}
-
-// Ctrl-Z ends the file: nothing at or after it is read.
-void LineReader::EndAtControlZ() {
-  ended_ = true;
-  buffer_ = {};
-  position_ = 0;
+  return true;
 }
 
 bool LineReader::Refill(int& error) {
@@ -126,12 +129,22 @@ bool LineReader::Refill(int& error) {
   const std::size_t count = source_.Read(chunk_.get(), kChunkSize, read_error);
   buffer_ = std::string_view(chunk_.get(), count);
   position_ = 0;
+  EndAtControlZ();
   if (read_error != 0) {
     error = read_error;
     return false;
   }
   if (count == 0) ended_ = true;
-  return count != 0;
+  return !buffer_.empty();
+}
+
+// Ctrl-Z ends the file: the buffer stops before it, and nothing after it is read.
+void LineReader::EndAtControlZ() {
+  const void* end_of_file = std::memchr(buffer_.data(), kEndOfFile, buffer_.size());
+  if (end_of_file == nullptr) return;
+  buffer_ = buffer_.substr(
+      0, static_cast<std::size_t>(static_cast<const char*>(end_of_file) - buffer_.data()));
+  ended_ = true;
 }
 
 }  // namespace net_tree

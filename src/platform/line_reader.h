@@ -36,9 +36,11 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
+  bool TakeBufferedLine(std::string& line);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();
+  /// Cuts the buffer at a Ctrl-Z, after which nothing is read.
   void EndAtControlZ();
   /// The next byte without consuming it; false at the end of the file or on a read failure.
   bool Peek(char& c, int& error);

@@ -75,6 +75,8 @@ std::vector<LineCase> LineCases() {
       {"EmptyFileHasNoLine", "", {}},
       {"LoneCrIsOneEmptyLine", "\r", {""}},
       {"LoneCrLfIsOneEmptyLine", "\r\n", {""}},
+      {"Length254ThenCrLf", Letters(254) + "\r\nB\r\n", {Letters(254), "B"}},
+      {"LfsAfterCrLfThenEmptyLine", "A\r\n\n\n\rB", {"A", "", "B"}},
       {"Exactly255ThenCrLfGivesNoEmptyLine", piece1 + "\r\nB\r\n", {piece1, "B"}},
       {"Exactly255AtTheEnd", piece1, {piece1}},
       {"Exactly255ThenCrLfAtTheEnd", piece1 + "\r\n", {piece1}},

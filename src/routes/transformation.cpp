@@ -84,8 +84,9 @@ const std::string& NewLinePrefix() {
 // Builds the raw tree lines key by key.
 class TreeSketch {
  public:
-  explicit TreeSketch(std::size_t key_count) {
-    lines_.Reserve(key_count + 1, kFieldWidth * (key_count + 1));
+  // A key adds at most as many characters as it has, a line of its own at most.
+  explicit TreeSketch(const PackedLines& sorted_keys) {
+    lines_.Reserve(sorted_keys.size() + 1, sorted_keys.text_length());
   }
 
   void AddKey(std::string_view key) {
@@ -142,9 +143,10 @@ class TreeSketch {
 };
 
 PackedLines ReadAllLines(Files& files, Site site) {
+  // Room for the keys of a full table at the deepest level.
   PackedLines lines;
   lines.Reserve(static_cast<std::size_t>(kNodeCapacity),
-                kFieldWidth * static_cast<std::size_t>(kNodeCapacity));
+                static_cast<std::size_t>(kNodeCapacity) * kMaxLineLength);
   std::string line;
   while (files.ReadLineIfAny(Slot::k1, line, site)) lines.Add(line);
   return lines;
@@ -187,7 +189,7 @@ std::vector<std::string> LoadTreeLines(Files& files) {
 }  // namespace
 
 PackedLines TransformSortedKeys(const PackedLines& sorted_keys) {
-  TreeSketch sketch(sorted_keys.size());
+  TreeSketch sketch(sorted_keys);
   for (std::size_t index = 0; index < sorted_keys.size(); ++index)
     sketch.AddKey(sorted_keys[index]);
   return std::move(sketch).Finish();

@@ -19,6 +19,8 @@ inline constexpr std::size_t kTreeLineCapacity = 1000;
 class PackedLines {
  public:
   std::size_t size() const { return ends_.size(); }
+  /// Characters of all lines together.
+  std::size_t text_length() const { return text_.size(); }
   /// Line `index`, 0 to size() - 1, without a line end.
   std::string_view operator[](std::size_t index) const {
     const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
