@@ -62,6 +62,7 @@ bool LineReader::TakeBufferedLine(std::string& line) {
   if (pending_ == Pending::kLineFeeds) {
     while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
   }
+  if (begin == buffer_.size()) return false;  // the next bytes are still to be read
   // A CR past a full line's length belongs to a later piece.
   const std::size_t limit = std::min(buffer_.size(), begin + kMaxLineLength);
   const char* data = buffer_.data();
