@@ -14,7 +14,7 @@ cd "$scratch/run" || exit 1
 seen_7=0
 seen_14=0
 failures=0
-for limit in $(seq 3000 25 9000); do
+for limit in $(seq 1500 25 9000); do
   rm -f net_tree.*
   cp "$sample" bbslist.net
   # The inner shell waits for net_tree, so that its own notice of an abort goes nowhere.
