@@ -6,16 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
+
 namespace net_tree {
 namespace {
-
-Entry NodeEntry(std::int16_t node_number, std::int16_t server) {
-  Entry entry;
-  entry.node_number = node_number;
-  entry.server = server;
-  entry.modem_code = "{?}";
-  return entry;
-}
 
 std::vector<std::int16_t> NodeNumbers(const NodeTable& table) {
   std::vector<std::int16_t> numbers;
@@ -27,7 +21,7 @@ std::vector<std::int16_t> NodeNumbers(const NodeTable& table) {
 
 NodeTable TableOf(std::initializer_list<std::int16_t> node_numbers) {
   NodeTable table;
-  for (const std::int16_t number : node_numbers) table.Append(NodeEntry(number, 1));
+  for (const std::int16_t number : node_numbers) table.Append(MakeEntry({number, 1}));
   return table;
 }
 
@@ -41,12 +35,12 @@ TEST(NodeTableTest, StartsEmpty) {
 
 TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
   NodeTable table;
-  table.Append(NodeEntry(1, 0));
-  table.Append(NodeEntry(27, 1));
-  table.Append(NodeEntry(0, 27));
-  table.Append(NodeEntry(-12, 1));
-  table.Append(NodeEntry(32767, 1));
-  table.Append(NodeEntry(-32768, 1));
+  table.Append(MakeEntry({1, 0}));
+  table.Append(MakeEntry({27, 1}));
+  table.Append(MakeEntry({0, 27}));
+  table.Append(MakeEntry({-12, 1}));
+  table.Append(MakeEntry({32767, 1}));
+  table.Append(MakeEntry({-32768, 1}));
 
   EXPECT_EQ(table.count(), 6);
   EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{1, 27, 0, -12, 32767, -32768}));
@@ -64,12 +58,12 @@ TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
 
 TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {
   NodeTable table;
-  table.Append(NodeEntry(1, 0));
-  table.Append(NodeEntry(5, 99));
-  table.Append(NodeEntry(0, 1));
-  table.Append(NodeEntry(-7, 5));
-  table.Append(NodeEntry(8, 1));
-  table.Append(NodeEntry(9, 8));
+  table.Append(MakeEntry({1, 0}));
+  table.Append(MakeEntry({5, 99}));
+  table.Append(MakeEntry({0, 1}));
+  table.Append(MakeEntry({-7, 5}));
+  table.Append(MakeEntry({8, 1}));
+  table.Append(MakeEntry({9, 8}));
   table.at(2).broken_route = true;  // 5
   table.at(4).broken_route = true;  // -7
   table.at(3).level = 2;
@@ -98,7 +92,7 @@ TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
   NodeTable table = TableOf({3, 4, 5});
   table.at(1).broken_route = true;
   table.RemoveBrokenEntries();
-  table.Append(NodeEntry(3, 1));
+  table.Append(MakeEntry({3, 1}));
   EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{4, 5, 3}));
   EXPECT_EQ(table.IndexOf(3), 3);
   EXPECT_EQ(table.IndexOf(4), 1);
@@ -121,9 +115,9 @@ TEST(NodeTableTest, RemoveBrokenEntriesCanEmptyTheTableOrChangeNothing) {
 
 TEST(NodeTableTest, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
   NodeTable table;
-  for (std::int16_t number = 1; number <= 999; ++number) table.Append(NodeEntry(number, 1));
+  for (std::int16_t number = 1; number <= 999; ++number) table.Append(MakeEntry({number, 1}));
   EXPECT_NO_THROW(table.CheckRoom(Site::kAddEntry));
-  table.Append(NodeEntry(1000, 1));
+  table.Append(MakeEntry({1000, 1}));
   EXPECT_EQ(table.count(), 1000);
   EXPECT_EQ(table.IndexOf(1000), 1000);
   try {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "platform/memory_platform.h"
 
 namespace net_tree {
@@ -19,14 +20,6 @@ struct ValidationCase {
   Verdict verdict;
   std::string_view message;  // empty when the entry is accepted
 };
-
-Entry NodeEntry(std::int16_t node_number, std::int16_t server) {
-  Entry entry;
-  entry.node_number = node_number;
-  entry.server = server;
-  entry.modem_code = "{?}";
-  return entry;
-}
 
 TEST(ValidationTest, FirstRejectingRuleGivesTheOnlyMessage) {
   const ValidationCase cases[] = {
@@ -60,10 +53,10 @@ TEST(ValidationTest, FirstRejectingRuleGivesTheOnlyMessage) {
     MemoryPlatform memory;
     memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
     NodeTable table;
-    for (const std::int16_t number : validation.held) table.Append(NodeEntry(number, 1));
+    for (const std::int16_t number : validation.held) table.Append(MakeEntry({number, 1}));
 
-    const Verdict verdict =
-        ValidateEntry(memory.platform, table, NodeEntry(validation.node_number, validation.server));
+    const Verdict verdict = ValidateEntry(memory.platform, table,
+                                          MakeEntry({validation.node_number, validation.server}));
     memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
 
     const std::string line(validation.message);

@@ -6,33 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "platform/memory_platform.h"
 
 namespace net_tree {
 namespace {
 
-struct RoutedEntry {
-  std::int16_t node_number;
-  std::int16_t server;
-  std::int16_t level;
-};
-
-NodeTable MakeRoutedTable(const std::vector<RoutedEntry>& routed) {
-  NodeTable table;
-  for (const RoutedEntry& entry_data : routed) {
-    Entry entry;
-    entry.node_number = entry_data.node_number;
-    entry.server = entry_data.server;
-    entry.level = entry_data.level;
-    entry.modem_code = "{H}";
-    table.Append(entry);
-  }
-  return table;
-}
-
 // Node k served by node k - 1 at level k, for k from 1 to `length`.
-std::vector<RoutedEntry> Chain(std::int16_t length) {
-  std::vector<RoutedEntry> chain;
+std::vector<TestNode> Chain(std::int16_t length) {
+  std::vector<TestNode> chain;
   for (std::int16_t node = 1; node <= length; ++node) {
     chain.push_back({node, static_cast<std::int16_t>(node - 1), node});
   }
@@ -41,7 +23,7 @@ std::vector<RoutedEntry> Chain(std::int16_t length) {
 
 struct KeyCase {
   const char* name;
-  std::vector<RoutedEntry> table;
+  std::vector<TestNode> table;
   std::int16_t node_number;  // whose key
   std::string key;
 };
@@ -66,13 +48,13 @@ TEST(RouteKeyTest, ListsTheRouteRootFirstInFiveCharacterFields) {
   };
   for (const KeyCase& key_case : cases) {
     SCOPED_TRACE(key_case.name);
-    const NodeTable table = MakeRoutedTable(key_case.table);
+    const NodeTable table = MakeTable(key_case.table);
     EXPECT_EQ(RouteKey(table, table.IndexOf(key_case.node_number)), key_case.key);
   }
 }
 
 TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
-  const NodeTable table = MakeRoutedTable(Chain(21));
+  const NodeTable table = MakeTable(Chain(21));
   try {
     RouteKey(table, 21);
     FAIL() << "a level 21 key was written";
@@ -97,7 +79,7 @@ struct KeyPlatform {
 
 TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform platform;
-  const NodeTable table = MakeRoutedTable(
+  const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
   WriteAndSortRouteKeys(platform.memory.platform, table);
 
@@ -135,9 +117,9 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
 
 TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
   KeyPlatform platform;
-  std::vector<RoutedEntry> entries = Chain(21);
+  std::vector<TestNode> entries = Chain(21);
   entries.push_back({99, 1, 2});  // after the failing entry: never keyed
-  const NodeTable table = MakeRoutedTable(entries);
+  const NodeTable table = MakeTable(entries);
   try {
     WriteAndSortRouteKeys(platform.memory.platform, table);
     FAIL() << "a level 21 route was keyed";
@@ -158,7 +140,7 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
 TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
   KeyPlatform platform;
   platform.memory.commands.fail = true;
-  const NodeTable table = MakeRoutedTable({{1, 0, 1}, {23, 1, 2}});
+  const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   try {
     WriteAndSortRouteKeys(platform.memory.platform, table);
     FAIL() << "the failed sort went unnoticed";

@@ -9,27 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "platform/memory_platform.h"
 
 namespace net_tree {
 namespace {
-
-struct Link {
-  std::int16_t node_number;
-  std::int16_t server;
-};
-
-NodeTable MakeTable(const std::vector<Link>& links) {
-  NodeTable table;
-  for (const Link& link : links) {
-    Entry entry;
-    entry.node_number = link.node_number;
-    entry.server = link.server;
-    entry.modem_code = "{?}";
-    table.Append(entry);
-  }
-  return table;
-}
 
 // A platform with the tree file open in its slot, as the run sequence leaves it.
 struct TracingPlatform {
@@ -67,7 +51,7 @@ std::vector<std::int16_t> NodeNumbersOf(const NodeTable& table) {
 
 struct TracingCase {
   const char* name;
-  std::vector<Link> links;
+  std::vector<TestNode> links;
   std::vector<std::int16_t> levels;  // per entry in table order, 0 for a broken one
   std::vector<std::string> reports;  // in table order
 };
@@ -160,8 +144,8 @@ TEST(TracingTest, PruningAListWithoutRootLeavesNothing) {
 }
 
 // Node k served by node k - 1, listed root first or deepest first.
-std::vector<Link> LongChain(std::int16_t length, bool deepest_first) {
-  std::vector<Link> links;
+std::vector<TestNode> LongChain(std::int16_t length, bool deepest_first) {
+  std::vector<TestNode> links;
   for (std::int16_t node = 1; node <= length; ++node) {
     links.push_back({node, static_cast<std::int16_t>(node - 1)});
   }
@@ -183,7 +167,7 @@ TEST(TracingTest, ThousandNodeChainReachesLevelThousand) {
 }
 
 TEST(TracingTest, ThousandNodeLoopReportsEveryNodeThroughItself) {
-  std::vector<Link> links;
+  std::vector<TestNode> links;
   for (std::int16_t node = 1; node <= 1000; ++node) {
     links.push_back({node, static_cast<std::int16_t>(node % 1000 + 1)});
   }
@@ -260,7 +244,7 @@ NodeTable RandomTable(std::mt19937& random) {
   std::uniform_int_distribution<int> count_of(0, 12);
   std::uniform_int_distribution<int> number_of(-2, 14);
   std::bernoulli_distribution with_root(0.8);
-  std::vector<Link> links;
+  std::vector<TestNode> links;
   std::set<int> used;
   const int count = count_of(random);
   if (with_root(random)) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
 #include "routes/route_keys.h"
@@ -294,19 +295,15 @@ TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile
 }
 
 TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
-  const struct {
-    std::int16_t node_number, server, level;
-  } routed[] = {{31, 3, 3},  {4, 1, 2}, {20, 10, 4}, {1, 0, 1}, {3, 1, 2},
-                {21, 10, 4}, {2, 1, 2}, {30, 3, 3},  {10, 2, 3}};
-  NodeTable table;
-  for (const auto& node : routed) {
-    Entry entry;
-    entry.node_number = node.node_number;
-    entry.server = node.server;
-    entry.level = node.level;
-    entry.modem_code = "{?}";
-    table.Append(entry);
-  }
+  const NodeTable table = MakeTable({{31, 3, 3},
+                                     {4, 1, 2},
+                                     {20, 10, 4},
+                                     {1, 0, 1},
+                                     {3, 1, 2},
+                                     {21, 10, 4},
+                                     {2, 1, 2},
+                                     {30, 3, 3},
+                                     {10, 2, 3}});
   MemoryPlatform memory;
   memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
   WriteAndSortRouteKeys(memory.platform, table);
