@@ -1,12 +1,12 @@
 #include "driver/error_messages.h"
 
-#include "driver/text_helpers.h"
+#include "text/fields.h"
 
 namespace net_tree {
 
 std::string HelpText() {
-  std::string text =
-      "Usage: net_tree [--help | --version]\n"
+  std::string text(kUsage);
+  text +=
       "\n"
       "Reads the node list bbslist.net in the current directory, reports its bad\n"
       "entries (no server, node number out of range, duplicates, invalid and circular\n"

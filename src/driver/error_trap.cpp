@@ -1,6 +1,6 @@
 #include "driver/error_trap.h"
 
-#include "driver/text_helpers.h"
+#include "text/fields.h"
 
 namespace net_tree {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/text_helpers.h"
+#include "text/fields.h"
 
 namespace net_tree {
 

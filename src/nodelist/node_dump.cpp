@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/text_helpers.h"
+#include "text/fields.h"
 
 namespace net_tree {
 

@@ -11,7 +11,6 @@
 namespace net_tree {
 
 inline constexpr std::int16_t kNodeCapacity = 1000;
-inline constexpr std::int16_t kMaxLevel = 20;
 
 struct Entry {
   std::int16_t node_number = 0;

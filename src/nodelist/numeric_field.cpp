@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "text/fields.h"
+
 namespace net_tree {
 
 namespace {
@@ -19,8 +21,6 @@ constexpr std::int64_t kBeyondRange = kMaxValue + 2;
 constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
 // More integer digits than this cannot fit in 16 bits.
 constexpr std::int64_t kMaxIntegerDigits = 5;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a hexadecimal digit; for any other character a value no radix accepts.
 int DigitValue(char c) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "text/fields.h"
 
 namespace net_tree {
 
@@ -25,7 +26,7 @@ inline std::int16_t ParseNumericField(std::string_view field, Site site) {
   int value = 0;
   for (; position < field.size(); ++position) {
     const char c = field[position];
-    if (c < '0' || c > '9') return ParseGeneralNumericField(field, site);
+    if (!IsDigit(c)) return ParseGeneralNumericField(field, site);
     value = value * 10 + (c - '0');
   }
   return static_cast<std::int16_t>(value);

@@ -5,13 +5,13 @@
 #include "nodelist/modem.h"
 #include "nodelist/numeric_field.h"
 #include "nodelist/validation.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
 constexpr std::string_view kEndMarker = "!EOF";
-constexpr std::int16_t kRootNodeNumber = 1;
 
 // Exactly "!EOF" in columns 1-4, whatever follows; " !EOF" and "!eof" are node lines.
 bool IsEndMarkerLine(std::string_view line) { return line.starts_with(kEndMarker); }

@@ -4,21 +4,22 @@
 #include <string>
 #include <string_view>
 
-#include "driver/text_helpers.h"
+#include "nodelist/report.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
-// Node numbers have four positions in route keys and tree cells; one that needs more is
-// turned away here rather than breaking the columns later.
-constexpr std::int16_t kHighestNodeNumber = 9999;
-constexpr std::int16_t kLowestNodeNumber = -999;
 // Enough for the longest report, so it is built without growing.
 constexpr std::size_t kReportRoom = 64;
 
-bool HasNoServer(const Entry& entry) { return entry.server == 0 && entry.node_number != 1; }
+bool HasNoServer(const Entry& entry) {
+  return entry.server == 0 && entry.node_number != kRootNodeNumber;
+}
 
+// Node numbers have four positions in route keys and tree cells; one that needs more is turned
+// away here rather than breaking the columns later.
 bool IsOutOfRange(const Entry& entry) {
   return entry.node_number > kHighestNodeNumber || entry.node_number < kLowestNodeNumber;
 }
@@ -42,8 +43,7 @@ Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& e
   if (rejection.empty()) return Verdict::kAccepted;
   std::string message;
   message.reserve(kReportRoom);
-  message += "<Error> Node ";
-  AppendNumberField(message, entry.node_number, 4);
+  StartNodeReport(message, entry.node_number);
   message += ": ";
   message += rejection;
   WriteReport(platform, message, Site::kWriteValidationReport);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "text/fields.h"
 
 namespace net_tree {
 
@@ -107,11 +109,7 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
 }
 
 bool IsAllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 std::optional<int> PositiveWholeNumber(const char* text) {

@@ -3,18 +3,15 @@
 #include <array>
 #include <cstddef>
 
-#include "driver/text_helpers.h"
 #include "nodelist/numeric_field.h"
+#include "text/fields.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kNumberWidth = 4;
-constexpr std::int16_t kLowestFitting = -999;
-constexpr std::int16_t kHighestFitting = 9999;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr auto kNumberWidth = static_cast<std::size_t>(kNodeNumberWidth);
 
 // Blanks, then an optional minus sign, then at least one digit up to the end; with a leading
 // blank and at most five characters its value always fits 16 bits.
@@ -42,7 +39,7 @@ std::int16_t ValueOfWrittenKeyField(std::string_view field) {
 }  // namespace
 
 void AppendNodeNumber(std::string& text, std::int16_t node_number) {
-  if (node_number < kLowestFitting || node_number > kHighestFitting) {
+  if (node_number < kLowestNodeNumber || node_number > kHighestNodeNumber) {
     text.append(NumberField(node_number, static_cast<int>(kNumberWidth)));
     return;
   }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/text_helpers.h"
 #include "nodelist/numeric_field.h"
+#include "text/fields.h"
 
 namespace net_tree {
 namespace {

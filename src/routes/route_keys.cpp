@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "routes/key_fields.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
 constexpr std::string_view kRouteKeyFile = "net_tree.tm1";
-constexpr std::size_t kFieldWidth = 5;
 
 void CheckLevelFits(const Entry& entry) {
   if (entry.level <= kMaxLevel) return;
@@ -28,8 +28,8 @@ void CheckLevelFits(const Entry& entry) {
 std::size_t KeyTextLength(const NodeTable& table) {
   std::size_t length = 0;
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    length += kFieldWidth * static_cast<std::size_t>(
-                                std::clamp<std::int16_t>(table.at(index).level, 0, kMaxLevel));
+    length += kCellWidth * static_cast<std::size_t>(
+                               std::clamp<std::int16_t>(table.at(index).level, 0, kMaxLevel));
   }
   return length;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/text_helpers.h"
+#include "nodelist/report.h"
+#include "text/fields.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -102,26 +104,20 @@ class RouteTracer {
 // a trace never grows.
 constexpr std::size_t kReportRoom = 96;
 
-void StartReport(std::string& report, std::int16_t node_number) {
-  report.clear();
-  report += "<Error> Node ";
-  AppendNumberField(report, node_number, 4);
-}
-
 void FillInvalidConnectReport(std::string& report, std::int16_t node_number,
                               const RouteOutcome& outcome) {
-  StartReport(report, node_number);
+  StartNodeReport(report, node_number);
   report += ": Invalid connect between node ";
-  AppendNumberField(report, outcome.current_node, 4);
+  AppendNumberField(report, outcome.current_node, kNodeNumberWidth);
   report += " and unknown node ";
-  AppendNumberField(report, outcome.missing_server, 4);
+  AppendNumberField(report, outcome.missing_server, kNodeNumberWidth);
 }
 
 void FillCircularConnectReport(std::string& report, std::int16_t node_number,
                                const RouteOutcome& outcome) {
-  StartReport(report, node_number);
+  StartNodeReport(report, node_number);
   report += ": Circular connect through node ";
-  AppendNumberField(report, outcome.current_node, 4);
+  AppendNumberField(report, outcome.current_node, kNodeNumberWidth);
 }
 
 }  // namespace

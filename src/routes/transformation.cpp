@@ -12,6 +12,7 @@
 
 #include "nodelist/node_table.h"
 #include "routes/key_fields.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -19,13 +20,10 @@ namespace {
 
 constexpr std::string_view kSortedRouteFile = "net_tree.tm2";
 constexpr std::string_view kTreeLineFile = "net_tree.tm3";
-constexpr std::size_t kFieldWidth = 5;
-constexpr std::size_t kMaxLineLength = kFieldWidth * static_cast<std::size_t>(kMaxLevel);
-
-constexpr char kSameLineConnector = '\xC4';  // "─"
-constexpr char kNewLineConnector = '\xC0';   // "└"
-constexpr std::string_view kEmptyFirstCell = "     ";
-constexpr std::string_view kVerticalMark = "\xB3    ";  // "│" and four blanks
+constexpr std::size_t kMaxLineLength = kCellWidth * static_cast<std::size_t>(kMaxLevel);
+// A node on the line of the node above it, and a node that starts a line of its own.
+constexpr char kSameLineConnector = kHorizontal;
+constexpr char kNewLineConnector = kCorner;
 
 // The route open in the sketch: the node at each level, and whether a level holds one at all,
 // so that a node numbered 0 is not mistaken for an empty level.
@@ -68,14 +66,17 @@ std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
 
 // Whole fields at the start of `key` that are the same text as in `previous`.
 std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
-  return CommonPrefixLength(previous, key) / kFieldWidth;
+  return CommonPrefixLength(previous, key) / kCellWidth;
 }
 
 // An empty first cell and vertical marks up to the deepest level.
 const std::string& NewLinePrefix() {
   static const std::string prefix = [] {
-    std::string cells(kEmptyFirstCell);
-    while (cells.size() < kMaxLineLength) cells.append(kVerticalMark);
+    std::string cells(kCellWidth, ' ');
+    while (cells.size() < kMaxLineLength) {
+      cells.push_back(kVertical);
+      cells.append(kCellWidth - 1, ' ');
+    }
     return cells;
   }();
   return prefix;
@@ -94,9 +95,9 @@ class TreeSketch {
     // route, where they would change nothing: only the fields after them are read.
     const std::size_t shared = SharedFieldCount(previous_key_, key);
     previous_key_ = key;
-    key.remove_prefix(shared * kFieldWidth);
+    key.remove_prefix(shared * kCellWidth);
     for (std::size_t level = shared + 1; !key.empty(); ++level) {
-      const std::string_view field = key.substr(0, kFieldWidth);
+      const std::string_view field = key.substr(0, kCellWidth);
       key.remove_prefix(field.size());
       AddNode(level, ReadKeyField(field, Site::kSortedFieldValue));
     }
@@ -129,7 +130,7 @@ class TreeSketch {
   // The cells before `level` of a new line: the empty first cell, then vertical marks.
   void StartLineAt(std::size_t level) {
     lines_.EndLine();
-    lines_.text().append(std::string_view(NewLinePrefix()).substr(0, kFieldWidth * (level - 1)));
+    lines_.text().append(std::string_view(NewLinePrefix()).substr(0, kCellWidth * (level - 1)));
   }
 
   void AppendNodeCell(char connector, std::int16_t node_number) {

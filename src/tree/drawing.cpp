@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
+#include "text/layout.h"
+
 namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kCellWidth = 5;
 // A tree line has at most one cell per level, so only these connector columns are settled.
-constexpr std::size_t kDrawnCells = 20;
-constexpr std::size_t kDrawnWidth = kCellWidth * kDrawnCells;
+constexpr std::size_t kDrawnWidth = kCellWidth * static_cast<std::size_t>(kMaxLevel);
 
 // True when the character continues a vertical line from the line above; a column beyond the
 // end of the line holds nothing and does not.

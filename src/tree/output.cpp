@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/text_helpers.h"
 #include "nodelist/numeric_field.h"
+#include "text/fields.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kCellWidth = 5;
 constexpr int kCodeWidth = 3;
 constexpr std::string_view kNoCode = "   ";
 

@@ -1,4 +1,4 @@
-#include "driver/text_helpers.h"
+#include "text/fields.h"
 
 #include <gtest/gtest.h>
 

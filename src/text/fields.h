@@ -1,4 +1,4 @@
-// Small text functions shared by every subsystem: trimming, bare digits and picture fields.
+// The text rules every subsystem shares: digits, trimming, number and text fields.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include <string_view>
 
 namespace net_tree {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// The text without its trailing blanks; only the blank (32) counts, a tab stops the trimming.
 std::string TrimTrailingBlanks(std::string_view text);
