@@ -26,6 +26,8 @@
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
 #include "platform/memory_platform.h"
+#include "routes/memory_sort.h"
+#include "routes/route_files.h"
 #include "routes/route_keys.h"
 #include "routes/tracing.h"
 #include "routes/transformation.h"
@@ -38,43 +40,32 @@ namespace {
 
 const std::string kNodeListName = "bbslist.net";
 const std::string kTreeFileName = "net_tree.txt";
-const std::string kSortedRouteFileName = "net_tree.tm2";
+const std::string kSortedRouteFileName(kSortedRouteFile);
 
-/// Takes the place of the sort command. Without sorted keys it does nothing, so that the route
-/// key phase is timed without the sort; with them it leaves them as the sorted route file, so
-/// that the whole run is timed without the sort.
-class SortStandIn : public CommandRunner {
- public:
-  SortStandIn(MemoryFileSystem& file_system, const std::string* sorted_keys)
-      : file_system_(file_system), sorted_keys_(sorted_keys) {}
-
-  void Run(std::string_view /*command_line*/, Site /*site*/) override {
-    if (sorted_keys_ == nullptr) return;
-    file_system_.files[kSortedRouteFileName] = *sorted_keys_;
+/// The state one timed phase starts from: an in-memory platform, its open files, a node table,
+/// tree lines.
+struct Fresh : MemoryPlatform {
+  /// The sort command's stand-in. Without sorted keys it does nothing, so that the route key
+  /// phase is timed without the sort; with them it leaves them as the sorted route file, so that
+  /// the whole run is timed without the sort.
+  explicit Fresh(const std::string* sorted_keys = nullptr) {
+    commands.Define(kSortCommand, [this, sorted_keys] {
+      if (sorted_keys != nullptr) file_system.files[kSortedRouteFileName] = *sorted_keys;
+      return 0;
+    });
   }
 
- private:
-  MemoryFileSystem& file_system_;
-  const std::string* sorted_keys_;
-};
-
-/// The state one timed phase starts from: an in-memory platform, a node table, tree lines.
-struct Fresh {
-  explicit Fresh(const std::string* sorted_keys = nullptr) : commands(file_system, sorted_keys) {}
-
   void OpenTreeFile() {
-    files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
+    tree_file.emplace(files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile));
   }
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
-    files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
+    node_list.emplace(files.OpenForReading(kNodeListName, Site::kOpenNodeList));
   }
+  RunOutput Output() { return {console, *tree_file}; }
 
-  MemoryConsole console;
-  MemoryFileSystem file_system;
-  Files files{file_system};
-  SortStandIn commands;
-  Platform platform{console, files, commands};
+  std::optional<InputFile> node_list;
+  std::optional<OutputFile> tree_file;
   std::optional<NodeTable> table;  // made only for the phases that use one
   std::vector<std::string> lines;
 };
@@ -106,6 +97,7 @@ void CheckInputs(const PhaseInputs& inputs) {
   Expect(inputs.pruned_table.count() == inputs.list.routed_entries, "routed entries differ");
   Expect(DeepestLevel(inputs.pruned_table) == inputs.list.deepest_level, "deepest level differs");
   MemoryPlatform sorting;
+  DefineMemorySort(sorting);
   sorting.file_system.files[kNodeListName] = inputs.list.text;
   Expect(RunNetTree(sorting.platform) == 0, "the run with the in-memory sort failed");
   Fresh standing_in(&inputs.sorted_keys);
@@ -121,14 +113,16 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   auto inputs = std::make_unique<PhaseInputs>();
   inputs->list = GenerateNodeList(shape, line_count);
   MemoryPlatform memory;
+  DefineMemorySort(memory);
   memory.file_system.files[kNodeListName] = inputs->list.text;
-  memory.files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
-  memory.files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
-  ReadNodeList(memory.platform, inputs->read_table);
-  memory.files.Close(Slot::k1, Site::kCloseNodeList);
+  InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
+  OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
+  const RunOutput output{memory.console, tree_file};
+  ReadNodeList(node_list, output, inputs->read_table);
+  node_list.Close(Site::kCloseNodeList);
   inputs->pruned_table = inputs->read_table;
-  TraceAndPruneRoutes(memory.platform, inputs->pruned_table);
-  WriteAndSortRouteKeys(memory.platform, inputs->pruned_table);
+  TraceAndPruneRoutes(output, inputs->pruned_table);
+  WriteAndSortRouteKeys(memory.platform, tree_file, inputs->pruned_table);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
   inputs->raw_lines = TransformAndLoadRoutes(memory.files);
   inputs->drawn_lines = inputs->raw_lines;
@@ -201,13 +195,15 @@ std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
   return fresh;
 }
 
-void ReadingPhase(Fresh& fresh) { ReadNodeList(fresh.platform, *fresh.table); }
-void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.platform, *fresh.table); }
+void ReadingPhase(Fresh& fresh) { ReadNodeList(*fresh.node_list, fresh.Output(), *fresh.table); }
+void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.Output(), *fresh.table); }
 void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, *fresh.table); }
-void RouteKeyPhase(Fresh& fresh) { WriteAndSortRouteKeys(fresh.platform, *fresh.table); }
+void RouteKeyPhase(Fresh& fresh) {
+  WriteAndSortRouteKeys(fresh.platform, *fresh.tree_file, *fresh.table);
+}
 void TransformationPhase(Fresh& fresh) { fresh.lines = TransformAndLoadRoutes(fresh.files); }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
-void OutputPhase(Fresh& fresh) { WriteTree(fresh.platform, fresh.lines, *fresh.table); }
+void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, *fresh.table); }
 
 void WholeRunPhase(Fresh& fresh) {
   if (RunNetTree(fresh.platform) != 0) throw std::logic_error("the whole run failed");

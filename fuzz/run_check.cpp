@@ -11,6 +11,8 @@
 #include "driver/run.h"
 #include "node_list_model.h"
 #include "platform/memory_platform.h"
+#include "routes/memory_sort.h"
+#include "routes/route_files.h"
 #include "tree_check.h"
 
 namespace net_tree {
@@ -20,7 +22,6 @@ namespace {
 constexpr std::string_view kNodeListName = "bbslist.net";
 constexpr std::string_view kTreeFileName = "net_tree.txt";
 constexpr std::string_view kRouteKeyFileName = "net_tree.tm1";
-constexpr std::string_view kSortCommandLine = "sort < net_tree.tm1 > net_tree.tm2";
 
 constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
 constexpr std::string_view kDate = "16th February 1992";
@@ -148,9 +149,9 @@ void CheckFilesLeft(const MemoryFileSystem& file_system, const ExpectedRun& expe
           "between writing and deleting one");
 }
 
-void CheckCommands(const FakeCommandRunner& commands, int status) {
+void CheckCommands(const MemoryCommandRunner& commands, int status) {
   if (status == 0) {
-    Require(commands.commands_ran == std::vector<std::string>{std::string(kSortCommandLine)},
+    Require(commands.commands_ran == std::vector<std::string>{std::string(kSortCommand)},
             "a normal run runs the sort command once");
     return;
   }
@@ -218,6 +219,7 @@ void CheckDrawnEntries(const std::vector<DrawnNode>& nodes,
 
 void CheckRunOn(std::string_view node_list) {
   MemoryPlatform platform;
+  DefineMemorySort(platform);
   platform.file_system.files[std::string(kNodeListName)] = std::string(node_list);
   const int status = RunNetTree(platform.platform);
 

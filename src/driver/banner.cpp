@@ -31,8 +31,7 @@ void WriteConsoleLine(Console& console, std::string_view line) {
 
 }  // namespace
 
-void ShowBanner(Platform& platform, std::string_view title, std::string_view date,
-                int file_number) {
+void ShowBanner(Console& console, std::string_view title, std::string_view date, OutputFile* file) {
   const std::array<std::string, 7> lines = {
       std::string(title),
       std::string(title.size(), '='),
@@ -42,18 +41,15 @@ void ShowBanner(Platform& platform, std::string_view title, std::string_view dat
       std::string(kSecondContactLine),
       "",
   };
-  platform.console.Clear();
-  for (const std::string& line : lines) WriteConsoleLine(platform.console, line);
-  if (file_number <= 0) return;
-  const auto slot = static_cast<Slot>(file_number);
-  for (const std::string& line : lines) platform.files.WriteLine(slot, line, Site::kWriteBanner);
+  console.Clear();
+  for (const std::string& line : lines) WriteConsoleLine(console, line);
+  if (file == nullptr) return;
+  for (const std::string& line : lines) file->WriteLine(line, Site::kWriteBanner);
 }
 
-void WriteModemLegend(Platform& platform) {
-  for (std::string_view line : kLegendLines) WriteConsoleLine(platform.console, line);
-  for (std::string_view line : kLegendLines) {
-    platform.files.WriteLine(kTreeFileSlot, line, Site::kWriteLegend);
-  }
+void WriteModemLegend(const RunOutput& output) {
+  for (std::string_view line : kLegendLines) WriteConsoleLine(output.console, line);
+  for (std::string_view line : kLegendLines) output.tree_file.WriteLine(line, Site::kWriteLegend);
 }
 
 }  // namespace net_tree

@@ -3,18 +3,20 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "nodelist/report.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace net_tree {
 
 inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
 inline constexpr std::string_view kDate = "16th February 1992";
 
-/// Clears the console and writes the seven banner lines to it, then, when `file_number` is
-/// above 0, the same lines to that file slot.
-void ShowBanner(Platform& platform, std::string_view title, std::string_view date, int file_number);
+/// Clears the console and writes the seven banner lines to it, then, when `file` is given, the
+/// same lines to that file.
+void ShowBanner(Console& console, std::string_view title, std::string_view date, OutputFile* file);
 
 /// The eight legend lines, first to the console, then to the tree file.
-void WriteModemLegend(Platform& platform);
+void WriteModemLegend(const RunOutput& output);
 
 }  // namespace net_tree

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
 #include "platform/test_text.h"
 
 namespace net_tree {
@@ -29,42 +29,34 @@ constexpr std::string_view kExpectedLegend =
 
 class BannerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    memory_.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  }
-  std::string TreeFile() {
-    memory_.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
-    return memory_.file_system.files["net_tree.txt"];
-  }
-  MemoryPlatform memory_;
+  TreeFilePlatform memory_;
 };
 
 TEST_F(BannerTest, ClearsThenWritesConsoleLinesThenFileLines) {
-  ShowBanner(memory_.platform, kTitle, kDate, 3);
+  ShowBanner(memory_.console, kTitle, kDate, &memory_.tree_file);
   EXPECT_EQ(memory_.console.clear_count, 1);
   EXPECT_EQ(memory_.console.text, kExpectedBanner);
-  EXPECT_EQ(TreeFile(), WithCrLf(kExpectedBanner));
+  EXPECT_EQ(memory_.ClosedTreeFile(), WithCrLf(kExpectedBanner));
 }
 
-TEST_F(BannerTest, FileNumberZeroOrBelowWritesConsoleOnly) {
-  for (int file_number : {0, -1}) {
-    ShowBanner(memory_.platform, kTitle, kDate, file_number);
-  }
-  EXPECT_EQ(memory_.console.text, std::string(kExpectedBanner) + std::string(kExpectedBanner));
-  EXPECT_EQ(TreeFile(), "");
+TEST_F(BannerTest, WithoutAFileWritesConsoleOnly) {
+  ShowBanner(memory_.console, kTitle, kDate, nullptr);
+  EXPECT_EQ(memory_.console.clear_count, 1);
+  EXPECT_EQ(memory_.console.text, kExpectedBanner);
+  EXPECT_EQ(memory_.ClosedTreeFile(), "");
 }
 
 TEST_F(BannerTest, RuleMatchesTitleLength) {
-  ShowBanner(memory_.platform, "", "d", 0);
-  ShowBanner(memory_.platform, "abc", "d", 0);
+  ShowBanner(memory_.console, "", "d", nullptr);
+  ShowBanner(memory_.console, "abc", "d", nullptr);
   EXPECT_EQ(memory_.console.text.substr(0, 3), "\n\n\n");
   EXPECT_NE(memory_.console.text.find("abc\n===\n\nVersion dated d\n"), std::string::npos);
 }
 
 TEST_F(BannerTest, LegendGoesToConsoleThenTreeFile) {
-  WriteModemLegend(memory_.platform);
+  WriteModemLegend(memory_.output);
   EXPECT_EQ(memory_.console.text, kExpectedLegend);
-  EXPECT_EQ(TreeFile(), WithCrLf(kExpectedLegend));
+  EXPECT_EQ(memory_.ClosedTreeFile(), WithCrLf(kExpectedLegend));
 }
 
 }  // namespace

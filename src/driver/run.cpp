@@ -29,27 +29,29 @@ NodeTable AllocateTables() {
   }
 }
 
-void RunTreePhase(Platform& platform, const NodeTable& table) {
-  WriteAndSortRouteKeys(platform, table);
+void RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
+  WriteAndSortRouteKeys(platform, output.tree_file, table);
   std::vector<std::string> tree_lines = TransformAndLoadRoutes(platform.files);
   DrawTree(tree_lines);
-  WriteTree(platform, tree_lines, table);
+  WriteTree(output, tree_lines, table);
 }
 
+// A failure leaves the files open to the error trap, which closes them all.
 void RunSequence(Platform& platform) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied.
-  platform.files.OpenForReading(Slot::k1, kNodeListName, Site::kOpenNodeList);
-  platform.files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
-  ShowBanner(platform, kTitle, kDate, static_cast<int>(kTreeFileSlot));
-  WriteModemLegend(platform);
-  ReadNodeList(platform, table);
-  platform.files.Close(Slot::k1, Site::kCloseNodeList);
-  TraceAndPruneRoutes(platform, table);
+  InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
+  OutputFile tree_file = platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
+  const RunOutput output{platform.console, tree_file};
+  ShowBanner(platform.console, kTitle, kDate, &tree_file);
+  WriteModemLegend(output);
+  ReadNodeList(node_list, output, table);
+  node_list.Close(Site::kCloseNodeList);
+  TraceAndPruneRoutes(output, table);
   WriteNodeDump(platform.files, table);
-  RunTreePhase(platform, table);
-  platform.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
+  RunTreePhase(platform, output, table);
+  tree_file.Close(Site::kCloseTreeFile);
   platform.console.Flush();
 }
 

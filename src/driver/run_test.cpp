@@ -6,8 +6,11 @@
 #include <new>
 
 #include "driver/banner.h"
+#include "nodelist/tree_file_platform.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
+#include "routes/memory_sort.h"
+#include "routes/route_files.h"
 
 namespace net_tree {
 namespace {
@@ -22,15 +25,19 @@ std::string NodeLine(std::string_view node, std::string_view modem, std::string_
 
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
-  MemoryPlatform memory;
-  memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  ShowBanner(memory.platform, kTitle, kDate, 0);
-  WriteModemLegend(memory.platform);
+  TreeFilePlatform memory;
+  ShowBanner(memory.console, kTitle, kDate, nullptr);
+  WriteModemLegend(memory.output);
   return memory.console.text;
 }
 
+// The platform of a run whose sort command sorts in memory.
+struct SortingPlatform : MemoryPlatform {
+  SortingPlatform() { DefineMemorySort(*this); }
+};
+
 TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["net_tree.txt"] = "old report";
   EXPECT_EQ(RunNetTree(memory.platform), 53);
   EXPECT_EQ(memory.console.text, "Error  53  at Address  102 \n");
@@ -40,7 +47,7 @@ TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {
 }
 
 TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = "!EOF\r\n";
   memory.file_system.create_errors["net_tree.txt"] = EACCES;
   EXPECT_EQ(RunNetTree(memory.platform), 75);
@@ -50,7 +57,7 @@ TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
 }
 
 TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "HST", "   0");
   EXPECT_EQ(RunNetTree(memory.platform), 62);
   const std::string message = "<Error> Node    5: No Server listed\n";
@@ -60,7 +67,7 @@ TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
 }
 
 TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") +
                                             NodeLine("   2", "V32", "   1") +
                                             NodeLine("   3", "2400", "   1") + "!EOF\r\n";
@@ -72,8 +79,7 @@ TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(memory.console.text, ConsoleHead() + tree);
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], WithCrLf(ConsoleHead() + tree));
   EXPECT_EQ(memory.console.error_stream, "");
-  EXPECT_EQ(memory.commands.commands_ran,
-            std::vector<std::string>{"sort < net_tree.tm1 > net_tree.tm2"});
+  EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
   std::vector<std::string> names;
   for (const auto& [name, content] : memory.file_system.files) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"bbslist.net", "net_tree.txt"}));
@@ -81,16 +87,16 @@ TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
 }
 
 TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
-  memory.commands.fail = true;
+  memory.commands.Define(kSortCommand, [] { return 1; });
   EXPECT_EQ(RunNetTree(memory.platform), 73);
   EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
   EXPECT_NE(memory.console.text.find("\nError  73  at Address  316 \n"), std::string::npos);
 }
 
 TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
-  MemoryPlatform memory;
+  SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
   memory.file_system.write_faults["net_tree.txt"] = {0, EIO};
   EXPECT_EQ(RunNetTree(memory.platform), 57);
@@ -112,7 +118,7 @@ TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
   MemoryConsole console;
   FileSystemOutOfMemory file_system;
   Files files(file_system);
-  FakeCommandRunner commands(file_system);
+  MemoryCommandRunner commands;
   Platform platform{console, files, commands};
   file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
   EXPECT_EQ(RunNetTree(platform), 14);

@@ -34,15 +34,15 @@ std::string NodeDumpLine(const Entry& entry) {
 }
 
 void WriteNodeDump(Files& files, const NodeTable& table) {
-  files.CreateForWriting(Slot::k2, kNodeDumpName, Site::kCreateNodeDump);
+  OutputFile dump = files.CreateForWriting(kNodeDumpName, Site::kCreateNodeDump);
   std::string line;
   line.reserve(kDumpLineRoom);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
     line.clear();
     AppendNodeDumpLine(line, table.at(index));
-    files.WriteLine(Slot::k2, line, Site::kWriteNodeDump);
+    dump.WriteLine(line, Site::kWriteNodeDump);
   }
-  files.Close(Slot::k2, Site::kCloseNodeDump);
+  dump.Close(Site::kCloseNodeDump);
   files.Delete(kNodeDumpName, Site::kDeleteNodeDump);
 }
 

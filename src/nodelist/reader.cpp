@@ -27,11 +27,18 @@ Entry EntryFromLine(std::string_view line) {
   return entry;
 }
 
-void HandleNodeLine(Platform& platform, NodeTable& table, std::string_view line) {
+void HandleNodeLine(const RunOutput& output, NodeTable& table, std::string_view line) {
   // A full table fails on any further node line, even one that would be rejected.
   table.CheckRoom(Site::kAddEntry);
   const Entry entry = EntryFromLine(line);
-  if (ValidateEntry(platform, table, entry) == Verdict::kAccepted) table.Append(entry);
+  if (ValidateEntry(output, table, entry) == Verdict::kAccepted) table.Append(entry);
+}
+
+// The next line of the node list, which must have one: the end marker line is still to come.
+void ReadNodeLine(InputFile& node_list, std::string& line, Site site) {
+  if (node_list.ReadLine(line, site)) return;
+  throw Failure(ErrorNumber::kInputPastEnd, site,
+                node_list.name() + ": read past the end of the file");
 }
 
 }  // namespace
@@ -41,13 +48,13 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-void ReadNodeList(Platform& platform, NodeTable& table) {
+void ReadNodeList(InputFile& node_list, const RunOutput& output, NodeTable& table) {
   // One line's storage serves every line.
   std::string line;
-  platform.files.ReadLineInto(Slot::k1, line, Site::kReadFirstNodeLine);
+  ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
-    HandleNodeLine(platform, table, line);
-    platform.files.ReadLineInto(Slot::k1, line, Site::kReadNextNodeLine);
+    HandleNodeLine(output, table, line);
+    ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
 
 namespace net_tree {
 namespace {
@@ -36,18 +36,17 @@ struct ReadEntry {
   std::string_view modem_code;
 };
 
-// One run of the reader over `node_list` as "bbslist.net", with the tree file open as file 3.
+// One run of the reader over `node_list` as "bbslist.net", with the tree file open.
 struct ReaderRun {
   explicit ReaderRun(const std::string& node_list) {
     memory.file_system.files["bbslist.net"] = node_list;
-    memory.files.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
+    InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
     try {
-      ReadNodeList(memory.platform, table);
+      ReadNodeList(file, memory.output, table);
     } catch (const Failure& caught) {
       failure = caught;
     }
-    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
+    tree_file = memory.ClosedTreeFile();
   }
 
   void ExpectEntries(const std::vector<ReadEntry>& expected) const {
@@ -64,14 +63,15 @@ struct ReaderRun {
   }
 
   // Every report appears as a console line and as a tree file line, in the same order.
-  void ExpectReports(const std::vector<std::string>& reports) {
+  void ExpectReports(const std::vector<std::string>& reports) const {
     EXPECT_EQ(memory.console.text, Join(reports, "\n"));
-    EXPECT_EQ(memory.file_system.files["net_tree.txt"], Join(reports, "\r\n"));
+    EXPECT_EQ(tree_file, Join(reports, "\r\n"));
   }
 
-  MemoryPlatform memory;
+  TreeFilePlatform memory;
   NodeTable table;
   std::optional<Failure> failure;
+  std::string tree_file;
 };
 
 struct ReadCase {
@@ -155,47 +155,56 @@ struct FailureCase {
   std::string node_list;
   ErrorNumber error_number;
   Site site;
+  std::string_view reason;
   std::vector<ReadEntry> entries;  // held when the failure struck
   std::vector<std::string> reports;
 };
 
+constexpr std::string_view kPastTheEnd = "bbslist.net: read past the end of the file";
+
 TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
   const FailureCase cases[] = {
-      {"empty file", "", ErrorNumber::kInputPastEnd, Site::kReadFirstNodeLine, {}, {}},
+      {"empty file", "", ErrorNumber::kInputPastEnd, Site::kReadFirstNodeLine, kPastTheEnd, {}, {}},
       {"Ctrl-Z first",
        "\x1a!EOF\r\n",
        ErrorNumber::kInputPastEnd,
        Site::kReadFirstNodeLine,
+       kPastTheEnd,
        {},
        {}},
       {"no end marker",
        NodeLine("1", "") + NodeLine("5", ""),
        ErrorNumber::kInputPastEnd,
        Site::kReadNextNodeLine,
+       kPastTheEnd,
        {{1, 0, "{H}"}},
        {"<Error> Node    5: No Server listed"}},
       {"Ctrl-Z before the end marker",
        NodeLine("1", "") + "\x1a!EOF\r\n",
        ErrorNumber::kInputPastEnd,
        Site::kReadNextNodeLine,
+       kPastTheEnd,
        {{1, 0, "{H}"}},
        {}},
       {"lines ended by LF alone run together",
        NodeLine("1", "").substr(0, 74) + "\n" + "!EOF\n",
        ErrorNumber::kInputPastEnd,
        Site::kReadNextNodeLine,
+       kPastTheEnd,
        {{1, 0, "{H}"}},
        {}},
       {"node number overflow",
        NodeLine("7", "") + NodeLine("1E5", "1") + "!EOF\r\n",
        ErrorNumber::kOverflow,
        Site::kNodeNumberField,
+       "number out of range: \" 1E5\"",
        {},
        {"<Error> Node    7: No Server listed"}},
       {"server overflow",
        NodeLine("1", "") + NodeLine("5", "1E5") + "!EOF\r\n",
        ErrorNumber::kOverflow,
        Site::kServerField,
+       "number out of range: \" 1E5\"",
        {{1, 0, "{H}"}},
        {}},
   };
@@ -205,6 +214,7 @@ TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
     ASSERT_TRUE(run.failure.has_value());
     EXPECT_EQ(run.failure->error_number(), failing.error_number);
     EXPECT_EQ(run.failure->site(), failing.site);
+    EXPECT_EQ(run.failure->reason(), failing.reason);
     run.ExpectEntries(failing.entries);
     run.ExpectReports(failing.reports);
   }
@@ -238,6 +248,7 @@ TEST(ReaderTest, AnyLineAfterAThousandEntriesFailsBeforeItIsLookedAt) {
     ASSERT_TRUE(run.failure.has_value());
     EXPECT_EQ(run.failure->error_number(), ErrorNumber::kIndexOutOfRange);
     EXPECT_EQ(run.failure->site(), Site::kAddEntry);
+    EXPECT_EQ(run.failure->reason(), "bbslist.net: more than 1000 node entries");
     EXPECT_EQ(run.table.count(), 1000);
     run.ExpectReports({});
   }

@@ -10,4 +10,10 @@ void StartNodeReport(std::string& report, std::int16_t node_number) {
   AppendNumberField(report, node_number, kNodeNumberWidth);
 }
 
+void WriteReport(const RunOutput& output, std::string_view line, Site site) {
+  output.console.Write(line);
+  output.console.EndLine();
+  output.tree_file.WriteLine(line, site);
+}
+
 }  // namespace net_tree

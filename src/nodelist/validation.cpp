@@ -38,7 +38,7 @@ std::string_view RejectionOf(const NodeTable& table, const Entry& entry) {
 
 }  // namespace
 
-Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& entry) {
+Verdict ValidateEntry(const RunOutput& output, const NodeTable& table, const Entry& entry) {
   const std::string_view rejection = RejectionOf(table, entry);
   if (rejection.empty()) return Verdict::kAccepted;
   std::string message;
@@ -46,7 +46,7 @@ Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& e
   StartNodeReport(message, entry.node_number);
   message += ": ";
   message += rejection;
-  WriteReport(platform, message, Site::kWriteValidationReport);
+  WriteReport(output, message, Site::kWriteValidationReport);
   return Verdict::kRejected;
 }
 

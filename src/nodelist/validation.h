@@ -2,7 +2,7 @@
 #pragma once
 
 #include "nodelist/node_table.h"
-#include "platform/platform.h"
+#include "nodelist/report.h"
 
 namespace net_tree {
 
@@ -10,6 +10,6 @@ enum class Verdict { kAccepted, kRejected };
 
 /// Decides whether `entry`, built from the current node line, joins `table`; every rejection is
 /// reported on the console and then in the tree file. Does not change the table.
-Verdict ValidateEntry(Platform& platform, const NodeTable& table, const Entry& entry);
+Verdict ValidateEntry(const RunOutput& output, const NodeTable& table, const Entry& entry);
 
 }  // namespace net_tree

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
 
 namespace net_tree {
 namespace {
@@ -50,14 +50,13 @@ TEST(ValidationTest, FirstRejectingRuleGivesTheOnlyMessage) {
       {{7}, 7, 0, Verdict::kRejected, "<Error> Node    7: No Server listed"},
   };
   for (const ValidationCase& validation : cases) {
-    MemoryPlatform memory;
-    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
+    TreeFilePlatform memory;
     NodeTable table;
     for (const std::int16_t number : validation.held) table.Append(MakeEntry({number, 1}));
 
-    const Verdict verdict = ValidateEntry(memory.platform, table,
-                                          MakeEntry({validation.node_number, validation.server}));
-    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
+    const Verdict verdict =
+        ValidateEntry(memory.output, table, MakeEntry({validation.node_number, validation.server}));
+    const std::string tree_file = memory.ClosedTreeFile();
 
     const std::string line(validation.message);
     const std::string expected_console = line.empty() ? "" : line + "\n";
@@ -66,7 +65,7 @@ TEST(ValidationTest, FirstRejectingRuleGivesTheOnlyMessage) {
                  std::to_string(validation.server));
     EXPECT_EQ(verdict, validation.verdict);
     EXPECT_EQ(memory.console.text, expected_console);
-    EXPECT_EQ(memory.file_system.files["net_tree.txt"], expected_file);
+    EXPECT_EQ(tree_file, expected_file);
     EXPECT_EQ(table.count(), static_cast<std::int16_t>(validation.held.size()));
   }
 }

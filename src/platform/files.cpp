@@ -1,8 +1,11 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <utility>
+
+#include "platform/line_reader.h"
 
 namespace net_tree {
 
@@ -12,8 +15,6 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::size_t SlotIndex(Slot slot) { return static_cast<std::size_t>(slot) - 1; }
-
 Failure FileFailure(std::string_view name, int errno_value, Site site) {
   return Failure(ErrorNumberForErrno(errno_value), site,
                  std::string(name) + ": " + DescribeErrno(errno_value));
@@ -21,7 +22,7 @@ Failure FileFailure(std::string_view name, int errno_value, Site site) {
 
 }  // namespace
 
-struct Files::OpenFile {
+struct OpenFile {
   std::string name;
   // Reading: the reader and the line rules over it.
   std::unique_ptr<ByteReader> reader;
@@ -30,8 +31,11 @@ struct Files::OpenFile {
   std::unique_ptr<ByteWriter> writer;
   std::string unwritten;
 
+  bool is_open() const { return reader || writer; }
+
   // Keeps `text` for the writer, handing it on once enough has gathered.
   void Append(std::string_view text, Site site) {
+    assert(writer && "file not open for writing");
     unwritten.append(text);
     if (unwritten.size() < kFlushThreshold) return;
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
@@ -45,91 +49,93 @@ struct Files::OpenFile {
     unwritten.clear();
     return error;
   }
+
+  // Closes the file and lets go of its buffers; gives the first failure (an errno value) or 0.
+  int Close() {
+    int error = 0;
+    if (writer) {
+      const int flush_error = Flush();
+      const int close_error = writer->Close();
+      error = flush_error != 0 ? flush_error : close_error;
+    }
+    writer.reset();
+    std::string().swap(unwritten);
+    lines.reset();
+    reader.reset();
+    return error;
+  }
 };
+
+bool FileHandle::is_open() const { return file_ && file_->is_open(); }
+
+const std::string& FileHandle::name() const { return file().name; }
+
+void FileHandle::Close(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.is_open() && "file already closed");
+  if (const int error = open_file.Close(); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+}
+
+OpenFile& FileHandle::file() const {
+  assert(file_ && "handle moved from");
+  return *file_;
+}
+
+bool InputFile::ReadLine(std::string& line, Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  int error = 0;
+  if (open_file.lines->NextInto(line, error)) return true;
+  if (error != 0) throw FileFailure(open_file.name, error, site);
+  return false;
+}
+
+bool InputFile::AtEnd(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  int error = 0;
+  const bool at_end = open_file.lines->AtEnd(error);
+  if (error != 0) throw FileFailure(open_file.name, error, site);
+  return at_end;
+}
+
+void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
+
+void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
+
+void OutputFile::WriteLine(std::string_view text, Site site) {
+  // The text and its line end are handed on apart, as by Write and EndLine.
+  OpenFile& open_file = file();
+  open_file.Append(text, site);
+  open_file.Append(kLineEnd, site);
+}
 
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 
 // Files left open keep what was written to them, as after a failure.
 Files::~Files() { CloseAllAfterFailure(); }
 
-void Files::OpenForReading(Slot slot, std::string_view name, Site site) {
-  assert(!slots_[SlotIndex(slot)] && "slot already in use");
-  auto file = std::make_unique<OpenFile>();
+InputFile Files::OpenForReading(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
   file->name = name;
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
   file->lines.emplace(*file->reader);
-  slots_[SlotIndex(slot)] = std::move(file);
+  return InputFile(Track(std::move(file)));
 }
 
-void Files::CreateForWriting(Slot slot, std::string_view name, Site site) {
-  assert(!slots_[SlotIndex(slot)] && "slot already in use");
-  auto file = std::make_unique<OpenFile>();
+OutputFile Files::CreateForWriting(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
   file->name = name;
   if (const int error = file_system_.CreateForWriting(name, file->writer); error != 0) {
     throw FileFailure(name, error, site);
   }
   // Room for a whole batch and the line that completes it, so that gathering copies nothing.
   file->unwritten.reserve(kFlushThreshold + kBatchSlack);
-  slots_[SlotIndex(slot)] = std::move(file);
-}
-
-std::string Files::ReadLine(Slot slot, Site site) {
-  std::string line;
-  ReadLineInto(slot, line, site);
-  return line;
-}
-
-void Files::ReadLineInto(Slot slot, std::string& line, Site site) {
-  if (ReadLineIfAny(slot, line, site)) return;
-  throw Failure(ErrorNumber::kInputPastEnd, site,
-                Open(slot).name + ": read past the end of the file");
-}
-
-bool Files::ReadLineIfAny(Slot slot, std::string& line, Site site) {
-  OpenFile& file = Open(slot);
-  assert(file.lines && "slot not open for reading");
-  int error = 0;
-  if (file.lines->NextInto(line, error)) return true;
-  if (error != 0) throw FileFailure(file.name, error, site);
-  return false;
-}
-
-bool Files::AtEnd(Slot slot, Site site) {
-  OpenFile& file = Open(slot);
-  assert(file.lines && "slot not open for reading");
-  int error = 0;
-  const bool at_end = file.lines->AtEnd(error);
-  if (error != 0) throw FileFailure(file.name, error, site);
-  return at_end;
-}
-
-void Files::Write(Slot slot, std::string_view text, Site site) {
-  OpenFile& file = Open(slot);
-  assert(file.writer && "slot not open for writing");
-  file.Append(text, site);
-}
-
-void Files::EndLine(Slot slot, Site site) { Write(slot, kLineEnd, site); }
-
-void Files::WriteLine(Slot slot, std::string_view text, Site site) {
-  OpenFile& file = Open(slot);
-  assert(file.writer && "slot not open for writing");
-  // The text and its line end are handed on apart, as by Write and EndLine.
-  file.Append(text, site);
-  file.Append(kLineEnd, site);
-}
-
-void Files::Close(Slot slot, Site site) {
-  // The slot is free afterwards even when closing fails.
-  std::unique_ptr<OpenFile> file = std::move(slots_[SlotIndex(slot)]);
-  assert(file && "slot not open");
-  if (!file->writer) return;
-  const int flush_error = file->Flush();
-  const int close_error = file->writer->Close();
-  if (flush_error != 0) throw FileFailure(file->name, flush_error, site);
-  if (close_error != 0) throw FileFailure(file->name, close_error, site);
+  return OutputFile(Track(std::move(file)));
 }
 
 void Files::Delete(std::string_view name, Site site) {
@@ -139,19 +145,16 @@ void Files::Delete(std::string_view name, Site site) {
 }
 
 void Files::CloseAllAfterFailure() noexcept {
-  for (std::unique_ptr<OpenFile>& file : slots_) {
-    if (file && file->writer) {
-      (void)file->Flush();
-      (void)file->writer->Close();
-    }
-    file.reset();
-  }
+  for (const std::shared_ptr<OpenFile>& file : open_files_) (void)file->Close();
+  open_files_.clear();
 }
 
-Files::OpenFile& Files::Open(Slot slot) {
-  const std::unique_ptr<OpenFile>& file = slots_[SlotIndex(slot)];
-  assert(file && "slot not open");
-  return *file;
+// Files closed by their handles are forgotten here, so that the list holds a few files at most.
+std::shared_ptr<OpenFile> Files::Track(std::shared_ptr<OpenFile> file) {
+  std::erase_if(open_files_,
+                [](const std::shared_ptr<OpenFile>& known) { return !known->is_open(); });
+  open_files_.push_back(file);
+  return file;
 }
 
 }  // namespace net_tree

@@ -1,26 +1,79 @@
-// The three numbered file slots and the text file rules shared by every file the program uses.
+// Text files: a handle for each open file, and the text file rules shared by every file the
+// program uses.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
-#include "platform/line_reader.h"
 
 namespace net_tree {
 
-enum class Slot { k1 = 1, k2 = 2, k3 = 3 };
+/// What Files knows of one open file; its handle and Files share it.
+struct OpenFile;
 
-/// The tree file "net_tree.txt" stays in slot 3 for the whole run.
-inline constexpr Slot kTreeFileSlot = Slot::k3;
+/// An open file, held by one owner at a time (move-only). Close ends it when asked. A handle
+/// dropped while its file is open, as when a failure unwinds past it, leaves the file to Files,
+/// whose CloseAllAfterFailure closes it with what was written to it.
+class FileHandle {
+ public:
+  FileHandle(FileHandle&&) noexcept = default;
+  FileHandle& operator=(FileHandle&&) noexcept = default;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() = default;
 
-/// Text files over a FileSystem. Lines are written ended by CR LF and read by the rules of
-/// LineReader. Every failure is thrown as Failure with the caller's site, so that the same
-/// operation in two places of the program reports two locations.
+  /// False once the file is closed (by Close or CloseAllAfterFailure) or the handle moved from.
+  bool is_open() const;
+  const std::string& name() const;
+
+  /// Closes the file; a written file first gets the text still gathered for it. The file is
+  /// closed afterwards even when closing fails.
+  void Close(Site site);
+
+ protected:
+  explicit FileHandle(std::shared_ptr<OpenFile> file) : file_(std::move(file)) {}
+  OpenFile& file() const;
+
+ private:
+  std::shared_ptr<OpenFile> file_;
+};
+
+/// A file open for reading, read line by line by the rules of LineReader.
+class InputFile : public FileHandle {
+ public:
+  /// The next line, without its end, into `line`, whose storage is reused from line to line;
+  /// false when nothing is left to read, and `line` is then not a line.
+  bool ReadLine(std::string& line, Site site);
+  /// True when a further ReadLine would find nothing.
+  bool AtEnd(Site site);
+
+ private:
+  friend class Files;
+  using FileHandle::FileHandle;
+};
+
+/// A file open for writing, whose lines end with CR LF. The text is gathered and handed to the
+/// file in large batches.
+class OutputFile : public FileHandle {
+ public:
+  void Write(std::string_view text, Site site);
+  /// Ends the current line with CR LF.
+  void EndLine(Site site);
+  /// Write and EndLine in one call.
+  void WriteLine(std::string_view text, Site site);
+
+ private:
+  friend class Files;
+  using FileHandle::FileHandle;
+};
+
+/// Text files over a FileSystem. Every failure is thrown as Failure with the caller's site, so
+/// that the same operation in two places of the program reports two locations.
 class Files {
  public:
   explicit Files(FileSystem& file_system);
@@ -28,37 +81,19 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
-  void OpenForReading(Slot slot, std::string_view name, Site site);
-  void CreateForWriting(Slot slot, std::string_view name, Site site);
-
-  /// The next line without its end; Failure kInputPastEnd when nothing is left to read.
-  std::string ReadLine(Slot slot, Site site);
-  /// Like ReadLine, into `line`, whose storage is reused from line to line.
-  void ReadLineInto(Slot slot, std::string& line, Site site);
-  /// Like ReadLineInto, but false where ReadLine would find nothing left: AtEnd and ReadLine in
-  /// one call.
-  bool ReadLineIfAny(Slot slot, std::string& line, Site site);
-  /// True when a further ReadLine would find nothing.
-  bool AtEnd(Slot slot, Site site);
-
-  void Write(Slot slot, std::string_view text, Site site);
-  /// Ends the current line with CR LF.
-  void EndLine(Slot slot, Site site);
-  /// Write and EndLine in one call.
-  void WriteLine(Slot slot, std::string_view text, Site site);
-
-  void Close(Slot slot, Site site);
+  InputFile OpenForReading(std::string_view name, Site site);
+  /// Creates the file, or empties an existing one.
+  OutputFile CreateForWriting(std::string_view name, Site site);
   void Delete(std::string_view name, Site site);
 
-  /// For the error trap: closes every open slot, keeping what was written, and never throws.
+  /// For the error trap: closes every open file, keeping what was written, and never throws.
   void CloseAllAfterFailure() noexcept;
 
  private:
-  struct OpenFile;
-  OpenFile& Open(Slot slot);
+  std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);
 
   FileSystem& file_system_;
-  std::array<std::unique_ptr<OpenFile>, 3> slots_;
+  std::vector<std::shared_ptr<OpenFile>> open_files_;  // and some already closed by their handle
 };
 
 }  // namespace net_tree

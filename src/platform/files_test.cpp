@@ -4,30 +4,14 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/expect_failure.h"
 #include "platform/memory_platform.h"
-#include "platform/platform.h"
 
 namespace net_tree {
 namespace {
-
-// Runs `action` and returns the Failure it throws; fails the test when it throws none.
-template <typename Action>
-Failure CaughtFailure(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "no Failure thrown";
-  return Failure(ErrorNumber::kDeviceIoError, Site::kWriteTree, "none");
-}
-
-void ExpectFailure(const Failure& failure, int number, Site site, const std::string& reason) {
-  EXPECT_EQ(static_cast<int>(failure.error_number()), number);
-  EXPECT_EQ(failure.site(), site);
-  EXPECT_EQ(failure.reason(), reason);
-}
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -36,73 +20,82 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, WrittenLinesEndWithCrLf) {
-  files_.CreateForWriting(Slot::k2, "out.txt", Site::kCreateNodeDump);
-  files_.WriteLine(Slot::k2, "one", Site::kWriteNodeDump);
-  files_.Write(Slot::k2, "tw", Site::kWriteNodeDump);
-  files_.Write(Slot::k2, "o", Site::kWriteNodeDump);
-  files_.EndLine(Slot::k2, Site::kWriteNodeDump);
-  files_.EndLine(Slot::k2, Site::kWriteNodeDump);
-  files_.Close(Slot::k2, Site::kCloseNodeDump);
+  OutputFile out = files_.CreateForWriting("out.txt", Site::kCreateNodeDump);
+  out.WriteLine("one", Site::kWriteNodeDump);
+  out.Write("tw", Site::kWriteNodeDump);
+  out.Write("o", Site::kWriteNodeDump);
+  out.EndLine(Site::kWriteNodeDump);
+  out.EndLine(Site::kWriteNodeDump);
+  out.Close(Site::kCloseNodeDump);
   EXPECT_EQ(file_system_.files.at("out.txt"), "one\r\ntwo\r\n\r\n");
 }
 
 TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
   file_system_.files["out.txt"] = "old";
-  files_.CreateForWriting(Slot::k1, "out.txt", Site::kCreateRouteKeys);
-  files_.Close(Slot::k1, Site::kCloseRouteKeys);
+  files_.CreateForWriting("out.txt", Site::kCreateRouteKeys).Close(Site::kCloseRouteKeys);
   EXPECT_EQ(file_system_.files.at("out.txt"), "");
 }
 
 TEST_F(FilesTest, WrittenFileReadsBackLineByLine) {
-  files_.CreateForWriting(Slot::k2, "net_tree.tm3", Site::kCreateTreeLineFile);
-  files_.WriteLine(Slot::k2, "    1", Site::kWriteTreeLineFile);
-  files_.WriteLine(Slot::k2, "", Site::kWriteTreeLineFile);
-  files_.WriteLine(Slot::k2, " \xC3\xC4\xC4  2", Site::kWriteTreeLineFile);
-  files_.Close(Slot::k2, Site::kCloseTreeLineFileOut);
+  OutputFile out = files_.CreateForWriting("net_tree.tm3", Site::kCreateTreeLineFile);
+  out.WriteLine("    1", Site::kWriteTreeLineFile);
+  out.WriteLine("", Site::kWriteTreeLineFile);
+  out.WriteLine(" \xC3\xC4\xC4  2", Site::kWriteTreeLineFile);
+  out.Close(Site::kCloseTreeLineFileOut);
 
-  files_.OpenForReading(Slot::k1, "net_tree.tm3", Site::kOpenTreeLineFile);
-  EXPECT_FALSE(files_.AtEnd(Slot::k1, Site::kReadTreeLineFile));
-  EXPECT_EQ(files_.ReadLine(Slot::k1, Site::kReadTreeLineFile), "    1");
-  EXPECT_EQ(files_.ReadLine(Slot::k1, Site::kReadTreeLineFile), "");
-  EXPECT_FALSE(files_.AtEnd(Slot::k1, Site::kReadTreeLineFile));
-  EXPECT_EQ(files_.ReadLine(Slot::k1, Site::kReadTreeLineFile), " \xC3\xC4\xC4  2");
-  EXPECT_TRUE(files_.AtEnd(Slot::k1, Site::kReadTreeLineFile));
-  files_.Close(Slot::k1, Site::kCloseTreeLineFileIn);
+  InputFile in = files_.OpenForReading("net_tree.tm3", Site::kOpenTreeLineFile);
+  std::string line;
+  EXPECT_FALSE(in.AtEnd(Site::kReadTreeLineFile));
+  ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
+  EXPECT_EQ(line, "    1");
+  ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(in.AtEnd(Site::kReadTreeLineFile));
+  ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
+  EXPECT_EQ(line, " \xC3\xC4\xC4  2");
+  EXPECT_TRUE(in.AtEnd(Site::kReadTreeLineFile));
+  EXPECT_FALSE(in.ReadLine(line, Site::kReadTreeLineFile));
+  in.Close(Site::kCloseTreeLineFileIn);
+  EXPECT_FALSE(in.is_open());
 }
 
 TEST_F(FilesTest, ReusedLineStringTakesEachLineWhole) {
   file_system_.files["net_tree.tm2"] = "    1    2    3\r\n    1\r\n\r\n    1    4";
-  files_.OpenForReading(Slot::k1, "net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile in = files_.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
   std::string line = "left over from before";
-  files_.ReadLineInto(Slot::k1, line, Site::kReadSortedRoute);
-  EXPECT_EQ(line, "    1    2    3");
-  ASSERT_TRUE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
-  EXPECT_EQ(line, "    1");
-  ASSERT_TRUE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
-  EXPECT_EQ(line, "");
-  files_.ReadLineInto(Slot::k1, line, Site::kReadSortedRoute);
-  EXPECT_EQ(line, "    1    4");
-  EXPECT_FALSE(files_.ReadLineIfAny(Slot::k1, line, Site::kReadSortedRoute));
-  EXPECT_TRUE(files_.AtEnd(Slot::k1, Site::kReadSortedRoute));
-  ExpectFailure(
-      CaughtFailure([&] { files_.ReadLineInto(Slot::k1, line, Site::kReadTreeLineFile); }), 62,
-      Site::kReadTreeLineFile, "net_tree.tm2: read past the end of the file");
+  std::vector<std::string> lines;
+  while (in.ReadLine(line, Site::kReadSortedRoute)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"    1    2    3", "    1", "", "    1    4"}));
+  EXPECT_TRUE(in.AtEnd(Site::kReadSortedRoute));
 }
 
-TEST_F(FilesTest, ReadingPastTheEndFailsAtTheCallersSite) {
-  file_system_.files["bbslist.net"] = "A\r\n";
-  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  EXPECT_EQ(files_.ReadLine(Slot::k1, Site::kReadFirstNodeLine), "A");
-  ExpectFailure(CaughtFailure([&] { files_.ReadLine(Slot::k1, Site::kReadNextNodeLine); }), 62,
-                Site::kReadNextNodeLine, "bbslist.net: read past the end of the file");
-}
-
-TEST_F(FilesTest, EmptyFileFailsOnTheFirstRead) {
+TEST_F(FilesTest, EmptyFileHasNoLine) {
   file_system_.files["bbslist.net"] = "";
-  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  EXPECT_TRUE(files_.AtEnd(Slot::k1, Site::kReadFirstNodeLine));
-  ExpectFailure(CaughtFailure([&] { files_.ReadLine(Slot::k1, Site::kReadFirstNodeLine); }), 62,
-                Site::kReadFirstNodeLine, "bbslist.net: read past the end of the file");
+  InputFile in = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  std::string line;
+  EXPECT_TRUE(in.AtEnd(Site::kReadFirstNodeLine));
+  EXPECT_FALSE(in.ReadLine(line, Site::kReadFirstNodeLine));
+}
+
+TEST_F(FilesTest, HandlesOfOneFileAndOfTwoFilesStayApart) {
+  file_system_.files["a"] = "A1\r\nA2\r\n";
+  file_system_.files["b"] = "B1\r\n";
+  InputFile first = files_.OpenForReading("a", Site::kOpenNodeList);
+  InputFile second = files_.OpenForReading("b", Site::kOpenSortedRoutes);
+  InputFile again = files_.OpenForReading("a", Site::kOpenTreeLineFile);
+  std::string line;
+  ASSERT_TRUE(first.ReadLine(line, Site::kReadFirstNodeLine));
+  EXPECT_EQ(line, "A1");
+  ASSERT_TRUE(second.ReadLine(line, Site::kReadSortedRoute));
+  EXPECT_EQ(line, "B1");
+  ASSERT_TRUE(again.ReadLine(line, Site::kReadTreeLineFile));
+  EXPECT_EQ(line, "A1");
+  // A moved handle carries on where the file stands.
+  InputFile moved = std::move(first);
+  EXPECT_FALSE(first.is_open());
+  ASSERT_TRUE(moved.ReadLine(line, Site::kReadNextNodeLine));
+  EXPECT_EQ(line, "A2");
+  EXPECT_EQ(moved.name(), "a");
 }
 
 enum class Operation { kOpen, kCreate, kDelete };
@@ -111,21 +104,29 @@ struct RefusalCase {
   const char* name;
   Operation operation;
   int injected_errno;  // 0: the file is simply missing
-  int expected_number;
+  ErrorNumber expected_number;
   const char* expected_reason;
 };
 
 TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
   const RefusalCase cases[] = {
-      {"OpenMissing", Operation::kOpen, 0, 53, "bbslist.net: no such file"},
-      {"OpenRefused", Operation::kOpen, EACCES, 75, "bbslist.net: permission denied"},
-      {"OpenDirectory", Operation::kOpen, EISDIR, 75, "bbslist.net: is a directory"},
-      {"OpenTooMany", Operation::kOpen, EMFILE, 67, "bbslist.net: too many open files"},
-      {"CreateRefused", Operation::kCreate, EACCES, 75, "bbslist.net: permission denied"},
-      {"CreateDiskFull", Operation::kCreate, ENOSPC, 61, "bbslist.net: no space left on device"},
-      {"CreateTooMany", Operation::kCreate, ENFILE, 67, "bbslist.net: too many open files"},
-      {"DeleteMissing", Operation::kDelete, 0, 53, "bbslist.net: no such file"},
-      {"DeleteRefused", Operation::kDelete, EPERM, 75, "bbslist.net: permission denied"},
+      {"OpenMissing", Operation::kOpen, 0, ErrorNumber::kFileNotFound, "bbslist.net: no such file"},
+      {"OpenRefused", Operation::kOpen, EACCES, ErrorNumber::kPermissionDenied,
+       "bbslist.net: permission denied"},
+      {"OpenDirectory", Operation::kOpen, EISDIR, ErrorNumber::kPermissionDenied,
+       "bbslist.net: is a directory"},
+      {"OpenTooMany", Operation::kOpen, EMFILE, ErrorNumber::kTooManyFiles,
+       "bbslist.net: too many open files"},
+      {"CreateRefused", Operation::kCreate, EACCES, ErrorNumber::kPermissionDenied,
+       "bbslist.net: permission denied"},
+      {"CreateDiskFull", Operation::kCreate, ENOSPC, ErrorNumber::kDiskFull,
+       "bbslist.net: no space left on device"},
+      {"CreateTooMany", Operation::kCreate, ENFILE, ErrorNumber::kTooManyFiles,
+       "bbslist.net: too many open files"},
+      {"DeleteMissing", Operation::kDelete, 0, ErrorNumber::kFileNotFound,
+       "bbslist.net: no such file"},
+      {"DeleteRefused", Operation::kDelete, EPERM, ErrorNumber::kPermissionDenied,
+       "bbslist.net: permission denied"},
   };
   const std::string name = "bbslist.net";
   for (const RefusalCase& c : cases) {
@@ -138,29 +139,21 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
       file_system.create_errors[name] = c.injected_errno;
       file_system.delete_errors[name] = c.injected_errno;
     }
-    const Failure failure = CaughtFailure([&] {
+    const auto act = [&] {
       switch (c.operation) {
         case Operation::kOpen:
-          files.OpenForReading(Slot::k1, name, Site::kOpenNodeList);
+          files.OpenForReading(name, Site::kOpenNodeList);
           break;
         case Operation::kCreate:
-          files.CreateForWriting(Slot::k1, name, Site::kOpenNodeList);
+          files.CreateForWriting(name, Site::kOpenNodeList);
           break;
         case Operation::kDelete:
           files.Delete(name, Site::kOpenNodeList);
           break;
       }
-    });
-    ExpectFailure(failure, c.expected_number, Site::kOpenNodeList, c.expected_reason);
+    };
+    ExpectFailure(act, c.expected_number, Site::kOpenNodeList, c.expected_reason);
   }
-}
-
-TEST_F(FilesTest, FailedOpenLeavesTheSlotFree) {
-  file_system_.files["bbslist.net"] = "A\r\n";
-  file_system_.open_errors["bbslist.net"] = EMFILE;
-  EXPECT_THROW(files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList), Failure);
-  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  EXPECT_EQ(files_.ReadLine(Slot::k1, Site::kReadFirstNodeLine), "A");
 }
 
 TEST_F(FilesTest, DeleteRemovesTheFile) {
@@ -172,67 +165,75 @@ TEST_F(FilesTest, DeleteRemovesTheFile) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 4, .error = ENOSPC};
-  files_.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  files_.WriteLine(kTreeFileSlot, "banner", Site::kWriteBanner);
-  ExpectFailure(CaughtFailure([&] { files_.Close(kTreeFileSlot, Site::kCloseTreeFile); }), 61,
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  tree_file.WriteLine("banner", Site::kWriteBanner);
+  ExpectFailure([&] { tree_file.Close(Site::kCloseTreeFile); }, ErrorNumber::kDiskFull,
                 Site::kCloseTreeFile, "net_tree.txt: no space left on device");
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
-  // The slot is free again although closing failed.
-  files_.CreateForWriting(kTreeFileSlot, "other.txt", Site::kCreateTreeFile);
+  // The file is closed although closing failed: the trap finds nothing more to write.
+  EXPECT_FALSE(tree_file.is_open());
+  files_.CloseAllAfterFailure();
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
 }
 
 TEST_F(FilesTest, DiskFullSurfacesAtTheWriteThatFlushes) {
   file_system_.write_faults["net_tree.tm1"] = {.limit = 10, .error = ENOSPC};
-  files_.CreateForWriting(Slot::k1, "net_tree.tm1", Site::kCreateRouteKeys);
+  OutputFile keys = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
   const std::string key(100, ' ');
-  const Failure failure = CaughtFailure([&] {
-    for (int i = 0; i < 100000; ++i) files_.WriteLine(Slot::k1, key, Site::kWriteRouteKey);
-  });
-  ExpectFailure(failure, 61, Site::kWriteRouteKey, "net_tree.tm1: no space left on device");
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 100000; ++i) keys.WriteLine(key, Site::kWriteRouteKey);
+      },
+      ErrorNumber::kDiskFull, Site::kWriteRouteKey, "net_tree.tm1: no space left on device");
   EXPECT_EQ(file_system_.files.at("net_tree.tm1"), std::string(10, ' '));
 }
 
 TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
-  files_.CreateForWriting(Slot::k2, "big.txt", Site::kCreateNodeDump);
+  OutputFile big = files_.CreateForWriting("big.txt", Site::kCreateNodeDump);
   const std::string text(1000, 'x');
-  for (int i = 0; i < 200; ++i) files_.Write(Slot::k2, text, Site::kWriteNodeDump);
+  for (int i = 0; i < 200; ++i) big.Write(text, Site::kWriteNodeDump);
   EXPECT_GT(file_system_.files.at("big.txt").size(), 0u);
-  files_.Close(Slot::k2, Site::kCloseNodeDump);
+  big.Close(Site::kCloseNodeDump);
   EXPECT_EQ(file_system_.files.at("big.txt"), std::string(200 * 1000, 'x'));
 }
 
-TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWritten) {
+TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
   file_system_.files["bbslist.net"] = "A\r\n";
-  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  files_.CreateForWriting(Slot::k2, "net_tree.tm3", Site::kCreateTreeLineFile);
-  files_.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  files_.WriteLine(Slot::k2, "tree line", Site::kWriteTreeLineFile);
-  files_.WriteLine(kTreeFileSlot, "report", Site::kWriteTracingReport);
+  InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  tree_file.WriteLine("report", Site::kWriteTracingReport);
+  {
+    // A handle dropped without Close, as when a failure unwinds past it, leaves its file open.
+    OutputFile tree_lines = files_.CreateForWriting("net_tree.tm3", Site::kCreateTreeLineFile);
+    tree_lines.WriteLine("tree line", Site::kWriteTreeLineFile);
+  }
+  EXPECT_EQ(file_system_.files.at("net_tree.tm3"), "");
+  OutputFile closed = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
+  closed.Close(Site::kCloseRouteKeys);
+
   files_.CloseAllAfterFailure();
   EXPECT_EQ(file_system_.files.at("net_tree.tm3"), "tree line\r\n");
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "report\r\n");
   EXPECT_TRUE(file_system_.deleted.empty());
-  // Every slot is free afterwards.
-  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  files_.CreateForWriting(Slot::k2, "a", Site::kCreateTreeLineFile);
-  files_.CreateForWriting(kTreeFileSlot, "b", Site::kCreateTreeFile);
+  EXPECT_FALSE(node_list.is_open());
+  EXPECT_FALSE(tree_file.is_open());
 }
 
 TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
   // The text alone reaches the 64 KiB batch and fits the disk; its line end follows at closing,
   // where the full disk shows.
   file_system_.write_faults["net_tree.tm1"] = {.limit = 64 * 1024, .error = ENOSPC};
-  files_.CreateForWriting(Slot::k1, "net_tree.tm1", Site::kCreateRouteKeys);
-  files_.WriteLine(Slot::k1, std::string(64 * 1024, 'k'), Site::kWriteRouteKey);
-  ExpectFailure(CaughtFailure([&] { files_.Close(Slot::k1, Site::kCloseRouteKeys); }), 61,
+  OutputFile keys = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
+  keys.WriteLine(std::string(64 * 1024, 'k'), Site::kWriteRouteKey);
+  ExpectFailure([&] { keys.Close(Site::kCloseRouteKeys); }, ErrorNumber::kDiskFull,
                 Site::kCloseRouteKeys, "net_tree.tm1: no space left on device");
   EXPECT_EQ(file_system_.files.at("net_tree.tm1"), std::string(64 * 1024, 'k'));
 }
 
 TEST_F(FilesTest, CloseAllAfterFailurePassesOverAFullDisk) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
-  files_.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  files_.WriteLine(kTreeFileSlot, "report", Site::kWriteTracingReport);
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  tree_file.WriteLine("report", Site::kWriteTracingReport);
   files_.CloseAllAfterFailure();
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "rep");
 }
@@ -258,27 +259,12 @@ class UnreadableFileSystem : public FileSystem {
 TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {
   UnreadableFileSystem file_system;
   Files files(file_system);
-  files.OpenForReading(Slot::k1, "net_tree.tm2", Site::kOpenSortedRoutes);
-  ExpectFailure(CaughtFailure([&] { files.ReadLine(Slot::k1, Site::kReadSortedRoute); }), 57,
-                Site::kReadSortedRoute, "net_tree.tm2: input/output error");
-  ExpectFailure(CaughtFailure([&] { files.AtEnd(Slot::k1, Site::kTreeLineCount); }), 57,
-                Site::kTreeLineCount, "net_tree.tm2: input/output error");
+  InputFile in = files.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
   std::string line;
-  ExpectFailure(
-      CaughtFailure([&] { files.ReadLineIfAny(Slot::k1, line, Site::kReadTreeLineFile); }), 57,
-      Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
-  ExpectFailure(CaughtFailure([&] { files.ReadLineInto(Slot::k1, line, Site::kReadNextNodeLine); }),
-                57, Site::kReadNextNodeLine, "net_tree.tm2: input/output error");
-}
-
-TEST(WriteReport, GoesToTheConsoleAndThenToTheTreeFile) {
-  MemoryPlatform memory;
-  memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  memory.console.Write("before ");
-  WriteReport(memory.platform, "Node 7 has no server", Site::kWriteValidationReport);
-  memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
-  EXPECT_EQ(memory.console.text, "before Node 7 has no server\n");
-  EXPECT_EQ(memory.file_system.files.at("net_tree.txt"), "Node 7 has no server\r\n");
+  ExpectFailure([&] { in.ReadLine(line, Site::kReadSortedRoute); }, ErrorNumber::kDeviceIoError,
+                Site::kReadSortedRoute, "net_tree.tm2: input/output error");
+  ExpectFailure([&] { in.AtEnd(Site::kTreeLineCount); }, ErrorNumber::kDeviceIoError,
+                Site::kTreeLineCount, "net_tree.tm2: input/output error");
 }
 
 }  // namespace

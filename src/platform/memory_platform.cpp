@@ -1,17 +1,12 @@
 #include "platform/memory_platform.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <utility>
 
 namespace net_tree {
 
 namespace {
-
-constexpr std::string_view kSortCommand = "sort < net_tree.tm1 > net_tree.tm2";
-constexpr std::string_view kSortInput = "net_tree.tm1";
-constexpr std::string_view kSortOutput = "net_tree.tm2";
 
 class MemoryReader : public ByteReader {
  public:
@@ -64,38 +59,6 @@ int TakeInjectedError(std::map<std::string, int, std::less<>>& errors, std::stri
   return error;
 }
 
-// Lines as the sort command sees them: pieces ended by "\n", the last one possibly without.
-std::vector<std::string> SplitIntoLines(std::string_view content) {
-  std::vector<std::string> lines;
-  while (!content.empty()) {
-    const std::size_t end = content.find('\n');
-    if (end == std::string_view::npos) {
-      lines.emplace_back(content);
-      break;
-    }
-    lines.emplace_back(content.substr(0, end));
-    content.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-// Plain byte order, bytes taken as unsigned so that 0x80 and up sort after ASCII.
-bool ByteOrderLess(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
-}
-
-std::string ReadAll(ByteReader& reader) {
-  std::string content;
-  std::array<char, 4096> buffer;
-  int error = 0;
-  while (const std::size_t count = reader.Read(buffer.data(), buffer.size(), error)) {
-    content.append(buffer.data(), count);
-  }
-  return content;
-}
-
 }  // namespace
 
 int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
@@ -123,28 +86,18 @@ int MemoryFileSystem::Delete(std::string_view name) {
   return 0;
 }
 
-void FakeCommandRunner::Run(std::string_view command_line, Site site) {
-  commands_ran.emplace_back(command_line);
-  const auto exited_with = [&](int status) {
-    return Failure(ErrorNumber::kCommandFailed, site,
-                   std::string(command_line) + ": exited with status " + std::to_string(status));
-  };
-  if (fail) throw exited_with(1);
-  // The shell's answer to a command it does not know.
-  if (command_line != kSortCommand) throw exited_with(127);
+void MemoryCommandRunner::Define(std::string_view command_line, Behaviour behaviour) {
+  behaviours_.insert_or_assign(std::string(command_line), std::move(behaviour));
+}
 
-  // The shell opens the input before it creates the output; either failing ends with status 2,
-  // as does a sort that cannot write.
-  std::unique_ptr<ByteReader> input;
-  if (file_system_.OpenForReading(kSortInput, input) != 0) throw exited_with(2);
-  std::vector<std::string> lines = SplitIntoLines(ReadAll(*input));
-  std::unique_ptr<ByteWriter> output;
-  if (file_system_.CreateForWriting(kSortOutput, output) != 0) throw exited_with(2);
-  std::sort(lines.begin(), lines.end(), ByteOrderLess);
-  std::string sorted;
-  for (const std::string& line : lines) sorted.append(line).push_back('\n');
-  if (output->Write(sorted.data(), sorted.size()) != 0) throw exited_with(2);
-  if (output->Close() != 0) throw exited_with(2);
+void MemoryCommandRunner::Run(std::string_view command_line, Site site) {
+  commands_ran.emplace_back(command_line);
+  const auto behaviour = behaviours_.find(command_line);
+  // The shell's answer to a command it does not know.
+  const int status = behaviour == behaviours_.end() ? 127 : behaviour->second();
+  if (status == 0) return;
+  throw Failure(ErrorNumber::kCommandFailed, site,
+                std::string(command_line) + ": exited with status " + std::to_string(status));
 }
 
 }  // namespace net_tree

@@ -1,5 +1,5 @@
 // In-memory test doubles of the platform: a console that records, a file set in a map that can
-// be told to fail, and a command runner that performs the sort step itself.
+// be told to fail, and a command runner whose commands do what their user defines.
 #pragma once
 
 #include <cstddef>
@@ -64,19 +64,21 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> deleted;
 };
 
-/// Records every command; the sort step ("sort < net_tree.tm1 > net_tree.tm2") is performed
-/// in memory on the file set, by plain byte order like the platform's sort under LC_ALL=C.
-class FakeCommandRunner : public CommandRunner {
+/// Records every command and runs the behaviour its user defined for that command line; the
+/// shell knows no other command (status 127). A status other than 0 is a Failure
+/// kCommandFailed, as on the real platform.
+class MemoryCommandRunner : public CommandRunner {
  public:
-  explicit FakeCommandRunner(MemoryFileSystem& file_system) : file_system_(file_system) {}
+  /// What a command does; gives its exit status.
+  using Behaviour = std::function<int()>;
+
+  void Define(std::string_view command_line, Behaviour behaviour);
   void Run(std::string_view command_line, Site site) override;
 
   std::vector<std::string> commands_ran;
-  /// When set, Run records the command and then throws Failure kCommandFailed.
-  bool fail = false;
 
  private:
-  MemoryFileSystem& file_system_;
+  std::map<std::string, Behaviour, std::less<>> behaviours_;
 };
 
 /// A whole in-memory platform, ready to hand to the subsystems.
@@ -84,7 +86,7 @@ struct MemoryPlatform {
   MemoryConsole console;
   MemoryFileSystem file_system;
   Files files{file_system};
-  FakeCommandRunner commands{file_system};
+  MemoryCommandRunner commands;
   Platform platform{console, files, commands};
 };
 

@@ -6,73 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/expect_failure.h"
+
 namespace net_tree {
 namespace {
 
-constexpr std::string_view kSort = "sort < net_tree.tm1 > net_tree.tm2";
-
-struct SortCase {
-  const char* name;
-  std::string input;
-  std::string expected;
-};
-
-TEST(FakeCommandRunner, SortsLinesByUnsignedByteOrder) {
-  const SortCase cases[] = {
-      {"PrefixFirstAndHighBytesAfterAscii", "b\na\xB3\nab\na\nz\n\xB3\n",
-       "a\nab\na\xB3\nb\nz\n\xB3\n"},
-      // The CRs stay in the lines, and a CR (13) sorts before a blank (32).
-      {"CrsKept", "    1    5\r\n    1\r\n", "    1\r\n    1    5\r\n"},
-      {"LastLineWithoutLineEnd", "b\na", "a\nb\n"},
-      {"EmptyLinesFirst", "b\n\na\n", "\na\nb\n"},
-      {"EmptyFile", "", ""},
-  };
-  for (const SortCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryFileSystem file_system;
-    FakeCommandRunner commands(file_system);
-    file_system.files["net_tree.tm1"] = c.input;
-    commands.Run(kSort, Site::kRunSort);
-    EXPECT_EQ(file_system.files.at("net_tree.tm2"), c.expected);
-    EXPECT_EQ(file_system.files.at("net_tree.tm1"), c.input);
-    EXPECT_EQ(file_system.created, std::vector<std::string>{"net_tree.tm2"});
-    EXPECT_EQ(commands.commands_ran, std::vector<std::string>{std::string(kSort)});
-  }
-}
-
-struct CommandFailureCase {
-  const char* name;
-  std::string command;
-  bool fail;
-  bool with_input;
-  std::string expected_reason;
-};
-
-TEST(FakeCommandRunner, FailuresAreCommandFailedWithTheStatus) {
-  const CommandFailureCase cases[] = {
-      {"ToldToFail", std::string(kSort), true, true,
-       "sort < net_tree.tm1 > net_tree.tm2: exited with status 1"},
-      {"MissingInput", std::string(kSort), false, false,
-       "sort < net_tree.tm1 > net_tree.tm2: exited with status 2"},
-      {"UnknownCommand", "ls", false, true, "ls: exited with status 127"},
-  };
-  for (const CommandFailureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryFileSystem file_system;
-    FakeCommandRunner commands(file_system);
-    commands.fail = c.fail;
-    if (c.with_input) file_system.files["net_tree.tm1"] = "a\n";
-    try {
-      commands.Run(c.command, Site::kRunSort);
-      ADD_FAILURE() << "no Failure thrown";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.error_number(), ErrorNumber::kCommandFailed);
-      EXPECT_EQ(failure.site(), Site::kRunSort);
-      EXPECT_EQ(failure.reason(), c.expected_reason);
-    }
-    EXPECT_EQ(commands.commands_ran, std::vector<std::string>{c.command});
-    EXPECT_FALSE(file_system.Exists("net_tree.tm2"));
-  }
+TEST(MemoryCommandRunner, RunsTheDefinedBehaviourAndFailsOnAStatusAboveZero) {
+  MemoryCommandRunner commands;
+  int runs = 0;
+  commands.Define("step", [&] {
+    ++runs;
+    return 0;
+  });
+  commands.Define("refuse", [] { return 3; });
+  EXPECT_NO_THROW(commands.Run("step", Site::kRunSort));
+  EXPECT_EQ(runs, 1);
+  ExpectFailure([&] { commands.Run("refuse", Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort, "refuse: exited with status 3");
+  // The shell's answer to a command it does not know.
+  ExpectFailure([&] { commands.Run("ls", Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort, "ls: exited with status 127");
+  // A later definition takes the place of the earlier one.
+  commands.Define("step", [] { return 1; });
+  ExpectFailure([&] { commands.Run("step", Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort, "step: exited with status 1");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(commands.commands_ran, (std::vector<std::string>{"step", "refuse", "ls", "step"}));
 }
 
 TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {

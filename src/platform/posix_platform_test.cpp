@@ -399,13 +399,13 @@ TEST_F(PosixFileSystemTest, FilesReadTheLinesOfADiskFile) {
   WriteFile("bbslist.net", "first\r\n\nsecond\r\r\n!EOF");
   PosixFileSystem file_system;
   Files files(file_system);
-  files.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
-  EXPECT_EQ(files.ReadLine(Slot::k1, Site::kReadFirstNodeLine), "first");
-  EXPECT_EQ(files.ReadLine(Slot::k1, Site::kReadNextNodeLine), "second");
-  EXPECT_EQ(files.ReadLine(Slot::k1, Site::kReadNextNodeLine), "");
-  EXPECT_EQ(files.ReadLine(Slot::k1, Site::kReadNextNodeLine), "!EOF");
-  EXPECT_TRUE(files.AtEnd(Slot::k1, Site::kReadNextNodeLine));
-  files.Close(Slot::k1, Site::kCloseNodeList);
+  InputFile node_list = files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  std::vector<std::string> lines;
+  std::string line;
+  while (node_list.ReadLine(line, Site::kReadNextNodeLine)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "!EOF"}));
+  EXPECT_TRUE(node_list.AtEnd(Site::kReadNextNodeLine));
+  node_list.Close(Site::kCloseNodeList);
 }
 
 // ----- Command interpreter -----
@@ -495,10 +495,10 @@ TEST_F(PosixCommandRunnerTest, ChildRunsUnderLcAllCOnlyAndKeepsTheRest) {
 TEST_F(PosixCommandRunnerTest, SortCommandOrdersByPlainBytes) {
   // By bytes a blank sorts before a letter, so "  b" comes before " a"; a collation that
   // passes over blanks would put " a" first.
-  WriteFile("net_tree.tm1", " a\r\n  b\r\n    1\r\n\xB3\r\nz\r\n");
+  WriteFile("keys", " a\r\n  b\r\n    1\r\n\xB3\r\nz\r\n");
   PosixCommandRunner commands;
-  commands.Run("sort < net_tree.tm1 > net_tree.tm2", Site::kRunSort);
-  EXPECT_EQ(ReadFile("net_tree.tm2"), "    1\r\n  b\r\n a\r\nz\r\n\xB3\r\n");
+  commands.Run("sort < keys > sorted", Site::kRunSort);
+  EXPECT_EQ(ReadFile("sorted"), "    1\r\n  b\r\n a\r\nz\r\n\xB3\r\n");
 }
 
 }  // namespace

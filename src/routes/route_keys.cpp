@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "routes/key_fields.h"
+#include "routes/route_files.h"
 #include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
-
-constexpr std::string_view kRouteKeyFile = "net_tree.tm1";
 
 void CheckLevelFits(const Entry& entry) {
   if (entry.level <= kMaxLevel) return;
@@ -104,15 +103,15 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
-void WriteAndSortRouteKeys(Platform& platform, const NodeTable& table) {
+void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table) {
   platform.console.EndLine();
-  platform.files.EndLine(kTreeFileSlot, Site::kWriteTreeGap);
-  platform.files.CreateForWriting(Slot::k1, kRouteKeyFile, Site::kCreateRouteKeys);
+  tree_file.EndLine(Site::kWriteTreeGap);
+  OutputFile key_file = platform.files.CreateForWriting(kRouteKeyFile, Site::kCreateRouteKeys);
   RouteKeyBuilder keys(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    platform.files.WriteLine(Slot::k1, keys.KeyOf(index), Site::kWriteRouteKey);
+    key_file.WriteLine(keys.KeyOf(index), Site::kWriteRouteKey);
   }
-  platform.files.Close(Slot::k1, Site::kCloseRouteKeys);
+  key_file.Close(Site::kCloseRouteKeys);
   platform.commands.Run(kSortCommand, Site::kRunSort);
   platform.files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
 }

@@ -4,22 +4,20 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "nodelist/node_table.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace net_tree {
-
-inline constexpr std::string_view kSortCommand = "sort < net_tree.tm1 > net_tree.tm2";
 
 /// The key of entry `index`: the route from the root down to it, one " ####" field per level.
 /// The route is followed through the servers of a pruned table, so every server is in it.
 /// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
 std::string RouteKey(const NodeTable& table, std::int16_t index);
 
-/// Writes an empty line to the console and the tree file, the keys of all entries into
+/// Writes an empty line to the console and `tree_file`, the keys of all entries into
 /// "net_tree.tm1", runs the sort command and deletes "net_tree.tm1".
-void WriteAndSortRouteKeys(Platform& platform, const NodeTable& table);
+void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table);
 
 }  // namespace net_tree

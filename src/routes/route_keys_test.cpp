@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
+#include "routes/memory_sort.h"
+#include "routes/route_files.h"
 
 namespace net_tree {
 namespace {
@@ -65,27 +67,19 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
   }
 }
 
-// A platform with the tree file open in its slot, as the run sequence leaves it.
-struct KeyPlatform {
-  KeyPlatform() {
-    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  }
-  std::string TreeFile() {
-    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
-    return memory.file_system.files.at("net_tree.txt");
-  }
-  MemoryPlatform memory;
+// The tree file open, as the run sequence leaves it, and the sort command sorting in memory.
+struct KeyPlatform : TreeFilePlatform {
+  KeyPlatform() { DefineMemorySort(*this); }
 };
 
 TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
-  KeyPlatform platform;
+  KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  WriteAndSortRouteKeys(platform.memory.platform, table);
+  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
 
-  const MemoryFileSystem& file_system = platform.memory.file_system;
-  EXPECT_EQ(platform.memory.commands.commands_ran,
-            std::vector<std::string>{"sort < net_tree.tm1 > net_tree.tm2"});
+  const MemoryFileSystem& file_system = memory.file_system;
+  EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
   EXPECT_FALSE(file_system.Exists("net_tree.tm1"));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   // The keys were written with CR LF; the sort splits at LF and keeps the CR in the line,
@@ -99,58 +93,58 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
             "    1   23  456\r\n"
             "    1  -12\r\n"
             "    1  123\r\n");
-  EXPECT_EQ(platform.memory.console.text, "\n");
-  EXPECT_EQ(platform.TreeFile(), "\r\n");
+  EXPECT_EQ(memory.console.text, "\n");
+  EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
 
 TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
-  KeyPlatform platform;
+  KeyPlatform memory;
   const NodeTable table;
-  WriteAndSortRouteKeys(platform.memory.platform, table);
-  const MemoryFileSystem& file_system = platform.memory.file_system;
+  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
+  const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(file_system.created,
             (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
-  EXPECT_EQ(platform.memory.commands.commands_ran.size(), 1u);
+  EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
 }
 
 TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
-  KeyPlatform platform;
+  KeyPlatform memory;
   std::vector<TestNode> entries = Chain(21);
   entries.push_back({99, 1, 2});  // after the failing entry: never keyed
   const NodeTable table = MakeTable(entries);
   try {
-    WriteAndSortRouteKeys(platform.memory.platform, table);
+    WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
     FAIL() << "a level 21 route was keyed";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
     EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
   }
-  platform.memory.files.CloseAllAfterFailure();  // as the error trap does
+  memory.files.CloseAllAfterFailure();  // as the error trap does
   std::string earlier_keys;
   for (std::int16_t level = 1; level <= 20; ++level) {
     earlier_keys += RouteKey(table, level) + "\r\n";
   }
-  EXPECT_EQ(platform.memory.file_system.files.at("net_tree.tm1"), earlier_keys);
-  EXPECT_TRUE(platform.memory.commands.commands_ran.empty());
-  EXPECT_TRUE(platform.memory.file_system.deleted.empty());
+  EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), earlier_keys);
+  EXPECT_TRUE(memory.commands.commands_ran.empty());
+  EXPECT_TRUE(memory.file_system.deleted.empty());
 }
 
 TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
-  KeyPlatform platform;
-  platform.memory.commands.fail = true;
+  KeyPlatform memory;
+  memory.commands.Define(kSortCommand, [] { return 1; });
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   try {
-    WriteAndSortRouteKeys(platform.memory.platform, table);
+    WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
     FAIL() << "the failed sort went unnoticed";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.error_number(), ErrorNumber::kCommandFailed);
     EXPECT_EQ(failure.site(), Site::kRunSort);
   }
-  EXPECT_EQ(platform.memory.commands.commands_ran.size(), 1u);
-  EXPECT_EQ(platform.memory.file_system.files.at("net_tree.tm1"), "    1\r\n    1   23\r\n");
-  EXPECT_TRUE(platform.memory.file_system.deleted.empty());
+  EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
+  EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), "    1\r\n    1   23\r\n");
+  EXPECT_TRUE(memory.file_system.deleted.empty());
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void FillCircularConnectReport(std::string& report, std::int16_t node_number,
 
 }  // namespace
 
-void TraceRoutes(Platform& platform, NodeTable& table) {
+void TraceRoutes(const RunOutput& output, NodeTable& table) {
   RouteTracer tracer(table);
   std::string report;
   report.reserve(kReportRoom);
@@ -135,12 +135,12 @@ void TraceRoutes(Platform& platform, NodeTable& table) {
         break;
       case RouteKind::kUnknownServer:
         FillInvalidConnectReport(report, entry.node_number, outcome);
-        WriteReport(platform, report, Site::kWriteTracingReport);
+        WriteReport(output, report, Site::kWriteTracingReport);
         entry.broken_route = true;
         break;
       case RouteKind::kLoop:
         FillCircularConnectReport(report, entry.node_number, outcome);
-        WriteReport(platform, report, Site::kWriteTracingReport);
+        WriteReport(output, report, Site::kWriteTracingReport);
         entry.broken_route = true;
         break;
       case RouteKind::kUntraced:
@@ -151,8 +151,8 @@ void TraceRoutes(Platform& platform, NodeTable& table) {
   }
 }
 
-void TraceAndPruneRoutes(Platform& platform, NodeTable& table) {
-  TraceRoutes(platform, table);
+void TraceAndPruneRoutes(const RunOutput& output, NodeTable& table) {
+  TraceRoutes(output, table);
   table.RemoveBrokenEntries();
 }
 

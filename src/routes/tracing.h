@@ -2,7 +2,7 @@
 #pragma once
 
 #include "nodelist/node_table.h"
-#include "platform/platform.h"
+#include "nodelist/report.h"
 
 namespace net_tree {
 
@@ -11,9 +11,9 @@ namespace net_tree {
 /// server as an invalid connect, a chain that comes back to a node it passed as a circular
 /// connect. Each entry's result is what tracing it alone would give; the whole table is traced
 /// in time linear in its size.
-void TraceRoutes(Platform& platform, NodeTable& table);
+void TraceRoutes(const RunOutput& output, NodeTable& table);
 
 /// Tracing followed by pruning: the route analysis phase of the run.
-void TraceAndPruneRoutes(Platform& platform, NodeTable& table);
+void TraceAndPruneRoutes(const RunOutput& output, NodeTable& table);
 
 }  // namespace net_tree

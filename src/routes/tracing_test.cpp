@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
 
 namespace net_tree {
 namespace {
-
-// A platform with the tree file open in its slot, as the run sequence leaves it.
-struct TracingPlatform {
-  TracingPlatform() {
-    memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  }
-  std::string TreeFile() {
-    memory.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
-    return memory.file_system.files.at("net_tree.txt");
-  }
-  MemoryPlatform memory;
-};
 
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& line_end) {
   std::string text;
@@ -114,22 +102,22 @@ TEST(TracingTest, LevelsAndReportsInTableOrder) {
   };
   for (const TracingCase& tracing : cases) {
     SCOPED_TRACE(tracing.name);
-    TracingPlatform platform;
+    TreeFilePlatform platform;
     NodeTable table = MakeTable(tracing.links);
-    TraceRoutes(platform.memory.platform, table);
+    TraceRoutes(platform.output, table);
     EXPECT_EQ(LevelsOf(table), tracing.levels);
     for (std::int16_t index = 1; index <= table.count(); ++index) {
       EXPECT_EQ(table.at(index).broken_route, table.at(index).level == 0) << "entry " << index;
     }
-    EXPECT_EQ(platform.memory.console.text, JoinLines(tracing.reports, "\n"));
-    EXPECT_EQ(platform.TreeFile(), JoinLines(tracing.reports, "\r\n"));
+    EXPECT_EQ(platform.console.text, JoinLines(tracing.reports, "\n"));
+    EXPECT_EQ(platform.ClosedTreeFile(), JoinLines(tracing.reports, "\r\n"));
   }
 }
 
 TEST(TracingTest, PruningKeepsOnlyRoutedEntriesInOrder) {
-  TracingPlatform platform;
+  TreeFilePlatform platform;
   NodeTable table = MakeTable({{1, 0}, {20, 1}, {30, 20}, {40, 99}, {50, 40}, {5, 5}, {60, 30}});
-  TraceAndPruneRoutes(platform.memory.platform, table);
+  TraceAndPruneRoutes(platform.output, table);
   EXPECT_EQ(NodeNumbersOf(table), (std::vector<std::int16_t>{1, 20, 30, 60}));
   EXPECT_EQ(LevelsOf(table), (std::vector<std::int16_t>{1, 2, 3, 4}));
   EXPECT_EQ(table.IndexOf(60), 4);
@@ -137,9 +125,9 @@ TEST(TracingTest, PruningKeepsOnlyRoutedEntriesInOrder) {
 }
 
 TEST(TracingTest, PruningAListWithoutRootLeavesNothing) {
-  TracingPlatform platform;
+  TreeFilePlatform platform;
   NodeTable table = MakeTable({{2, 3}, {3, 2}, {4, 8}});
-  TraceAndPruneRoutes(platform.memory.platform, table);
+  TraceAndPruneRoutes(platform.output, table);
   EXPECT_EQ(table.count(), 0);
 }
 
@@ -156,13 +144,13 @@ std::vector<TestNode> LongChain(std::int16_t length, bool deepest_first) {
 TEST(TracingTest, ThousandNodeChainReachesLevelThousand) {
   for (const bool deepest_first : {false, true}) {
     SCOPED_TRACE(deepest_first ? "deepest first" : "root first");
-    TracingPlatform platform;
+    TreeFilePlatform platform;
     NodeTable table = MakeTable(LongChain(1000, deepest_first));
-    TraceRoutes(platform.memory.platform, table);
+    TraceRoutes(platform.output, table);
     EXPECT_EQ(table.at(table.IndexOf(1000)).level, 1000);
     EXPECT_EQ(table.at(table.IndexOf(500)).level, 500);
     EXPECT_EQ(table.at(table.IndexOf(1)).level, 1);
-    EXPECT_EQ(platform.memory.console.text, "");
+    EXPECT_EQ(platform.console.text, "");
   }
 }
 
@@ -171,9 +159,9 @@ TEST(TracingTest, ThousandNodeLoopReportsEveryNodeThroughItself) {
   for (std::int16_t node = 1; node <= 1000; ++node) {
     links.push_back({node, static_cast<std::int16_t>(node % 1000 + 1)});
   }
-  TracingPlatform platform;
+  TreeFilePlatform platform;
   NodeTable table = MakeTable(links);
-  TraceAndPruneRoutes(platform.memory.platform, table);
+  TraceAndPruneRoutes(platform.output, table);
   EXPECT_EQ(table.count(), 0);
   std::vector<std::string> reports;
   for (int node = 1; node <= 1000; ++node) {
@@ -185,7 +173,7 @@ TEST(TracingTest, ThousandNodeLoopReportsEveryNodeThroughItself) {
                                std::to_string(node);
     reports.push_back("<Error> Node " + number + ": Circular connect through node " + number);
   }
-  EXPECT_EQ(platform.memory.console.text, JoinLines(reports, "\n"));
+  EXPECT_EQ(platform.console.text, JoinLines(reports, "\n"));
 }
 
 // Each entry traced on its own, hop by hop with a scan of the table per hop, stopping when
@@ -273,11 +261,11 @@ TEST(TracingTest, EveryEntryGetsWhatTracingItAloneGives) {
       levels.push_back(literal.level);
       if (!literal.report.empty()) reports.push_back(literal.report);
     }
-    TracingPlatform platform;
-    TraceRoutes(platform.memory.platform, table);
+    TreeFilePlatform platform;
+    TraceRoutes(platform.output, table);
     SCOPED_TRACE("round " + std::to_string(round));
     EXPECT_EQ(LevelsOf(table), levels);
-    EXPECT_EQ(platform.memory.console.text, JoinLines(reports, "\n"));
+    EXPECT_EQ(platform.console.text, JoinLines(reports, "\n"));
   }
 }
 

@@ -12,14 +12,13 @@
 
 #include "nodelist/node_table.h"
 #include "routes/key_fields.h"
+#include "routes/route_files.h"
 #include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kSortedRouteFile = "net_tree.tm2";
-constexpr std::string_view kTreeLineFile = "net_tree.tm3";
 constexpr std::size_t kMaxLineLength = kCellWidth * static_cast<std::size_t>(kMaxLevel);
 // A node on the line of the node above it, and a node that starts a line of its own.
 constexpr char kSameLineConnector = kHorizontal;
@@ -112,8 +111,8 @@ class TreeSketch {
   void AddNode(std::size_t level, std::int16_t node_number) {
     if (level > static_cast<std::size_t>(kMaxLevel)) {
       throw Failure(ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
-                    "net_tree.tm2: a sorted route key has more than " + std::to_string(kMaxLevel) +
-                        " levels");
+                    std::string(kSortedRouteFile) + ": a sorted route key has more than " +
+                        std::to_string(kMaxLevel) + " levels");
     }
     if (!route_.Holds(level)) {
       AppendNodeCell(kSameLineConnector, node_number);
@@ -143,19 +142,19 @@ class TreeSketch {
   PackedLines lines_;
 };
 
-PackedLines ReadAllLines(Files& files, Site site) {
+PackedLines ReadAllLines(InputFile& file, Site site) {
   // Room for the keys of a full table at the deepest level.
   PackedLines lines;
   lines.Reserve(static_cast<std::size_t>(kNodeCapacity),
                 static_cast<std::size_t>(kNodeCapacity) * kMaxLineLength);
   std::string line;
-  while (files.ReadLineIfAny(Slot::k1, line, site)) lines.Add(line);
+  while (file.ReadLine(line, site)) lines.Add(line);
   return lines;
 }
 
-void WriteTreeLines(Files& files, const PackedLines& tree_lines) {
+void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
   for (std::size_t index = 0; index < tree_lines.size(); ++index) {
-    files.WriteLine(Slot::k2, tree_lines[index], Site::kWriteTreeLineFile);
+    file.WriteLine(tree_lines[index], Site::kWriteTreeLineFile);
   }
 }
 
@@ -172,17 +171,18 @@ std::vector<std::string> AllocateTreeLines() {
 
 std::vector<std::string> LoadTreeLines(Files& files) {
   std::vector<std::string> tree_lines = AllocateTreeLines();
-  files.OpenForReading(Slot::k1, kTreeLineFile, Site::kOpenTreeLineFile);
+  InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
   std::string line;
   while (tree_lines.size() < kTreeLineCapacity &&
-         files.ReadLineIfAny(Slot::k1, line, Site::kReadTreeLineFile)) {
+         tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
     tree_lines.emplace_back(line);
   }
-  if (!files.AtEnd(Slot::k1, Site::kReadTreeLineFile)) {
+  if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
-                  "net_tree.tm3: more than " + std::to_string(kTreeLineCapacity) + " tree lines");
+                  std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
+                      " tree lines");
   }
-  files.Close(Slot::k1, Site::kCloseTreeLineFileIn);
+  tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
   return tree_lines;
 }
@@ -197,14 +197,14 @@ PackedLines TransformSortedKeys(const PackedLines& sorted_keys) {
 }
 
 std::vector<std::string> TransformAndLoadRoutes(Files& files) {
-  files.OpenForReading(Slot::k1, kSortedRouteFile, Site::kOpenSortedRoutes);
+  InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
-  files.CreateForWriting(Slot::k2, kTreeLineFile, Site::kCreateTreeLineFile);
-  const PackedLines sorted_keys = ReadAllLines(files, Site::kReadSortedRoute);
-  WriteTreeLines(files, TransformSortedKeys(sorted_keys));
-  files.Close(Slot::k2, Site::kCloseTreeLineFileOut);
-  files.Close(Slot::k1, Site::kCloseSortedRoutes);
+  OutputFile tree_line_file = files.CreateForWriting(kTreeLineFile, Site::kCreateTreeLineFile);
+  const PackedLines sorted_keys = ReadAllLines(sorted_routes, Site::kReadSortedRoute);
+  WriteTreeLines(tree_line_file, TransformSortedKeys(sorted_keys));
+  tree_line_file.Close(Site::kCloseTreeLineFileOut);
+  sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
   return LoadTreeLines(files);
 }

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
+#include "nodelist/tree_file_platform.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
+#include "routes/memory_sort.h"
 #include "routes/route_keys.h"
 
 namespace net_tree {
@@ -304,9 +306,9 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
                                      {2, 1, 2},
                                      {30, 3, 3},
                                      {10, 2, 3}});
-  MemoryPlatform memory;
-  memory.files.CreateForWriting(kTreeFileSlot, "net_tree.txt", Site::kCreateTreeFile);
-  WriteAndSortRouteKeys(memory.platform, table);
+  TreeFilePlatform memory;
+  DefineMemorySort(memory);
+  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
   EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(kNineNodeLines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));

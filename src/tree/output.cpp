@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nodelist/numeric_field.h"
+#include "platform/failure.h"
 #include "text/fields.h"
 #include "text/layout.h"
 
@@ -44,27 +45,28 @@ struct OutputLine {
 
 // Every piece is a piece of its own on the console, which wraps only between pieces; the tree
 // file, which never wraps, gets the whole line.
-void WriteTreeLine(Platform& platform, std::string_view line, const NodeTable& table,
-                   OutputLine& output) {
-  output.text.clear();
-  output.piece_sizes.clear();
+void WriteTreeLine(const RunOutput& output, std::string_view line, const NodeTable& table,
+                   OutputLine& built) {
+  built.text.clear();
+  built.piece_sizes.clear();
   for (std::size_t start = 0; start < line.size(); start += kCellWidth) {
     const std::string_view cell = line.substr(start, kCellWidth);
-    output.text.append(cell);
-    output.piece_sizes.push_back(cell.size());
-    const std::size_t code_size = AppendCodeField(NodeShownIn(cell), table, output.text);
-    if (code_size != 0) output.piece_sizes.push_back(code_size);
+    built.text.append(cell);
+    built.piece_sizes.push_back(cell.size());
+    const std::size_t code_size = AppendCodeField(NodeShownIn(cell), table, built.text);
+    if (code_size != 0) built.piece_sizes.push_back(code_size);
   }
-  platform.console.WritePieces(output.text, output.piece_sizes);
-  platform.console.EndLine();
-  platform.files.WriteLine(kTreeFileSlot, output.text, Site::kWriteTree);
+  output.console.WritePieces(built.text, built.piece_sizes);
+  output.console.EndLine();
+  output.tree_file.WriteLine(built.text, Site::kWriteTree);
 }
 
 }  // namespace
 
-void WriteTree(Platform& platform, const std::vector<std::string>& lines, const NodeTable& table) {
-  OutputLine output;
-  for (const std::string& line : lines) WriteTreeLine(platform, line, table, output);
+void WriteTree(const RunOutput& output, const std::vector<std::string>& lines,
+               const NodeTable& table) {
+  OutputLine built;
+  for (const std::string& line : lines) WriteTreeLine(output, line, table, built);
 }
 
 }  // namespace net_tree

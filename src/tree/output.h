@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "nodelist/node_table.h"
-#include "platform/platform.h"
+#include "nodelist/report.h"
 
 namespace net_tree {
 
-void WriteTree(Platform& platform, const std::vector<std::string>& lines, const NodeTable& table);
+/// Writes each drawn line with the modem codes of its nodes to the console, then to the tree file.
+void WriteTree(const RunOutput& output, const std::vector<std::string>& lines,
+               const NodeTable& table);
 
 }  // namespace net_tree

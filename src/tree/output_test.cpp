@@ -8,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_platform.h"
+#include "nodelist/tree_file_platform.h"
 #include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
-
-constexpr std::string_view kTreeFileName = "net_tree.txt";
 
 struct CodedNode {
   std::int16_t node_number;
@@ -49,23 +47,14 @@ void PrintTo(const OutputCase& output_case, std::ostream* out) { *out << output_
 
 class WriteTreeTest : public testing::TestWithParam<OutputCase> {
  protected:
-  void SetUp() override {
-    memory_.files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
-  }
-
-  std::string ClosedTreeFile() {
-    memory_.files.Close(kTreeFileSlot, Site::kCloseTreeFile);
-    return memory_.file_system.files.at(std::string(kTreeFileName));
-  }
-
-  MemoryPlatform memory_;
+  TreeFilePlatform memory_;
 };
 
 TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
   const OutputCase& output_case = GetParam();
-  WriteTree(memory_.platform, Cp437Lines(output_case.tree_lines), TableOf(output_case.nodes));
+  WriteTree(memory_.output, Cp437Lines(output_case.tree_lines), TableOf(output_case.nodes));
   EXPECT_EQ(memory_.console.text, Joined(output_case.output_lines, "\n"));
-  EXPECT_EQ(ClosedTreeFile(), Joined(output_case.output_lines, "\r\n"));
+  EXPECT_EQ(memory_.ClosedTreeFile(), Joined(output_case.output_lines, "\r\n"));
 }
 
 const std::vector<CodedNode> kExampleNodes = {{1, "{H}"},  {2, "{V}"},  {3, "{?}"},
@@ -141,12 +130,11 @@ class RecordingConsole : public Console {
 };
 
 TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
-  MemoryPlatform memory;
+  TreeFilePlatform memory;
   RecordingConsole console;
-  Platform platform{console, memory.files, memory.commands};
-  memory.files.CreateForWriting(kTreeFileSlot, kTreeFileName, Site::kCreateTreeFile);
+  const RunOutput output{console, memory.tree_file};
 
-  WriteTree(platform, Cp437Lines({"─   1─   8", "     └   2", ""}),
+  WriteTree(output, Cp437Lines({"─   1─   8", "     └   2", ""}),
             TableOf({{1, "{H}"}, {2, "{V}"}}));
 
   EXPECT_EQ(console.pieces, Cp437Lines({"─   1", "{H}", "─   8", "\n", "     ", "   ", "└   2",
