@@ -16,13 +16,13 @@ constexpr std::string_view kFieldGap = "    ";
 constexpr std::size_t kDumpLineRoom = 48;
 
 void AppendNodeDumpLine(std::string& line, const Entry& entry) {
-  AppendNumberField(line, entry.node_number, 4);
+  AppendNodeNumber(line, entry.node_number);
   line += kFieldGap;
   AppendNumberField(line, entry.level, 2);
   line += kFieldGap;
   AppendTextField(line, entry.modem_code, 3);
   line += kFieldGap;
-  AppendNumberField(line, entry.server, 4);
+  AppendNodeNumber(line, entry.server);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ std::int16_t ParseGeneralNumericField(std::string_view field, Site site);
 /// first character that does not continue it. Rounds half to even. Throws Failure kOverflow at
 /// `site` when the rounded value lies outside -32768 to 32767.
 inline std::int16_t ParseNumericField(std::string_view field, Site site) {
-  // Blanks and then at most four digits, the form of nearly every field, are read at once.
+  // The form of nearly every field of node lines, route keys and tree cells alike is read at
+  // once: blanks, then at most four digits up to the end, which always fit. Anything else, a
+  // negative number among it, takes the general rule.
   constexpr std::size_t kPlainDigits = 4;
   std::size_t position = 0;
   while (position < field.size() && field[position] == ' ') ++position;

@@ -7,7 +7,7 @@ namespace net_tree {
 
 void StartNodeReport(std::string& report, std::int16_t node_number) {
   report.assign(kReportPrefix);
-  AppendNumberField(report, node_number, kNodeNumberWidth);
+  AppendNodeNumber(report, node_number);
 }
 
 void WriteReport(const RunOutput& output, std::string_view line, Site site) {

@@ -21,12 +21,6 @@ bool EndsLine(const std::string& line, char c) {
 
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
-std::optional<std::string> LineReader::Next(int& error) {
-  std::string line;
-  if (!NextInto(line, error)) return std::nullopt;
-  return line;
-}
-
 bool LineReader::NextInto(std::string& line, int& error) {
   error = 0;
   if (TakeBufferedLine(line)) return true;

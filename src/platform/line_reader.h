@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,12 +23,10 @@ class LineReader {
 
   explicit LineReader(ByteReader& source);
 
-  /// The next line, or nullopt when nothing is left. Sets `error` (errno) on a read failure.
-  std::optional<std::string> Next(int& error);
-  /// Like Next, into `line`, whose storage is reused: false when nothing is left (or on a read
-  /// failure, with `error` set), and `line` is then not a line.
+  /// The next line into `line`, whose storage is reused from line to line: false when nothing
+  /// is left, or on a read failure with `error` (errno) set; `line` is then not a line.
   bool NextInto(std::string& line, int& error);
-  /// True when Next would find nothing. Sets `error` (errno) on a read failure.
+  /// True when NextInto would find nothing. Sets `error` (errno) on a read failure.
   bool AtEnd(int& error);
 
  private:

@@ -95,48 +95,37 @@ std::vector<LineCase> LineCases() {
 
 class LineReaderTest : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(LineReaderTest, SplitsBytesIntoLines) {
+// Left over from a longer line: nothing of it may show in the lines read into the same string.
+std::string LeftOver() { return Letters(300, 'z'); }
+
+TEST_P(LineReaderTest, SplitsBytesIntoLinesWithAtEndBeforeEach) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.name);
     ChunkedReader source(c.bytes, GetParam());
     LineReader reader(source);
     int error = -1;
+    std::string line = LeftOver();
     for (const std::string& expected : c.lines) {
       EXPECT_FALSE(reader.AtEnd(error));
       EXPECT_EQ(error, 0);
-      const std::optional<std::string> line = reader.Next(error);
+      ASSERT_TRUE(reader.NextInto(line, error));
       EXPECT_EQ(error, 0);
-      ASSERT_TRUE(line.has_value());
-      EXPECT_EQ(*line, expected);
+      EXPECT_EQ(line, expected);
     }
     EXPECT_TRUE(reader.AtEnd(error));
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(reader.Next(error), std::nullopt);
+    EXPECT_FALSE(reader.NextInto(line, error));
     EXPECT_EQ(error, 0);
   }
 }
 
-TEST_P(LineReaderTest, NextWithoutAtEndGivesTheSameLines) {
+TEST_P(LineReaderTest, LinesReadWithoutAtEndAreTheSame) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.name);
     ChunkedReader source(c.bytes, GetParam());
     LineReader reader(source);
     int error = 0;
-    std::vector<std::string> lines;
-    while (std::optional<std::string> line = reader.Next(error)) lines.push_back(*line);
-    EXPECT_EQ(error, 0);
-    EXPECT_EQ(lines, c.lines);
-  }
-}
-
-TEST_P(LineReaderTest, NextIntoOneReusedStringGivesTheSameLines) {
-  for (const LineCase& c : LineCases()) {
-    SCOPED_TRACE(c.name);
-    ChunkedReader source(c.bytes, GetParam());
-    LineReader reader(source);
-    int error = 0;
-    // Left over from a longer line: nothing of it may show in the next one.
-    std::string line = Letters(300, 'z');
+    std::string line = LeftOver();
     std::vector<std::string> lines;
     while (reader.NextInto(line, error)) lines.push_back(line);
     EXPECT_EQ(error, 0);
@@ -156,14 +145,6 @@ TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
   ChunkedReader source("AB", 1, EIO);
   LineReader reader(source);
   int error = 0;
-  EXPECT_EQ(reader.Next(error), std::nullopt);
-  EXPECT_EQ(error, EIO);
-}
-
-TEST(LineReaderErrors, ReadFailureInsideALineIsReportedByNextInto) {
-  ChunkedReader source("AB", 1, EIO);
-  LineReader reader(source);
-  int error = 0;
   std::string line;
   EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
@@ -173,11 +154,13 @@ TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
   ChunkedReader source("A\r", 7, EIO);
   LineReader reader(source);
   int error = 0;
-  EXPECT_EQ(reader.Next(error), "A");
+  std::string line;
+  ASSERT_TRUE(reader.NextInto(line, error));
+  EXPECT_EQ(line, "A");
   EXPECT_EQ(error, 0);
   EXPECT_FALSE(reader.AtEnd(error));
   EXPECT_EQ(error, EIO);
-  EXPECT_EQ(reader.Next(error), std::nullopt);
+  EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "routes/key_fields.h"
 #include "routes/route_files.h"
+#include "text/fields.h"
 #include "text/layout.h"
 
 namespace net_tree {

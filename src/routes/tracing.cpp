@@ -108,16 +108,16 @@ void FillInvalidConnectReport(std::string& report, std::int16_t node_number,
                               const RouteOutcome& outcome) {
   StartNodeReport(report, node_number);
   report += ": Invalid connect between node ";
-  AppendNumberField(report, outcome.current_node, kNodeNumberWidth);
+  AppendNodeNumber(report, outcome.current_node);
   report += " and unknown node ";
-  AppendNumberField(report, outcome.missing_server, kNodeNumberWidth);
+  AppendNodeNumber(report, outcome.missing_server);
 }
 
 void FillCircularConnectReport(std::string& report, std::int16_t node_number,
                                const RouteOutcome& outcome) {
   StartNodeReport(report, node_number);
   report += ": Circular connect through node ";
-  AppendNumberField(report, outcome.current_node, kNodeNumberWidth);
+  AppendNodeNumber(report, outcome.current_node);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include <utility>
 
 #include "nodelist/node_table.h"
-#include "routes/key_fields.h"
+#include "nodelist/numeric_field.h"
 #include "routes/route_files.h"
+#include "text/fields.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -98,7 +99,7 @@ class TreeSketch {
     for (std::size_t level = shared + 1; !key.empty(); ++level) {
       const std::string_view field = key.substr(0, kCellWidth);
       key.remove_prefix(field.size());
-      AddNode(level, ReadKeyField(field, Site::kSortedFieldValue));
+      AddNode(level, ParseNumericField(field, Site::kSortedFieldValue));
     }
   }
 

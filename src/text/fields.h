@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/layout.h"
+
 namespace net_tree {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -23,6 +25,11 @@ std::string NumberField(std::int32_t value, int width);
 
 /// Appends the number field NumberField gives to `out`, without building a string for it.
 void AppendNumberField(std::string& out, std::int32_t value, int width);
+
+/// Appends the number field of a node number, four positions as in every report, key and cell.
+inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {
+  AppendNumberField(out, node_number, kNodeNumberWidth);
+}
 
 /// A text field of `width` positions: left-aligned, cut when longer, padded with blanks.
 std::string TextField(std::string_view text, int width);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,24 @@ TEST(NumberFieldTest, AppendsFieldsOneAfterAnother) {
   AppendNumberField(text, 100, 2);
   AppendNumberField(text, -5, 4);
   EXPECT_EQ(text, "  27%100   -5");
+}
+
+TEST(NumberFieldTest, NodeNumbersTakeFourPositions) {
+  const struct {
+    std::int16_t node_number;
+    std::string_view field;
+  } cases[] = {
+      {1, "   1"},    {0, "   0"},        {23, "  23"},       {9999, "9999"},       {-12, " -12"},
+      {-999, "-999"}, {10000, "%10000 "}, {-1000, "%-1000 "}, {-32768, "%-32768 "},
+  };
+  // What stands before the field stays as it is.
+  for (const auto& number : cases) {
+    std::string text = "x";
+    AppendNodeNumber(text, number.node_number);
+    std::string expected = "x";
+    expected += number.field;
+    EXPECT_EQ(text, expected) << number.node_number;
+  }
 }
 
 struct TextFieldCase {
