@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/posix_platform.h"
+#include "platform/cp437.h"
 
 namespace net_tree {
 

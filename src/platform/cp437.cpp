@@ -1,0 +1,94 @@
+#include "platform/cp437.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace net_tree {
+
+namespace {
+
+// Unicode code points of the CP437 characters 0x80 to 0xFF.
+// clang-format off
+constexpr std::array<char32_t, 128> kCp437HighHalf = {
+    // 0x80
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    // 0x90
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    // 0xA0
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    // 0xB0
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    // 0xC0
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    // 0xD0
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // 0xE0
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    // 0xF0
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+// clang-format on
+
+// The UTF-8 form of one CP437 byte: one byte below 0x80, else two or three (every CP437 code
+// point lies below U+10000).
+struct Utf8Glyph {
+  std::array<char, 3> bytes;
+  std::uint8_t length;
+};
+
+constexpr Utf8Glyph EncodeUtf8(char32_t code_point) {
+  if (code_point < 0x80) return {{static_cast<char>(code_point), 0, 0}, 1};
+  if (code_point < 0x800) {
+    return {{static_cast<char>(0xC0 | (code_point >> 6)),
+             static_cast<char>(0x80 | (code_point & 0x3F)), 0},
+            2};
+  }
+  return {{static_cast<char>(0xE0 | (code_point >> 12)),
+           static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (code_point & 0x3F))},
+          3};
+}
+
+constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < 0x80; ++byte) glyphs[byte] = EncodeUtf8(char32_t(byte));
+  for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+    glyphs[byte] = EncodeUtf8(kCp437HighHalf[byte - 0x80]);
+  }
+  return glyphs;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
+
+}  // namespace
+
+char* PutCp437AsUtf8(std::string_view cp437, char* next) {
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      *next++ = c;
+      continue;
+    }
+    const Utf8Glyph& glyph = kUtf8ByByte[byte];
+    std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
+    next += glyph.length;
+  }
+  return next;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string utf8(kMaxUtf8PerCp437 * cp437.size(), '\0');
+  utf8.resize(static_cast<std::size_t>(PutCp437AsUtf8(cp437, utf8.data()) - utf8.data()));
+  return utf8;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,55 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace net_tree {
+namespace {
+
+struct GlyphCase {
+  const char* cp437;
+  const char* utf8;
+};
+
+TEST(Cp437ToUtf8, ConvertsTheHighHalfAndKeepsAscii) {
+  const GlyphCase cases[] = {
+      {"\xB3", "\xE2\x94\x82"},  // │ U+2502
+      {"\xC0", "\xE2\x94\x94"},  // └ U+2514
+      {"\xC2", "\xE2\x94\xAC"},  // ┬ U+252C
+      {"\xC3", "\xE2\x94\x9C"},  // ├ U+251C
+      {"\xC4", "\xE2\x94\x80"},  // ─ U+2500
+      {"\x80", "\xC3\x87"},      // Ç U+00C7
+      {"\x9E", "\xE2\x82\xA7"},  // ₧ U+20A7
+      {"\xB0", "\xE2\x96\x91"},  // ░ U+2591
+      {"\xDB", "\xE2\x96\x88"},  // █ U+2588
+      {"\xE1", "\xC3\x9F"},      // ß U+00DF
+      {"\xE6", "\xC2\xB5"},      // µ U+00B5
+      {"\xFE", "\xE2\x96\xA0"},  // ■ U+25A0
+      {"\xFF", "\xC2\xA0"},      // no-break space U+00A0
+      {"Node 1 {D}~\x7F", "Node 1 {D}~\x7F"},
+      {" \xC3\xC4\xC4 12", " \xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80 12"},
+      {"", ""},
+  };
+  for (const GlyphCase& c : cases) EXPECT_EQ(Cp437ToUtf8(c.cp437), c.utf8) << c.cp437;
+}
+
+TEST(Cp437ToUtf8, EveryHighByteIsADistinctWellFormedSequence) {
+  std::set<std::string> seen;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+    ASSERT_GE(utf8.size(), 2u) << byte;
+    ASSERT_LE(utf8.size(), 3u) << byte;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    EXPECT_EQ(lead >> 5 == 0x6 ? 2u : lead >> 4 == 0xE ? 3u : 0u, utf8.size()) << byte;
+    for (std::size_t i = 1; i < utf8.size(); ++i) {
+      EXPECT_EQ(static_cast<unsigned char>(utf8[i]) >> 6, 0x2) << byte;
+    }
+    seen.insert(utf8);
+  }
+  EXPECT_EQ(seen.size(), 128u);
+}
+
+}  // namespace
+}  // namespace net_tree

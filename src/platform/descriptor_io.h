@@ -1,0 +1,23 @@
+// Writing to file descriptors: every byte, through short writes and interruptions.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/byte_sink.h"
+
+namespace net_tree {
+
+/// Writes all bytes to `fd`, through short writes and interruptions; returns 0 or errno.
+int WriteAllToFd(int fd, const char* data, std::size_t size);
+
+/// Writes to a file descriptor, retrying short writes and EINTR.
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  int Write(const char* data, std::size_t size) override;
+
+ private:
+  int fd_;
+};
+
+}  // namespace net_tree

@@ -1,0 +1,19 @@
+// The real file system: files in the current directory.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace net_tree {
+
+/// Files in the current directory, through open/read/write/close/unlink.
+class PosixFileSystem : public FileSystem {
+ public:
+  int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+  int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int Delete(std::string_view name) override;
+};
+
+}  // namespace net_tree

@@ -1,0 +1,159 @@
+#include "platform/terminal_console.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "text/fields.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr int kDefaultConsoleWidth = 80;
+constexpr std::size_t kConsoleFlushThreshold = 64 * 1024;
+// Room for the threshold and the longest form of one more piece of that size.
+constexpr std::size_t kConsoleBufferSize = 4 * kConsoleFlushThreshold;
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+bool IsAllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+std::optional<int> PositiveWholeNumber(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  const std::string_view digits(text);
+  if (!IsAllDigits(digits)) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value <= 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal_columns) {
+  if (const std::optional<int> columns = PositiveWholeNumber(columns_variable)) return *columns;
+  if (terminal_columns && *terminal_columns > 0) return *terminal_columns;
+  return kDefaultConsoleWidth;
+}
+
+TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
+    : out_(out), err_(err), width_(width), is_terminal_(is_terminal) {
+  buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
+  assert(width_ > 0 && "console width must be positive");
+}
+
+// Never throws: what is still buffered is handed over once, and a refusal is passed over.
+TerminalConsole::~TerminalConsole() {
+  if (buffered_ != 0) (void)out_.Write(buffer_.get(), buffered_);
+}
+
+void TerminalConsole::Clear() {
+  if (is_terminal_) Put(kClearScreen);
+  column_ = 0;
+  pending_wrap_ = false;
+}
+
+// Pieces that fit their rows are gathered into runs, and each run is converted at once.
+void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
+  std::size_t run_begin = 0;
+  std::size_t offset = 0;
+  const auto put_run = [&] {
+    Put(text.substr(run_begin, offset - run_begin));
+    run_begin = offset;
+  };
+  for (const std::size_t size : piece_sizes) {
+    if (size == 0) continue;
+    // A pending wrap leaves no room, so the piece starts on the next row.
+    if (pending_wrap_ || (column_ > 0 && size > static_cast<std::size_t>(width_ - column_))) {
+      put_run();
+      StartNewRow();
+    }
+    if (size <= static_cast<std::size_t>(width_ - column_)) {
+      column_ += static_cast<int>(size);
+      // A full row is left open: the next EndLine or piece moves on from it.
+      pending_wrap_ = column_ == width_;
+      offset += size;
+      continue;
+    }
+    put_run();
+    WriteLongPiece(text.substr(offset, size));
+    offset += size;
+    run_begin = offset;
+  }
+  put_run();
+  FlushWhenFull();
+}
+
+// A piece longer than a whole row, from the start of a row, is split at the row ends.
+void TerminalConsole::WriteLongPiece(std::string_view piece) {
+  while (!piece.empty()) {
+    if (pending_wrap_) StartNewRow();
+    const auto take = std::min(piece.size(), static_cast<std::size_t>(width_ - column_));
+    Put(piece.substr(0, take));
+    piece.remove_prefix(take);
+    column_ += static_cast<int>(take);
+    pending_wrap_ = column_ == width_;
+  }
+}
+
+void TerminalConsole::EndLine() {
+  StartNewRow();
+  FlushWhenFull();
+}
+
+void TerminalConsole::Flush() {
+  if (buffered_ == 0) return;
+  const int error = out_.Write(buffer_.get(), buffered_);
+  // The text is dropped either way, so that a refused flush is not repeated.
+  buffered_ = 0;
+  if (error != 0) {
+    throw Failure(ErrorNumberForErrno(error), Site::kFlushConsole,
+                  "standard output: " + DescribeErrno(error));
+  }
+}
+
+void TerminalConsole::WriteErrorStream(std::string_view line) {
+  // The console text comes first, so that the error stream line follows what it refers to.
+  try {
+    Flush();
+  } catch (const Failure&) {
+  }
+  std::string text(line);
+  text.push_back('\n');
+  (void)err_.Write(text.data(), text.size());
+}
+
+// Text is converted straight into the block; a piece that would not fit flushes first.
+void TerminalConsole::Put(std::string_view cp437) {
+  while (!cp437.empty()) {
+    const std::size_t take = std::min(cp437.size(), kConsoleFlushThreshold);
+    if (buffered_ + kMaxUtf8PerCp437 * take > kConsoleBufferSize) Flush();
+    char* const start = buffer_.get() + buffered_;
+    buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437.substr(0, take), start) - start);
+    cp437.remove_prefix(take);
+  }
+}
+
+void TerminalConsole::PutByte(char byte) {
+  if (buffered_ == kConsoleBufferSize) Flush();
+  buffer_[buffered_++] = byte;
+}
+
+void TerminalConsole::StartNewRow() {
+  PutByte('\n');
+  column_ = 0;
+  pending_wrap_ = false;
+}
+
+void TerminalConsole::FlushWhenFull() {
+  if (buffered_ >= kConsoleFlushThreshold) Flush();
+}
+
+}  // namespace net_tree

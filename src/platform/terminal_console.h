@@ -1,0 +1,53 @@
+// The terminal console: rows of a fixed width on standard output (a terminal or whatever else it
+// is), shown as UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/byte_sink.h"
+#include "platform/console.h"
+
+namespace net_tree {
+
+/// Console width: COLUMNS when it holds a whole number above 0, else the terminal's column
+/// count when standard output is a terminal that reports one above 0, else 80.
+int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal_columns);
+
+/// Rows of a fixed width, counted in characters; CP437 shown as UTF-8; output buffered until
+/// Flush. A row filled exactly is a pending wrap: the next EndLine ends it with one line break
+/// and the next piece starts a new row. The clear-screen sequence is sent only to a terminal.
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal);
+  ~TerminalConsole() override;
+
+  void Clear() override;
+  void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) override;
+  void EndLine() override;
+  void Flush() override;
+  void WriteErrorStream(std::string_view line) override;
+
+ private:
+  ByteSink& out_;
+  ByteSink& err_;
+  int width_;
+  bool is_terminal_;
+  void StartNewRow();
+  void FlushWhenFull();
+
+  // A fixed block that text is converted into directly; buffered_ bytes of it are in use.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
+  void Put(std::string_view cp437);
+  void WriteLongPiece(std::string_view piece);
+  void PutByte(char byte);
+  // Characters in the current row; a row filled exactly waits in `pending_wrap_`.
+  int column_ = 0;
+  bool pending_wrap_ = false;
+};
+
+}  // namespace net_tree

@@ -1,0 +1,240 @@
+#include "platform/terminal_console.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+
+namespace net_tree {
+namespace {
+
+// ----- Console width -----
+
+struct WidthCase {
+  const char* columns;
+  std::optional<int> terminal_columns;
+  int expected;
+};
+
+TEST(ChooseConsoleWidth, PrefersAWholeColumnsValueThenTheTerminalThen80) {
+  const WidthCase cases[] = {
+      {nullptr, std::nullopt, 80},
+      {nullptr, 132, 132},
+      {nullptr, 0, 80},
+      {nullptr, -4, 80},
+      {"120", std::nullopt, 120},
+      {"120", 100, 120},
+      {"007", std::nullopt, 7},
+      {"1", 100, 1},
+      {"0", 100, 100},
+      {"", 100, 100},
+      {"abc", 100, 100},
+      {"12x", 90, 90},
+      {" 40", std::nullopt, 80},
+      {"+40", std::nullopt, 80},
+      {"-5", std::nullopt, 80},
+      {"2147483647", 50, 2147483647},
+      {"2147483648", 70, 70},
+      {"99999999999", 70, 70},
+  };
+  for (const WidthCase& c : cases) {
+    EXPECT_EQ(ChooseConsoleWidth(c.columns, c.terminal_columns), c.expected)
+        << "COLUMNS=" << (c.columns ? c.columns : "(unset)") << " terminal "
+        << c.terminal_columns.value_or(-1);
+  }
+}
+
+// ----- Rows, wrapping and flushing -----
+
+class StringSink : public ByteSink {
+ public:
+  int Write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return error;
+  }
+  std::string text;
+  int error = 0;
+};
+
+struct Step {
+  enum class Kind { kWrite, kEndLine };
+  Kind kind;
+  std::string piece;
+};
+
+Step W(std::string piece) { return {Step::Kind::kWrite, std::move(piece)}; }
+const Step kEnd = {Step::Kind::kEndLine, ""};
+
+struct WrapCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::string expected;
+};
+
+const WrapCase kWrapCases[] = {
+    {"PiecesThatFit", {W("abc"), W("def"), kEnd}, "abcdef\n"},
+    {"PieceFillsTheRestExactly", {W("abcd"), W("efghij"), kEnd}, "abcdefghij\n"},
+    {"PieceDoesNotFitANonEmptyRow", {W("abcdef"), W("ghijk"), kEnd}, "abcdef\nghijk\n"},
+    {"PieceLongerThanARow", {W("0123456789abcde"), kEnd}, "0123456789\nabcde\n"},
+    {"LongPieceOnANonEmptyRow", {W("ab"), W("0123456789abc"), kEnd}, "ab\n0123456789\nabc\n"},
+    {"ExactFillThenEndLine", {W("0123456789"), kEnd, W("x"), kEnd}, "0123456789\nx\n"},
+    {"ExactFillInTwoPieces", {W("01234"), W("56789"), kEnd}, "0123456789\n"},
+    {"ExactFillThenWriteStartsANewRow", {W("0123456789"), W("ab"), kEnd}, "0123456789\nab\n"},
+    {"TwoFullRowsInOnePiece", {W("01234567890123456789"), kEnd}, "0123456789\n0123456789\n"},
+    {"EmptyPieceDoesNothing", {W(""), kEnd}, "\n"},
+    {"EmptyPieceKeepsAPendingWrap", {W("0123456789"), W(""), kEnd}, "0123456789\n"},
+    {"EndLineAlone", {kEnd, kEnd}, "\n\n"},
+    {"GlyphsCountAsOneColumn",
+     {W("\xC3\xC4\xC4\xC4\xC4"), W("\xB3\xB3\xB3\xB3\xB3"), kEnd},
+     "\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+     "\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\xE2\x94\x82\n"},
+};
+
+TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
+  for (const WrapCase& c : kWrapCases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 10, /*is_terminal=*/true);
+    for (const Step& step : c.steps) {
+      if (step.kind == Step::Kind::kWrite) {
+        console.Write(step.piece);
+      } else {
+        console.EndLine();
+      }
+    }
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+    EXPECT_EQ(err.text, "");
+  }
+}
+
+// Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
+TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
+  for (const WrapCase& c : kWrapCases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 10, /*is_terminal=*/true);
+    std::string text;
+    std::vector<std::size_t> sizes;
+    const auto hand_over = [&] {
+      console.WritePieces(text, sizes);
+      text.clear();
+      sizes.clear();
+    };
+    for (const Step& step : c.steps) {
+      if (step.kind == Step::Kind::kWrite) {
+        text += step.piece;
+        sizes.push_back(step.piece.size());
+        continue;
+      }
+      hand_over();
+      console.EndLine();
+    }
+    hand_over();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+  }
+}
+
+TEST(TerminalConsole, OutputWaitsForFlush) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 80, true);
+  console.Write("abc");
+  console.EndLine();
+  EXPECT_EQ(out.text, "");
+  console.Flush();
+  EXPECT_EQ(out.text, "abc\n");
+  console.Flush();
+  EXPECT_EQ(out.text, "abc\n");
+}
+
+TEST(TerminalConsole, ALargeBufferIsFlushedOnItsOwn) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 100, true);
+  const std::string row(100, 'x');
+  for (int i = 0; i < 1000; ++i) console.Write(row);
+  EXPECT_FALSE(out.text.empty());
+  console.EndLine();
+  console.Flush();
+  EXPECT_EQ(out.text.size(), 1000u * 101u);
+}
+
+TEST(TerminalConsole, ClearSendsTheSequenceOnlyToATerminal) {
+  for (const bool is_terminal : {true, false}) {
+    SCOPED_TRACE(is_terminal);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 10, is_terminal);
+    console.Write("abcdefgh");
+    console.Clear();
+    // The row starts afresh, so the piece fits without a line break.
+    console.Write("abcd");
+    console.Flush();
+    EXPECT_EQ(out.text, is_terminal ? "abcdefgh\x1b[H\x1b[2Jabcd" : "abcdefghabcd");
+  }
+}
+
+TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
+  StringSink out;
+  StringSink err;
+  out.error = ENOSPC;
+  TerminalConsole console(out, err, 80, false);
+  console.Write("abc");
+  try {
+    console.Flush();
+    ADD_FAILURE() << "no Failure thrown";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kDiskFull);
+    EXPECT_EQ(failure.site(), Site::kFlushConsole);
+    EXPECT_EQ(failure.reason(), "standard output: no space left on device");
+  }
+  // The refused text is not offered again.
+  out.text.clear();
+  EXPECT_NO_THROW(console.Flush());
+  EXPECT_EQ(out.text, "");
+}
+
+TEST(TerminalConsole, ErrorStreamLineFollowsTheFlushedConsoleText) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 80, false);
+  console.Write("Error  53  at Address  102 ");
+  console.EndLine();
+  console.WriteErrorStream("net_tree: bbslist.net: no such file");
+  EXPECT_EQ(out.text, "Error  53  at Address  102 \n");
+  EXPECT_EQ(err.text, "net_tree: bbslist.net: no such file\n");
+}
+
+TEST(TerminalConsole, ErrorStreamPassesOverARefusedConsole) {
+  StringSink out;
+  StringSink err;
+  out.error = EIO;
+  err.error = EIO;
+  TerminalConsole console(out, err, 80, false);
+  console.Write("abc");
+  EXPECT_NO_THROW(console.WriteErrorStream("line"));
+  EXPECT_EQ(err.text, "line\n");
+}
+
+TEST(TerminalConsole, DestructionHandsOverTheRestWithoutThrowing) {
+  StringSink out;
+  StringSink err;
+  out.error = ENOSPC;
+  {
+    TerminalConsole console(out, err, 80, false);
+    console.Write("rest");
+  }
+  EXPECT_EQ(out.text, "rest");
+}
+
+}  // namespace
+}  // namespace net_tree
