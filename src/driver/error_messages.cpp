@@ -6,7 +6,7 @@ namespace net_tree {
 
 std::string HelpText() {
   std::string text =
-      "Usage: net_tree [--help | --version]\n"
+      "Usage: net_tree [-h | --help | --version]\n"
       "\n"
       "Reads the node list bbslist.net in the current directory, reports its bad\n"
       "entries (no server, node number out of range, duplicates, invalid and circular\n"
