@@ -83,8 +83,13 @@ std::string Files::ReadLine(Slot slot, Site site) {
 
 void Files::ReadLineInto(Slot slot, std::string& line, Site site) {
   if (ReadLineIfAny(slot, line, site)) return;
-  throw Failure(ErrorNumber::kInputPastEnd, site,
-                Open(slot).name + ": read past the end of the file");
+  const OpenFile& file = Open(slot);
+  std::string reason = file.name + ": read past the end of the file";
+  // The commonest cause: a file saved with LF line ends, which reads as one long line.
+  if (file.lines->HasLineFeedEndsOnly()) {
+    reason += "; this file has LF line ends only, and lines must end in CR or CR LF";
+  }
+  throw Failure(ErrorNumber::kInputPastEnd, site, std::move(reason));
 }
 
 bool Files::ReadLineIfAny(Slot slot, std::string& line, Site site) {

@@ -105,6 +105,20 @@ TEST_F(FilesTest, EmptyFileFailsOnTheFirstRead) {
                 Site::kReadFirstNodeLine, "bbslist.net: read past the end of the file");
 }
 
+// A file saved with LF line ends reads as one long line; the failure says so.
+TEST_F(FilesTest, ReadingPastTheEndOfAnLfOnlyFileNamesItsLineEnds) {
+  file_system_.files["bbslist.net"] = "A\nB\n";
+  files_.OpenForReading(Slot::k1, "bbslist.net", Site::kOpenNodeList);
+  std::string line;
+  files_.ReadLineInto(Slot::k1, line, Site::kReadFirstNodeLine);
+  EXPECT_EQ(line, "A\nB\n");
+  ExpectFailure(
+      CaughtFailure([&] { files_.ReadLineInto(Slot::k1, line, Site::kReadNextNodeLine); }), 62,
+      Site::kReadNextNodeLine,
+      "bbslist.net: read past the end of the file; this file has LF line ends only, and "
+      "lines must end in CR or CR LF");
+}
+
 enum class Operation { kOpen, kCreate, kDelete };
 
 struct RefusalCase {
