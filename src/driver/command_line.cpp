@@ -9,6 +9,7 @@
 
 #include "driver/error_messages.h"
 #include "driver/run.h"
+#include "net_tree_version.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/posix_platform.h"
@@ -17,7 +18,7 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree 6.0\n";
+constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
 constexpr std::string_view kUsageLine = "Usage: net_tree [--help | --version]\n";
 
 std::optional<int> TerminalColumns(int fd) {
