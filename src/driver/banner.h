@@ -3,11 +3,12 @@
 
 #include <string_view>
 
+#include "net_tree_version.h"
 #include "platform/platform.h"
 
 namespace net_tree {
 
-inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
+inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version " NET_TREE_VERSION;
 inline constexpr std::string_view kDate = "16th February 1992";
 
 /// Clears the console and writes the seven banner lines to it, then, when `file_number` is

@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "driver/error_messages.h"
+#include "net_tree_version.h"
 #include "platform/failure.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree 6.0\n";
+constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
 constexpr std::string_view kProgramName = "net_tree";
 constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more information.\n";
 

@@ -25,7 +25,7 @@ TEST(KeyFieldsTest, AppendsFourPositionNumberFields) {
   for (const auto& number : cases) {
     std::string text = "x";
     AppendNodeNumber(text, number.node_number);
-    EXPECT_EQ(text, "x" + std::string(number.field)) << number.node_number;
+    EXPECT_EQ(text, std::string("x").append(number.field)) << number.node_number;
   }
 }
 
