@@ -48,7 +48,7 @@ check_tools() {
 build() {
   if [[ -n "${BUILD_DIR:-}" ]]; then
     build_dir="$BUILD_DIR"
-    cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DNET_TREE_TESTS=OFF \
+    cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DNET_TREE_BENCHMARKS=ON >/dev/null
     cmake --build "$build_dir" --target net_tree generate_node_list do_nothing -j 8 >/dev/null
   else

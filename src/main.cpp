@@ -1,3 +1,3 @@
-#include "driver/command_line.h"
+#include "driver/real_platform.h"
 
 int main(int argc, char** argv) { return net_tree::Main(argc, argv); }

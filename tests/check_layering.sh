@@ -6,12 +6,14 @@
 #
 # and every folder's library links exactly the folders its own sources include (its unit tests
 # and test helpers aside), so the CMake target graph is the include graph. src/main.cpp, bench/
-# and fuzz/ stand above every folder and may use them all.
+# and fuzz/ stand above every folder and may use them all. Headers that the build generates
+# (the version) stand outside the folders and may be included anywhere.
 #
 #   tests/check_layering.sh SOURCE_DIR
 set -euo pipefail
 
 order=(text platform nodelist routes tree driver)
+generated=(net_tree_version.h)
 src="$1/src"
 status=0
 
@@ -46,6 +48,7 @@ for folder in "${order[@]}"; do
   for file in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
     [ -e "$file" ] || continue
     while IFS=: read -r line path; do
+      [[ " ${generated[*]} " == *" $path "* ]] && continue
       included="${path%%/*}"
       [ "$included" = "$path" ] && included=""
       included_rank=$(rank_of "$included")

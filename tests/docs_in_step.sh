@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The error numbers of --help (made from the program's own table) must be the ones the manual
-# page's EXIT STATUS and the README's table list, and the manual's SYNOPSIS the options of --help.
+# page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of --help, and
+# --version and the manual's title line the version of the project.
 set -u
 binary=$1
 source_dir=$2
+project_version=$3
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -28,5 +30,12 @@ synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- 
   sed 's/\\//g' | sort | tr '\n' ' ')
 [ "$synopsis_options" == "$usage_options" ] ||
   fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"
+
+version=$("$binary" --version) || fail "--version failed"
+[ "$version" == "net_tree $project_version" ] ||
+  fail "--version prints [$version], the project is version $project_version"
+title_line=$(grep -m 1 '^\.TH ' "$man_page")
+[[ "$title_line" == *" \"net_tree $project_version\" "* ]] ||
+  fail "manual page title line [$title_line] does not name net_tree $project_version"
 
 exit "$failures"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and runs the installed binary on the sample list.
+# Installs the build into a temporary staging directory and runs the installed binary on the
+# sample list.
 set -u
 build_dir=$1
 sample=$2
@@ -9,13 +10,15 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
-cmake --install "$build_dir" --prefix "$scratch/prefix" >"$scratch/install.log" ||
+# Staged as a package build does it; a DESTDIR of the caller's environment must not move it.
+DESTDIR=$scratch/staging cmake --install "$build_dir" --prefix /usr/local >"$scratch/install.log" ||
   fail "cmake --install: $(cat "$scratch/install.log")"
-[ -x "$scratch/prefix/bin/net_tree" ] || fail "no bin/net_tree in the prefix"
-[ -f "$scratch/prefix/share/man/man1/net_tree.1" ] || fail "no share/man/man1/net_tree.1"
+prefix=$scratch/staging/usr/local
+[ -x "$prefix/bin/net_tree" ] || fail "no bin/net_tree in the prefix"
+[ -f "$prefix/share/man/man1/net_tree.1" ] || fail "no share/man/man1/net_tree.1"
 mkdir "$scratch/run"
 cp "$sample" "$scratch/run/bbslist.net"
-(cd "$scratch/run" && env -u COLUMNS "$scratch/prefix/bin/net_tree" >"$scratch/console" 2>&1) ||
+(cd "$scratch/run" && env -u COLUMNS "$prefix/bin/net_tree" >"$scratch/console" 2>&1) ||
   fail "the installed net_tree failed: $(tail -n 3 "$scratch/console")"
 [ "$(ls -A "$scratch/run" | sort | tr '\n' ' ')" == "bbslist.net net_tree.txt " ] ||
   fail "files left: $(ls -A "$scratch/run")"

@@ -3,13 +3,14 @@
 
 #include <string_view>
 
+#include "net_tree_version.h"
 #include "nodelist/report.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace net_tree {
 
-inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
+inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version " NET_TREE_VERSION;
 inline constexpr std::string_view kDate = "16th February 1992";
 
 /// Clears the console and writes the seven banner lines to it, then, when `file` is given, the

@@ -1,77 +1,141 @@
 #include "driver/command_line.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <getopt.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "driver/error_messages.h"
-#include "driver/run.h"
-#include "platform/files.h"
-#include "platform/platform.h"
-#include "platform/posix_platform.h"
+#include "net_tree_version.h"
+#include "platform/failure.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree 6.0\n";
-constexpr std::string_view kUsageLine = "Usage: net_tree [--help | --version]\n";
+constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
+constexpr std::string_view kProgramName = "net_tree";
+constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more information.\n";
 
-std::optional<int> TerminalColumns(int fd) {
-  if (isatty(fd) == 0) return std::nullopt;
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
-  return static_cast<int>(size.ws_col);
+// Values getopt_long gives for the long options, apart from every short option character, so
+// that a refused argument of a long option is told from an unknown short one.
+enum LongOption : int { kHelpOption = 256, kVersionOption };
+// getopt_long's value for an argument that is not an option, in "-" (in order) mode.
+constexpr int kNonOptionArgument = 1;
+
+// A leading "-": every argument comes back in order, the non-options as kNonOptionArgument,
+// whatever POSIXLY_CORRECT says, so that the first fault named is always the first met.
+constexpr const char* kShortOptions = "-h";
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+enum class Request { kRun, kHelp, kVersion, kUsageError };
+
+struct CommandLine {
+  Request request = Request::kRun;
+  // For a usage error, what is wrong, naming the argument: "unrecognized option '--bogus'".
+  std::string complaint;
+};
+
+CommandLine UsageError(std::string complaint) {
+  return {Request::kUsageError, std::move(complaint)};
 }
 
-void WriteAll(ByteSink& sink, std::string_view text) {
-  // A usage or help text that cannot be written has nowhere else to go.
-  (void)sink.Write(text.data(), text.size());
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The words of getopt's own messages, for the fault that made getopt_long return '?'.
+CommandLine RefusedOption(char** argv) {
+  switch (optopt) {
+    case 0:
+      // An unknown long option: getopt_long has stepped past it.
+      return UsageError("unrecognized option " + Quoted(argv[optind - 1]));
+    case kHelpOption:
+      return UsageError("option '--help' doesn't allow an argument");
+    case kVersionOption:
+      return UsageError("option '--version' doesn't allow an argument");
+    default:
+      return UsageError("invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt))));
+  }
 }
 
-int RunOnRealPlatform() {
-  FdSink out(STDOUT_FILENO);
-  FdSink err(STDERR_FILENO);
-  const std::optional<int> terminal_columns = TerminalColumns(STDOUT_FILENO);
-  TerminalConsole console(out, err, ChooseConsoleWidth(std::getenv("COLUMNS"), terminal_columns),
-                          isatty(STDOUT_FILENO) != 0);
-  PosixFileSystem file_system;
-  Files files(file_system);
-  PosixCommandRunner commands;
-  Platform platform{console, files, commands};
-  return RunNetTree(platform);
+// getopt_long works on a mutable argument vector: copies of the arguments behind the name.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments) : strings_(1, "net_tree") {
+    strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+    for (std::string& text : strings_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(strings_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+// Writes the whole text; gives 0 or the errno value of the refusal.
+int WriteText(ByteSink& sink, std::string_view text) {
+  return sink.Write(text.data(), text.size());
+}
+
+int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
+  const int error = WriteText(out, text);
+  if (error == 0) return 0;
+  // A help or version text that did not arrive is a failure like any other output refused,
+  // with the same words and error number.
+  (void)WriteText(err,
+                  std::string(kProgramName) + ": standard output: " + DescribeErrno(error) + "\n");
+  return static_cast<int>(ErrorNumberForErrno(error));
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ArgumentVector vector(arguments);
+  char** const argv = vector.argv();
+  // Our own messages, exact and in our words; 0 makes getopt_long start afresh.
+  opterr = 0;
+  optind = 0;
+  CommandLine result;
+  int option = 0;
+  while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+    switch (option) {
+      case 'h':
+      case kHelpOption:
+        if (result.request == Request::kRun) result.request = Request::kHelp;
+        break;
+      case kVersionOption:
+        if (result.request == Request::kRun) result.request = Request::kVersion;
+        break;
+      case kNonOptionArgument:
+        return UsageError("unexpected argument " + Quoted(optarg));
+      default:
+        return RefusedOption(argv);
+    }
+  }
+  // Whatever follows "--" is arguments, none of which the program takes.
+  if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
+  return result;
 }
 
 }  // namespace
 
-Request ParseCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return Request::kRun;
-  if (arguments.size() > 1) return Request::kUsageError;
-  const std::string& argument = arguments.front();
-  if (argument == "--help" || argument == "-h") return Request::kHelp;
-  if (argument == "--version") return Request::kVersion;
-  return Request::kUsageError;
-}
-
-int Main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  FdSink out(STDOUT_FILENO);
-  FdSink err(STDERR_FILENO);
-  switch (ParseCommandLine(arguments)) {
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
+                                     ByteSink& err) {
+  const CommandLine command_line = ParseCommandLine(arguments);
+  switch (command_line.request) {
     case Request::kRun:
-      return RunOnRealPlatform();
+      return std::nullopt;
     case Request::kHelp:
-      WriteAll(out, HelpText());
-      return 0;
+      return WriteInformation(HelpText(), out, err);
     case Request::kVersion:
-      WriteAll(out, kVersionText);
-      return 0;
+      return WriteInformation(kVersionText, out, err);
     case Request::kUsageError:
-      WriteAll(err, "net_tree: takes no arguments besides --help and --version\n");
-      WriteAll(err, kUsageLine);
+      // A usage message that cannot be written has nowhere else to go.
+      (void)WriteText(err, std::string(kProgramName) + ": " + command_line.complaint + "\n");
+      (void)WriteText(err, kHelpHint);
       return kUsageExitStatus;
   }
   return kUsageExitStatus;

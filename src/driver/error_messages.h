@@ -10,7 +10,7 @@
 namespace net_tree {
 
 /// The usage line, the first line of the help text and of a usage error's message.
-inline constexpr std::string_view kUsage = "Usage: net_tree [--help | --version]\n";
+inline constexpr std::string_view kUsage = "Usage: net_tree [-h | --help | --version]\n";
 
 struct ErrorMeaning {
   ErrorNumber number;

@@ -1,5 +1,8 @@
 #include "driver/error_trap.h"
 
+#include <array>
+#include <string>
+
 #include "text/fields.h"
 
 namespace net_tree {
@@ -14,16 +17,16 @@ void FlushIgnoringFailure(Console& console) {
   }
 }
 
-}  // namespace
-
-std::string ErrorLine(const Failure& failure) {
-  return "Error " + NumberItem(static_cast<int>(failure.error_number())) + " at Address " +
-         NumberItem(static_cast<std::int64_t>(failure.site()));
+std::array<std::string, 4> ErrorLineItems(const Failure& failure) {
+  return {"Error ", NumberItem(static_cast<int>(failure.error_number())), " at Address ",
+          NumberItem(static_cast<std::int64_t>(failure.site()))};
 }
+
+}  // namespace
 
 int TrapFailure(Platform& platform, const Failure& failure) {
   FlushIgnoringFailure(platform.console);
-  platform.console.Write(ErrorLine(failure));
+  for (const std::string& item : ErrorLineItems(failure)) platform.console.Write(item);
   platform.console.EndLine();
   FlushIgnoringFailure(platform.console);
   platform.files.CloseAllAfterFailure();

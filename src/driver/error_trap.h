@@ -1,20 +1,17 @@
 // The error trap: the one place where a failure is shown and the run ends.
 #pragma once
 
-#include <string>
-
 #include "platform/failure.h"
 #include "platform/platform.h"
 
 namespace net_tree {
 
-/// "Error ", the error number as a number item, " at Address ", the site as a number item:
-/// "Error  53  at Address  102 ".
-std::string ErrorLine(const Failure& failure);
-
-/// Writes the error line to the console at its current position and ends it, closes every open
-/// file with what was written to it, writes "net_tree: <reason>" to standard error, and gives
-/// the exit status (the error number).
+/// Writes the error line to the console at its current position and ends it: "Error ", the
+/// error number as a number item, " at Address ", the site as a number item ("Error  53  at
+/// Address  102 "), each of the four a console piece of its own, so that one that does not fit
+/// in the rest of the row starts on the next. Then closes every open file with what was written
+/// to it, writes "net_tree: <reason>" to standard error, and gives the exit status (the error
+/// number).
 int TrapFailure(Platform& platform, const Failure& failure);
 
 }  // namespace net_tree

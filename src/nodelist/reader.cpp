@@ -37,6 +37,13 @@ void HandleNodeLine(const RunOutput& output, NodeTable& table, std::string_view 
 // The next line of the node list, which must have one: the end marker line is still to come.
 void ReadNodeLine(InputFile& node_list, std::string& line, Site site) {
   if (node_list.ReadLine(line, site)) return;
+  // The commonest cause: a list saved with LF line ends, which reads as a few long lines.
+  if (node_list.HasLineFeedEndsOnly()) {
+    throw Failure(ErrorNumber::kInputPastEnd, site,
+                  node_list.name() +
+                      ": no end marker line; this file has LF line ends only, and lines must "
+                      "end in CR or CR LF");
+  }
   throw Failure(ErrorNumber::kInputPastEnd, site,
                 node_list.name() + ": read past the end of the file");
 }

@@ -161,6 +161,9 @@ struct FailureCase {
 };
 
 constexpr std::string_view kPastTheEnd = "bbslist.net: read past the end of the file";
+constexpr std::string_view kLineFeedEndsOnly =
+    "bbslist.net: no end marker line; this file has LF line ends only, and lines must end in CR "
+    "or CR LF";
 
 TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
   const FailureCase cases[] = {
@@ -190,7 +193,7 @@ TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
        NodeLine("1", "").substr(0, 74) + "\n" + "!EOF\n",
        ErrorNumber::kInputPastEnd,
        Site::kReadNextNodeLine,
-       kPastTheEnd,
+       kLineFeedEndsOnly,
        {{1, 0, "{H}"}},
        {}},
       {"node number overflow",

@@ -101,6 +101,12 @@ bool InputFile::AtEnd(Site site) {
   return at_end;
 }
 
+bool InputFile::HasLineFeedEndsOnly() const {
+  const OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  return open_file.lines->HasLineFeedEndsOnly();
+}
+
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }

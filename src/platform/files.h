@@ -51,6 +51,8 @@ class InputFile : public FileHandle {
   bool ReadLine(std::string& line, Site site);
   /// True when a further ReadLine would find nothing.
   bool AtEnd(Site site);
+  /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
+  bool HasLineFeedEndsOnly() const;
 
  private:
   friend class Files;

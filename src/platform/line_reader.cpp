@@ -125,12 +125,22 @@ bool LineReader::Refill(int& error) {
   buffer_ = std::string_view(chunk_.get(), count);
   position_ = 0;
   EndAtControlZ();
+  NoteLineEnds();
   if (read_error != 0) {
     error = read_error;
     return false;
   }
   if (count == 0) ended_ = true;
   return !buffer_.empty();
+}
+
+// Each chunk is searched only until the first of each line end has been seen.
+void LineReader::NoteLineEnds() {
+  const auto holds = [this](char c) {
+    return std::memchr(buffer_.data(), c, buffer_.size()) != nullptr;
+  };
+  if (!saw_carriage_return_) saw_carriage_return_ = holds(kCarriageReturn);
+  if (!saw_line_feed_) saw_line_feed_ = holds(kLineFeed);
 }
 
 // Ctrl-Z ends the file: the buffer stops before it, and nothing after it is read.

@@ -28,6 +28,9 @@ class LineReader {
   bool NextInto(std::string& line, int& error);
   /// True when NextInto would find nothing. Sets `error` (errno) on a read failure.
   bool AtEnd(int& error);
+  /// True when the bytes read so far hold a LF but no CR: a file with LF line ends only, which
+  /// these rules read as one long line.
+  bool HasLineFeedEndsOnly() const { return saw_line_feed_ && !saw_carriage_return_; }
 
  private:
   // What follows the line last handed out and is not yet consumed.
@@ -42,6 +45,7 @@ class LineReader {
   /// The next byte without consuming it; false at the end of the file or on a read failure.
   bool Peek(char& c, int& error);
   bool Refill(int& error);
+  void NoteLineEnds();
   std::size_t RunEnd(std::size_t limit) const;
 
   ByteReader& source_;
@@ -50,6 +54,8 @@ class LineReader {
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;
+  bool saw_carriage_return_ = false;
+  bool saw_line_feed_ = false;
 };
 
 }  // namespace net_tree

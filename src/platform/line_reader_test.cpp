@@ -164,5 +164,41 @@ TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
   EXPECT_EQ(error, EIO);
 }
 
+struct LineEndCase {
+  const char* name;
+  std::string bytes;
+  bool line_feed_ends_only;
+};
+
+// Asked once the whole file has been read, as after a read past its end.
+TEST(LineReaderLineEnds, LineFeedEndsOnlyMeansALfAndNoCrBeforeTheEnd) {
+  const LineEndCase cases[] = {
+      {"LfLines", "A\nB\n", true},
+      {"OneLf", "\n", true},
+      {"CrLfLines", "A\r\nB\r\n", false},
+      {"CrLines", "A\rB\r", false},
+      {"OneCrAmongLfLines", "A\nB\rC\n", false},
+      {"CrInALaterChunk", Letters(300) + "\n" + Letters(300) + "\r", false},
+      {"NoLineEndAtAll", "ABC", false},
+      {"EmptyFile", "", false},
+      // What follows a Ctrl-Z is not part of the file.
+      {"CrAfterCtrlZ", "A\nB" + kCtrlZ + "\r\n", true},
+      {"LfAfterCtrlZ", "AB" + kCtrlZ + "\n", false},
+  };
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{64 * 1024}}) {
+    for (const LineEndCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in chunks of " + std::to_string(chunk));
+      ChunkedReader source(c.bytes, chunk);
+      LineReader reader(source);
+      int error = 0;
+      std::string line;
+      while (reader.NextInto(line, error)) {
+      }
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(reader.HasLineFeedEndsOnly(), c.line_feed_ends_only);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace net_tree

@@ -1,5 +1,6 @@
-// In-memory test doubles of the platform: a console that records, a file set in a map that can
-// be told to fail, and a command runner whose commands do what their user defines.
+// In-memory test doubles of the platform: a console that records, a byte sink into a string, a
+// file set in a map that can be told to fail, and a command runner whose commands do what their
+// user defines.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/posix_platform.h"
 
 namespace net_tree {
 
@@ -79,6 +81,18 @@ class MemoryCommandRunner : public CommandRunner {
 
  private:
   std::map<std::string, Behaviour, std::less<>> behaviours_;
+};
+
+/// Bytes for the console or a standard stream, kept in a string; `error`, when set, is the
+/// errno value every write is refused with (the bytes are kept all the same).
+class StringSink : public ByteSink {
+ public:
+  int Write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return error;
+  }
+  std::string text;
+  int error = 0;
 };
 
 /// A whole in-memory platform, ready to hand to the subsystems.

@@ -236,5 +236,43 @@ TEST(TerminalConsole, DestructionHandsOverTheRestWithoutThrowing) {
   EXPECT_EQ(out.text, "rest");
 }
 
+// The error trap writes "Error ", the number item, " at Address " and the location item as
+// pieces of their own, so that each moves to the next row when the rest of the row is too short.
+
+struct ErrorLineCase {
+  const char* name;
+  int width;
+  std::string before;  // written first, on the same row
+  std::string expected;
+};
+
+TEST(TerminalConsole, ErrorLinePiecesWrapOneByOne) {
+  const std::string seventy(70, '.');
+  const std::string seventy_six(76, '.');
+  const ErrorLineCase cases[] = {
+      {"WholeLineFitsAt80", 80, "", "Error  62  at Address  202 \n"},
+      // At 20 columns the line breaks before " at Address ", not inside "Address".
+      {"TwentyColumns", 20, "", "Error  62 \n at Address  202 \n"},
+      {"AddressFillsARowExactly", 12, "", "Error  62 \n at Address \n 202 \n"},
+      {"NumberItemEndsTheRowExactly", 80, seventy, seventy + "Error  62 \n at Address  202 \n"},
+      {"NoRoomForTheFirstPiece", 80, seventy_six, seventy_six + "\nError  62  at Address  202 \n"},
+      {"CursorOnAFullRow", 20, std::string(20, '.'),
+       std::string(20, '.') + "\nError  62 \n at Address  202 \n"},
+      // Pieces longer than a row are cut at the row ends, each from a row of its own.
+      {"FiveColumns", 5, "", "Error\n  62 \n at A\nddres\ns \n 202 \n"},
+  };
+  for (const ErrorLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, c.width, /*is_terminal=*/false);
+    console.Write(c.before);
+    for (const char* piece : {"Error ", " 62 ", " at Address ", " 202 "}) console.Write(piece);
+    console.EndLine();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace net_tree

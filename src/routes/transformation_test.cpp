@@ -140,20 +140,24 @@ std::vector<std::string> SketchLiterally(const std::vector<std::string>& sorted_
   std::array<bool, 21> occupied{};
   std::vector<std::string> lines;
   std::string line;
-  const auto number_field = [](int value) {
+  // A cell: its connector, then the node number right-aligned in four positions.
+  const auto cell = [](char connector, int value) {
     const std::string digits = std::to_string(value);
-    return std::string(4 - digits.size(), ' ') + digits;
+    std::string text(1, connector);
+    text.append(4 - digits.size(), ' ');
+    text.append(digits);
+    return text;
   };
   for (const std::string& key : sorted_keys) {
     for (std::size_t c = 1; 5 * (c - 1) < key.size(); ++c) {
       const int n = std::stoi(key.substr(5 * (c - 1), 5));
       if (!occupied[c]) {
-        line += "\xC4" + number_field(n);
+        line += cell('\xC4', n);
       } else if (nodes[c] != n) {
         lines.push_back(line);
         line.clear();
         for (std::size_t k = 1; k < c; ++k) line += k == 1 ? "     " : "\xB3    ";
-        line += "\xC0" + number_field(n);
+        line += cell('\xC0', n);
         for (std::size_t deeper = c + 1; deeper <= 20; ++deeper) occupied[deeper] = false;
       }
       nodes[c] = n;

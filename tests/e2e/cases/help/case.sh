@@ -1,2 +1,2 @@
 args=(--help)
-check() { grep -q "^Usage: net_tree \[--help | --version\]$" "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"; }
+check() { grep -q "^Usage: net_tree \[-h | --help | --version\]$" "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"; }

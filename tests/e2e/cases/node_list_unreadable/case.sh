@@ -1,3 +1,5 @@
+# Root reads and writes any file, so the run drops to the user nobody, which only root can do.
+[ "$(id -u)" -eq 0 ] || skip_reason="needs root, to run net_tree as the user nobody"
 status=75
 launcher=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 setup() {

@@ -1,0 +1,4 @@
+# Standard output is /dev/full: the text cannot be written, and that is a failure (61, disk full).
+status=61
+args=(--version)
+launcher=(sh -c 'exec "$@" >/dev/full' sh)
