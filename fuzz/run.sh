@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset, replays every input in fuzz/regressions/, then fuzzes for N seconds
-# (default 30) on a scratch copy of fuzz/corpus/, so the committed corpus stays as it is.
+# (default 30) on a scratch corpus: the seeds of fuzz/corpus/, the node list of every end-to-end
+# case and the sample node list, copied, so that the committed files stay as they are.
 #
 #   fuzz/run.sh [SECONDS] [JOBS]
 #
@@ -25,6 +26,11 @@ fi
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/net_tree_fuzz.XXXXXX")"
 mkdir -p "$scratch/corpus" "$scratch/artifacts"
 cp fuzz/corpus/* "$scratch/corpus/"
+for case_list in tests/e2e/cases/*/bbslist.net; do
+  case_name="${case_list%/bbslist.net}"
+  cp "$case_list" "$scratch/corpus/e2e_${case_name##*/}.net"
+done
+cp examples/bbslist.net "$scratch/corpus/example.net"
 
 options=(
   -dict="$PWD/fuzz/node_list.dict"

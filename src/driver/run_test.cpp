@@ -6,6 +6,7 @@
 #include <new>
 
 #include "driver/banner.h"
+#include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
@@ -14,14 +15,6 @@
 
 namespace net_tree {
 namespace {
-
-std::string NodeLine(std::string_view node, std::string_view modem, std::string_view server) {
-  std::string line(80, ' ');
-  line.replace(1, node.size(), node);
-  line.replace(59, modem.size(), modem);
-  line.replace(70, server.size(), server);
-  return line + "\r\n";
-}
 
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
@@ -58,7 +51,7 @@ TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
 
 TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
   SortingPlatform memory;
-  memory.file_system.files["bbslist.net"] = NodeLine("   5", "HST", "   0");
+  memory.file_system.files["bbslist.net"] = NodeLine("5", "0");
   EXPECT_EQ(RunNetTree(memory.platform), 62);
   const std::string message = "<Error> Node    5: No Server listed\n";
   EXPECT_EQ(memory.console.text, ConsoleHead() + message + "Error  62  at Address  202 \n");
@@ -68,9 +61,8 @@ TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
 
 TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
   SortingPlatform memory;
-  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") +
-                                            NodeLine("   2", "V32", "   1") +
-                                            NodeLine("   3", "2400", "   1") + "!EOF\r\n";
+  memory.file_system.files["bbslist.net"] =
+      NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
   EXPECT_EQ(RunNetTree(memory.platform), 0);
   const std::string tree =
       "\n"
@@ -88,7 +80,7 @@ TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
 
 TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   SortingPlatform memory;
-  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.commands.Define(kSortCommand, [] { return 1; });
   EXPECT_EQ(RunNetTree(memory.platform), 73);
   EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
@@ -97,7 +89,7 @@ TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
 
 TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
   SortingPlatform memory;
-  memory.file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.file_system.write_faults["net_tree.txt"] = {0, EIO};
   EXPECT_EQ(RunNetTree(memory.platform), 57);
   EXPECT_NE(memory.console.text.find("\n\xC4   1{H}\nError  57  at Address  107 \n"),
@@ -120,7 +112,7 @@ TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
   Files files(file_system);
   MemoryCommandRunner commands;
   Platform platform{console, files, commands};
-  file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
+  file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   EXPECT_EQ(RunNetTree(platform), 14);
   EXPECT_EQ(console.text, ConsoleHead() + "Error  14  at Address  109 \n");
   EXPECT_EQ(file_system.files["net_tree.txt"], WithCrLf(ConsoleHead()));

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
+#include "platform/expect_failure.h"
 
 namespace net_tree {
 namespace {
@@ -17,12 +17,6 @@ std::vector<std::int16_t> NodeNumbers(const NodeTable& table) {
     numbers.push_back(table.at(index).node_number);
   }
   return numbers;
-}
-
-NodeTable TableOf(std::initializer_list<std::int16_t> node_numbers) {
-  NodeTable table;
-  for (const std::int16_t number : node_numbers) table.Append(MakeEntry({number, 1}));
-  return table;
 }
 
 TEST(NodeTableTest, StartsEmpty) {
@@ -89,7 +83,7 @@ TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {
 }
 
 TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
-  NodeTable table = TableOf({3, 4, 5});
+  NodeTable table = MakeTable({{3, 1}, {4, 1}, {5, 1}});
   table.at(1).broken_route = true;
   table.RemoveBrokenEntries();
   table.Append(MakeEntry({3, 1}));
@@ -99,12 +93,12 @@ TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
 }
 
 TEST(NodeTableTest, RemoveBrokenEntriesCanEmptyTheTableOrChangeNothing) {
-  NodeTable untouched = TableOf({2, 3});
+  NodeTable untouched = MakeTable({{2, 1}, {3, 1}});
   untouched.RemoveBrokenEntries();
   EXPECT_EQ(NodeNumbers(untouched), (std::vector<std::int16_t>{2, 3}));
   EXPECT_EQ(untouched.IndexOf(3), 2);
 
-  NodeTable emptied = TableOf({2, 3});
+  NodeTable emptied = MakeTable({{2, 1}, {3, 1}});
   emptied.at(1).broken_route = true;
   emptied.at(2).broken_route = true;
   emptied.RemoveBrokenEntries();
@@ -120,14 +114,8 @@ TEST(NodeTableTest, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
   table.Append(MakeEntry({1000, 1}));
   EXPECT_EQ(table.count(), 1000);
   EXPECT_EQ(table.IndexOf(1000), 1000);
-  try {
-    table.CheckRoom(Site::kAddEntry);
-    ADD_FAILURE() << "no failure with 1000 entries";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kAddEntry);
-    EXPECT_EQ(failure.reason(), "bbslist.net: more than 1000 node entries");
-  }
+  ExpectFailure([&] { table.CheckRoom(Site::kAddEntry); }, ErrorNumber::kIndexOutOfRange,
+                Site::kAddEntry, "bbslist.net: more than 1000 node entries");
 }
 
 }  // namespace

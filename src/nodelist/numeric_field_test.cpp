@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expect_failure.h"
 #include "text/fields.h"
 #include "text/layout.h"
 
@@ -119,14 +120,9 @@ TEST(NumericFieldTest, ValuesOutsideSixteenBitsOverflowAtTheCallersSite) {
       {"123456789012345678901234567890", Site::kNodeNumberField},
   };
   for (const OverflowCase& overflow : cases) {
-    try {
-      ParseNumericField(overflow.field, overflow.site);
-      ADD_FAILURE() << "no failure for |" << overflow.field << "|";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.error_number(), ErrorNumber::kOverflow) << overflow.field;
-      EXPECT_EQ(failure.site(), overflow.site) << overflow.field;
-      EXPECT_EQ(failure.reason(), "number out of range: \"" + std::string(overflow.field) + "\"");
-    }
+    SCOPED_TRACE(overflow.field);
+    ExpectFailure([&] { ParseNumericField(overflow.field, overflow.site); }, ErrorNumber::kOverflow,
+                  overflow.site, "number out of range: \"" + std::string(overflow.field) + "\"");
   }
 }
 

@@ -8,27 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
-
-// A node line with its fields at their columns: the number right-aligned in 2-5, the modem
-// column in 60-65, the server right-aligned in 71-74, filled to 74 columns, ended by CR LF.
-std::string NodeLine(std::string_view number, std::string_view server,
-                     std::string_view modem = "HST") {
-  std::string line(74, ' ');
-  line.replace(5 - number.size(), number.size(), number);
-  line.replace(59, modem.size(), modem);
-  line.replace(74 - server.size(), server.size(), server);
-  return line + "\r\n";
-}
-
-std::string Join(const std::vector<std::string>& lines, std::string_view line_end) {
-  std::string text;
-  for (const std::string& line : lines) text += line + std::string(line_end);
-  return text;
-}
 
 struct ReadEntry {
   std::int16_t node_number;
@@ -64,8 +49,8 @@ struct ReaderRun {
 
   // Every report appears as a console line and as a tree file line, in the same order.
   void ExpectReports(const std::vector<std::string>& reports) const {
-    EXPECT_EQ(memory.console.text, Join(reports, "\n"));
-    EXPECT_EQ(tree_file, Join(reports, "\r\n"));
+    EXPECT_EQ(memory.console.text, JoinLines(reports, "\n"));
+    EXPECT_EQ(tree_file, JoinLines(reports, "\r\n"));
   }
 
   TreeFilePlatform memory;

@@ -1,7 +1,8 @@
-// Test helper: node table entries and tables from short descriptions.
+// Test helper: node lines, node table entries and tables from short descriptions.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,10 @@ Entry MakeEntry(const TestNode& node);
 
 /// The nodes appended in order; their node numbers must differ.
 NodeTable MakeTable(const std::vector<TestNode>& nodes);
+
+/// A node line with its fields at their columns: the number right-aligned in 2-5, the modem
+/// column in 60-65, the server right-aligned in 71-74, filled to 74 columns, ended by CR LF.
+std::string NodeLine(std::string_view number, std::string_view server,
+                     std::string_view modem = "HST");
 
 }  // namespace net_tree

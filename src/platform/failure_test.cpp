@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 namespace net_tree {
 namespace {
@@ -10,50 +11,37 @@ namespace {
 struct ErrnoCase {
   int errno_value;
   ErrorNumber expected;
+  int operator_number;      // what the error line and the exit status show
+  const char* description;  // nullptr: the system's own text, checked below
 };
 
-TEST(ErrorNumberForErrno, MapsEveryKnownErrnoAndTheRestToDeviceError) {
+TEST(ErrorNumberForErrno, MapsEveryKnownErrnoToTheDocumentedNumberAndWords) {
   const ErrnoCase cases[] = {
-      {ENOENT, ErrorNumber::kFileNotFound},     {EACCES, ErrorNumber::kPermissionDenied},
-      {EPERM, ErrorNumber::kPermissionDenied},  {EROFS, ErrorNumber::kPermissionDenied},
-      {EISDIR, ErrorNumber::kPermissionDenied}, {ETXTBSY, ErrorNumber::kPermissionDenied},
-      {ENOSPC, ErrorNumber::kDiskFull},         {EDQUOT, ErrorNumber::kDiskFull},
-      {EFBIG, ErrorNumber::kDiskFull},          {EMFILE, ErrorNumber::kTooManyFiles},
-      {ENFILE, ErrorNumber::kTooManyFiles},     {ENOMEM, ErrorNumber::kOutOfMemory},
-      {EIO, ErrorNumber::kDeviceIoError},       {ENOTDIR, ErrorNumber::kDeviceIoError},
-      {EBADF, ErrorNumber::kDeviceIoError},     {0, ErrorNumber::kDeviceIoError},
+      {ENOENT, ErrorNumber::kFileNotFound, 53, "no such file"},
+      {EACCES, ErrorNumber::kPermissionDenied, 75, "permission denied"},
+      {EPERM, ErrorNumber::kPermissionDenied, 75, "permission denied"},
+      {EROFS, ErrorNumber::kPermissionDenied, 75, "read-only file system"},
+      {EISDIR, ErrorNumber::kPermissionDenied, 75, "is a directory"},
+      {ETXTBSY, ErrorNumber::kPermissionDenied, 75, "text file busy"},
+      {ENOSPC, ErrorNumber::kDiskFull, 61, "no space left on device"},
+      {EDQUOT, ErrorNumber::kDiskFull, 61, "disk quota exceeded"},
+      {EFBIG, ErrorNumber::kDiskFull, 61, "file too large"},
+      {EMFILE, ErrorNumber::kTooManyFiles, 67, "too many open files"},
+      {ENFILE, ErrorNumber::kTooManyFiles, 67, "too many open files"},
+      {ENOMEM, ErrorNumber::kOutOfMemory, 7, "out of memory"},
+      {EIO, ErrorNumber::kDeviceIoError, 57, "input/output error"},
+      // Every other errno value is a device error.
+      {ENOTDIR, ErrorNumber::kDeviceIoError, 57, "not a directory"},
+      {EBADF, ErrorNumber::kDeviceIoError, 57, nullptr},
+      {0, ErrorNumber::kDeviceIoError, 57, nullptr},
   };
   for (const ErrnoCase& c : cases) {
-    EXPECT_EQ(ErrorNumberForErrno(c.errno_value), c.expected) << "errno " << c.errno_value;
-  }
-}
-
-TEST(ErrorNumberForErrno, OperatorNumbersAreTheDocumentedOnes) {
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(ENOENT)), 53);
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(EACCES)), 75);
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(ENOSPC)), 61);
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(EMFILE)), 67);
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(ENOMEM)), 7);
-  EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(EIO)), 57);
-}
-
-struct DescriptionCase {
-  int errno_value;
-  const char* expected;
-};
-
-TEST(DescribeErrno, GivesShortLowerCaseWords) {
-  const DescriptionCase cases[] = {
-      {ENOENT, "no such file"},
-      {EACCES, "permission denied"},
-      {EPERM, "permission denied"},
-      {EISDIR, "is a directory"},
-      {ENOSPC, "no space left on device"},
-      {EMFILE, "too many open files"},
-      {ENFILE, "too many open files"},
-  };
-  for (const DescriptionCase& c : cases) {
-    EXPECT_EQ(DescribeErrno(c.errno_value), c.expected) << "errno " << c.errno_value;
+    SCOPED_TRACE("errno " + std::to_string(c.errno_value));
+    EXPECT_EQ(ErrorNumberForErrno(c.errno_value), c.expected);
+    EXPECT_EQ(static_cast<int>(ErrorNumberForErrno(c.errno_value)), c.operator_number);
+    if (c.description != nullptr) {
+      EXPECT_EQ(DescribeErrno(c.errno_value), c.description);
+    }
   }
 }
 

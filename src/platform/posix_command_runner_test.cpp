@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/expect_failure.h"
 #include "platform/in_temp_directory.h"
 
 namespace net_tree {
@@ -36,14 +37,9 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
   };
   PosixCommandRunner commands;
   for (const CommandCase& c : cases) {
-    try {
-      commands.Run(c.command, Site::kRunSort);
-      ADD_FAILURE() << c.command << ": no Failure thrown";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(static_cast<int>(failure.error_number()), 73);
-      EXPECT_EQ(failure.site(), Site::kRunSort);
-      EXPECT_EQ(failure.reason(), c.expected_reason);
-    }
+    SCOPED_TRACE(c.command);
+    ExpectFailure([&] { commands.Run(c.command, Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                  Site::kRunSort, c.expected_reason);
   }
 }
 
@@ -56,7 +52,9 @@ TEST_F(PosixCommandRunnerTest, ChildsErrorOutputIsDiscarded) {
   ASSERT_EQ(dup2(file, STDERR_FILENO), STDERR_FILENO);
   close(file);
   PosixCommandRunner commands;
-  EXPECT_THROW(commands.Run("echo noise >&2; no_such_command_here", Site::kRunSort), Failure);
+  ExpectFailure([&] { commands.Run("echo noise >&2; no_such_command_here", Site::kRunSort); },
+                ErrorNumber::kCommandFailed, Site::kRunSort,
+                "echo noise >&2; no_such_command_here: exited with status 127");
   dup2(saved, STDERR_FILENO);
   close(saved);
   EXPECT_EQ(ReadFile("stderr.txt"), "");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/expect_failure.h"
 #include "platform/failure.h"
 
 namespace net_tree {
@@ -189,14 +190,8 @@ TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
   out.error = ENOSPC;
   TerminalConsole console(out, err, 80, false);
   console.Write("abc");
-  try {
-    console.Flush();
-    ADD_FAILURE() << "no Failure thrown";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kDiskFull);
-    EXPECT_EQ(failure.site(), Site::kFlushConsole);
-    EXPECT_EQ(failure.reason(), "standard output: no space left on device");
-  }
+  ExpectFailure([&] { console.Flush(); }, ErrorNumber::kDiskFull, Site::kFlushConsole,
+                "standard output: no space left on device");
   // The refused text is not offered again.
   out.text.clear();
   EXPECT_NO_THROW(console.Flush());

@@ -59,4 +59,10 @@ std::string WithCrLf(std::string_view text) {
   return result;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append(line_end);
+  return text;
+}
+
 }  // namespace net_tree

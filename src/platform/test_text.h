@@ -17,4 +17,7 @@ std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readabl
 /// The text with every "\n" written as CR LF, as the program ends the lines of its files.
 std::string WithCrLf(std::string_view text);
 
+/// The lines one after another, each followed by `line_end`.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view line_end);
+
 }  // namespace net_tree

@@ -8,6 +8,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/expect_failure.h"
 #include "routes/memory_sort.h"
 #include "routes/route_files.h"
 
@@ -57,14 +58,8 @@ TEST(RouteKeyTest, ListsTheRouteRootFirstInFiveCharacterFields) {
 
 TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
   const NodeTable table = MakeTable(Chain(21));
-  try {
-    RouteKey(table, 21);
-    FAIL() << "a level 21 key was written";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
-    EXPECT_EQ(failure.reason(), "node 21 is more than 20 levels deep");
-  }
+  ExpectFailure([&] { RouteKey(table, 21); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
+                "node 21 is more than 20 levels deep");
 }
 
 // The tree file open, as the run sequence leaves it, and the sort command sorting in memory.
@@ -114,13 +109,9 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
   std::vector<TestNode> entries = Chain(21);
   entries.push_back({99, 1, 2});  // after the failing entry: never keyed
   const NodeTable table = MakeTable(entries);
-  try {
-    WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
-    FAIL() << "a level 21 route was keyed";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
-  }
+  ExpectFailure([&] { WriteAndSortRouteKeys(memory.platform, memory.tree_file, table); },
+                ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
+                "node 21 is more than 20 levels deep");
   memory.files.CloseAllAfterFailure();  // as the error trap does
   std::string earlier_keys;
   for (std::int16_t level = 1; level <= 20; ++level) {
@@ -135,13 +126,9 @@ TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
   KeyPlatform memory;
   memory.commands.Define(kSortCommand, [] { return 1; });
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
-  try {
-    WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
-    FAIL() << "the failed sort went unnoticed";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kCommandFailed);
-    EXPECT_EQ(failure.site(), Site::kRunSort);
-  }
+  ExpectFailure([&] { WriteAndSortRouteKeys(memory.platform, memory.tree_file, table); },
+                ErrorNumber::kCommandFailed, Site::kRunSort,
+                std::string(kSortCommand) + ": exited with status 1");
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), "    1\r\n    1   23\r\n");
   EXPECT_TRUE(memory.file_system.deleted.empty());

@@ -11,15 +11,10 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
-
-std::string JoinLines(const std::vector<std::string>& lines, const std::string& line_end) {
-  std::string text;
-  for (const std::string& line : lines) text += line + line_end;
-  return text;
-}
 
 std::vector<std::int16_t> LevelsOf(const NodeTable& table) {
   std::vector<std::int16_t> levels;

@@ -13,6 +13,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/expect_failure.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
 #include "routes/memory_sort.h"
@@ -20,12 +21,6 @@
 
 namespace net_tree {
 namespace {
-
-std::vector<std::string> Cp437Lines(const std::vector<std::string_view>& readable_lines) {
-  std::vector<std::string> lines;
-  for (const std::string_view line : readable_lines) lines.push_back(Cp437(line));
-  return lines;
-}
 
 PackedLines Packed(const std::vector<std::string>& lines) {
   PackedLines packed;
@@ -205,23 +200,20 @@ std::string KeyOfDepth(int depth) {
 
 TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
   EXPECT_EQ(Transform({KeyOfDepth(20)}).front().size(), 100u);
-  try {
-    Transform({"    1", KeyOfDepth(21)});
-    FAIL() << "a field beyond level 20 was placed";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kSortedFieldLevel);
-  }
+  ExpectFailure(
+      [] {
+        Transform({"    1", KeyOfDepth(21)});
+      },
+      ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
+      "net_tree.tm2: a sorted route key has more than 20 levels");
 }
 
 TEST(TransformSortedKeysTest, FieldBeyondSixteenBitsIsAnOverflow) {
-  try {
-    Transform({"    1", "    199999"});
-    FAIL() << "an oversized field was placed";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kOverflow);
-    EXPECT_EQ(failure.site(), Site::kSortedFieldValue);
-  }
+  ExpectFailure(
+      [] {
+        Transform({"    1", "    199999"});
+      },
+      ErrorNumber::kOverflow, Site::kSortedFieldValue, "number out of range: \"99999\"");
 }
 
 std::string AsSortOutput(const std::vector<std::string>& keys) {
@@ -254,13 +246,8 @@ TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
 
 TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
   MemoryPlatform memory;
-  try {
-    TransformAndLoadRoutes(memory.files);
-    FAIL() << "a missing sorted route file went unnoticed";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kFileNotFound);
-    EXPECT_EQ(failure.site(), Site::kOpenSortedRoutes);
-  }
+  ExpectFailure([&] { TransformAndLoadRoutes(memory.files); }, ErrorNumber::kFileNotFound,
+                Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
 }
 
 // The root and `children` nodes below it, numbered from 2: the first on the root's line, each
@@ -289,13 +276,8 @@ TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile
   // 1001 nodes below the root give 1001 lines. Only a sort that adds lines could produce this.
   MemoryPlatform memory;
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(RootWithChildren(1001));
-  try {
-    TransformAndLoadRoutes(memory.files);
-    FAIL() << "1001 tree lines were loaded";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kTreeLineCount);
-  }
+  ExpectFailure([&] { TransformAndLoadRoutes(memory.files); }, ErrorNumber::kIndexOutOfRange,
+                Site::kTreeLineCount, "net_tree.tm3: more than 1000 tree lines");
   EXPECT_TRUE(memory.file_system.Exists("net_tree.tm3"));
   EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
 }

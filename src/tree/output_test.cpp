@@ -8,38 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
 #include "platform/test_text.h"
 
 namespace net_tree {
 namespace {
 
-struct CodedNode {
-  std::int16_t node_number;
-  std::string_view modem_code;
-};
-
-NodeTable TableOf(const std::vector<CodedNode>& nodes) {
-  NodeTable table;
-  for (const CodedNode& node : nodes) {
-    Entry entry;
-    entry.node_number = node.node_number;
-    entry.modem_code = std::string(node.modem_code);
-    table.Append(entry);
-  }
-  return table;
+// A node of the tree: only its number and modem code matter to the output.
+TestNode Coded(std::int16_t node_number, std::string_view modem_code) {
+  return {.node_number = node_number, .modem_code = modem_code};
 }
 
 std::string Joined(const std::vector<std::string_view>& lines, std::string_view line_end) {
-  std::string text;
-  for (const std::string_view line : lines) text += Cp437(line) + std::string(line_end);
-  return text;
+  return JoinLines(Cp437Lines(lines), line_end);
 }
 
 struct OutputCase {
   std::string_view name;
   std::vector<std::string_view> tree_lines;
-  std::vector<CodedNode> nodes;
+  std::vector<TestNode> nodes;
   std::vector<std::string_view> output_lines;
 };
 
@@ -52,14 +40,14 @@ class WriteTreeTest : public testing::TestWithParam<OutputCase> {
 
 TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
   const OutputCase& output_case = GetParam();
-  WriteTree(memory_.output, Cp437Lines(output_case.tree_lines), TableOf(output_case.nodes));
+  WriteTree(memory_.output, Cp437Lines(output_case.tree_lines), MakeTable(output_case.nodes));
   EXPECT_EQ(memory_.console.text, Joined(output_case.output_lines, "\n"));
   EXPECT_EQ(memory_.ClosedTreeFile(), Joined(output_case.output_lines, "\r\n"));
 }
 
-const std::vector<CodedNode> kExampleNodes = {{1, "{H}"},  {2, "{V}"},  {3, "{?}"},
-                                              {4, "{2}"},  {10, "{1}"}, {20, "{D}"},
-                                              {21, "{C}"}, {30, "{C}"}, {31, "{H}"}};
+const std::vector<TestNode> kExampleNodes = {Coded(1, "{H}"),  Coded(2, "{V}"),  Coded(3, "{?}"),
+                                             Coded(4, "{2}"),  Coded(10, "{1}"), Coded(20, "{D}"),
+                                             Coded(21, "{C}"), Coded(30, "{C}"), Coded(31, "{H}")};
 
 // Each tree line stands on a row of its own, as it is drawn.
 // clang-format off
@@ -77,31 +65,32 @@ const OutputCase kOutputCases[] = {
       "        │       └  31{H}",
       "        └   4{2}"}},
     {"EmptyTreeLine", {""}, {}, {""}},
-    {"RootOnly", {"─   1"}, {{1, "{H}"}}, {"─   1{H}"}},
+    {"RootOnly", {"─   1"}, {Coded(1, "{H}")}, {"─   1{H}"}},
     // Entries with these numbers exist, yet only a positive number shows a node.
     {"NodeZeroAndNegativeNodeGetBlanks",
      {"─   0─  -5─   7"},
-     {{0, "{V}"}, {-5, "{C}"}, {7, "{D}"}},
+     {Coded(0, "{V}"), Coded(-5, "{C}"), Coded(7, "{D}")},
      {"─   0   ─  -5   ─   7{D}"}},
     {"NodeWithoutEntryGetsNoCodeField",
      {"─   1─   8─   2"},
-     {{1, "{H}"}, {2, "{V}"}},
+     {Coded(1, "{H}"), Coded(2, "{V}")},
      {"─   1{H}─   8─   2{V}"}},
     {"ShortLastCellIsReadAsItStands",
      {"─   1─  2",
       "     │"},
-     {{1, "{H}"}, {2, "{V}"}},
+     {Coded(1, "{H}"), Coded(2, "{V}")},
      {"─   1{H}─  2{V}",
       "        │   "}},
     {"CodesAreCutAndPaddedToThree",
      {"─   1─   2"},
-     {{1, "AB"}, {2, "ABCD"}},
+     {Coded(1, "AB"), Coded(2, "ABCD")},
      {"─   1AB ─   2ABC"}},
     // The tree file is never wrapped; the console wraps between pieces on its own.
     {"TwelveCellLineStaysOneLine",
      {"─   1─   2─   3─   4─   5─   6─   7─   8─   9─  10─  11─  12"},
-     {{1, "{H}"}, {2, "{D}"}, {3, "{H}"}, {4, "{D}"}, {5, "{H}"}, {6, "{D}"},
-      {7, "{H}"}, {8, "{D}"}, {9, "{H}"}, {10, "{D}"}, {11, "{H}"}, {12, "{D}"}},
+     {Coded(1, "{H}"), Coded(2, "{D}"), Coded(3, "{H}"), Coded(4, "{D}"),
+      Coded(5, "{H}"), Coded(6, "{D}"), Coded(7, "{H}"), Coded(8, "{D}"),
+      Coded(9, "{H}"), Coded(10, "{D}"), Coded(11, "{H}"), Coded(12, "{D}")},
      {"─   1{H}─   2{D}─   3{H}─   4{D}─   5{H}─   6{D}─   7{H}─   8{D}─   9{H}─  10{D}"
       "─  11{H}─  12{D}"}},
 };
@@ -135,7 +124,7 @@ TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   const RunOutput output{console, memory.tree_file};
 
   WriteTree(output, Cp437Lines({"─   1─   8", "     └   2", ""}),
-            TableOf({{1, "{H}"}, {2, "{V}"}}));
+            MakeTable({Coded(1, "{H}"), Coded(2, "{V}")}));
 
   EXPECT_EQ(console.pieces, Cp437Lines({"─   1", "{H}", "─   8", "\n", "     ", "   ", "└   2",
                                         "{V}", "\n", "\n"}));
