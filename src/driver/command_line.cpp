@@ -44,7 +44,11 @@ CommandLine UsageError(std::string complaint) {
   return {Request::kUsageError, std::move(complaint)};
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
 
 // The words of getopt's own messages, for the fault that made getopt_long return '?'.
 CommandLine RefusedOption(char** argv) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -11,12 +10,12 @@
 namespace net_tree {
 
 /// Expects `action` to throw Failure with this error number, site and reason; a mismatch is
-/// reported at the caller's line.
+/// reported at the caller's line. (The builtins stand in for std::source_location, which clang
+/// 14 with libstdc++ 12 lacks.)
 template <typename Action>
 void ExpectFailure(Action&& action, ErrorNumber error_number, Site site, std::string_view reason,
-                   std::source_location where = std::source_location::current()) {
-  const ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
-                                     "ExpectFailure");
+                   const char* caller_file = __builtin_FILE(), int caller_line = __builtin_LINE()) {
+  const ::testing::ScopedTrace trace(caller_file, caller_line, "ExpectFailure");
   try {
     action();
   } catch (const Failure& failure) {
