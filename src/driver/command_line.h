@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_platform.h"
+#include "platform/byte_sink.h"
 
 namespace net_tree {
 

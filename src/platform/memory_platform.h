@@ -16,7 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/posix_platform.h"
+#include "platform/byte_sink.h"
 
 namespace net_tree {
 
