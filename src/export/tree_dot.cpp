@@ -1,0 +1,70 @@
+#include "export/tree_dot.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/posix_platform.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::string_view kHead =
+    "digraph \"net_tree\" {\n"
+    "  rankdir=LR;\n"
+    "  ordering=out;\n";
+constexpr std::string_view kTail = "}\n";
+
+// Inside a quoted identifier only the quote and the backslash are special.
+std::string EscapedForQuotes(std::string_view cp437) {
+  std::string escaped;
+  escaped.reserve(cp437.size());
+  for (const char c : cp437) {
+    if (c == '"' || c == '\\') escaped.push_back('\\');
+    escaped.push_back(c);
+  }
+  return Cp437ToUtf8(escaped);
+}
+
+// Quoted, so that the "-" of a negative node number is part of the name.
+std::string VertexId(std::int16_t node_number) {
+  return "\"n" + std::to_string(node_number) + "\"";
+}
+
+// The number above the modem code; "\n" is the label's own line break.
+std::string Label(const TreeNode& node) {
+  std::string label = "\"" + std::to_string(node.node_number);
+  if (!node.modem_code.empty()) label += "\\n" + EscapedForQuotes(node.modem_code);
+  return label + "\"";
+}
+
+void AppendVertex(std::string& dot, const TreeNode& node) {
+  dot += "  " + VertexId(node.node_number) + " [label=" + Label(node) + "];\n";
+}
+
+void AppendEdge(std::string& dot, const TreeNode& server, const TreeNode& node) {
+  dot += "  " + VertexId(server.node_number) + " -> " + VertexId(node.node_number) + ";\n";
+}
+
+// For each node below `node`, in drawing order: its vertex, its edge and what lies below it.
+void AppendBelow(std::string& dot, const TreeNode& node) {
+  for (const TreeNode& child : node.children) {
+    AppendVertex(dot, child);
+    AppendEdge(dot, node, child);
+    AppendBelow(dot, child);
+  }
+}
+
+}  // namespace
+
+std::string FormatTreeAsDot(const std::vector<TreeNode>& tree) {
+  std::string dot(kHead);
+  for (const TreeNode& node : tree) {
+    AppendVertex(dot, node);
+    AppendBelow(dot, node);
+  }
+  dot += kTail;
+  return dot;
+}
+
+}  // namespace net_tree
