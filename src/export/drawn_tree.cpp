@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "nodelist/numeric_field.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 namespace {
-
-constexpr std::size_t kCellWidth = 5;
 
 // A node as the drawing shows it: its number and the drawn node above it, by position in
 // drawing order.

@@ -16,6 +16,7 @@
 #include "platform/test_text.h"
 #include "routes/route_keys.h"
 #include "routes/transformation.h"
+#include "text/layout.h"
 #include "tree/drawing.h"
 
 namespace net_tree {

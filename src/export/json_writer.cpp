@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/posix_platform.h"
+#include "platform/cp437.h"
 
 namespace net_tree {
 

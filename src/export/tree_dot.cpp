@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/posix_platform.h"
+#include "platform/cp437.h"
 
 namespace net_tree {
 
