@@ -27,9 +27,13 @@ namespace {
 std::string Describe(const std::vector<TreeNode>& nodes) {
   std::string text;
   for (const TreeNode& node : nodes) {
-    if (!text.empty()) text += ",";
-    text += std::to_string(node.node_number) + node.modem_code;
-    if (!node.children.empty()) text += "(" + Describe(node.children) + ")";
+    if (!text.empty()) text += ',';
+    text += std::to_string(node.node_number);
+    text += node.modem_code;
+    if (node.children.empty()) continue;
+    text += '(';
+    text += Describe(node.children);
+    text += ')';
   }
   return text;
 }

@@ -33,7 +33,9 @@ TEST(AppendJsonStringTest, EscapesWhatJsonRequiresAndConvertsCp437) {
   for (const EscapeCase& escape : cases) {
     std::string out = "x";
     AppendJsonString(out, escape.cp437);
-    EXPECT_EQ(out, "x" + std::string(escape.json)) << escape.json;
+    std::string expected = "x";
+    expected += escape.json;
+    EXPECT_EQ(out, expected) << escape.json;
   }
 }
 

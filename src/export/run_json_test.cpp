@@ -104,9 +104,7 @@ TEST(FormatRunAsJsonTest, SmallRun) {
 
 // A list of nothing but its end marker line: no node lines and an empty tree line.
 TEST(FormatRunAsJsonTest, RunWithoutNodeLines) {
-  RunRecord run;
-  run.title = "T";
-  run.date = "D";
+  const RunRecord run{"T", "D", {}, {}};
   EXPECT_EQ(FormatRunAsJson(run), R"({
   "format": 1,
   "title": "T",

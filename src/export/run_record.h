@@ -20,7 +20,7 @@ struct LineReport {
 /// One node line of the list and what became of it.
 struct NodeLineRecord {
   /// Position of the line in the list, 1 for the first.
-  std::int32_t line = 0;
+  std::int64_t line = 0;
   std::int16_t node_number = 0;
   std::int16_t server = 0;
   std::string modem_code;

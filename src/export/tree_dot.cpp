@@ -26,24 +26,40 @@ std::string EscapedForQuotes(std::string_view cp437) {
   return Cp437ToUtf8(escaped);
 }
 
+// The texts are built by appending, which g++ 12 at -O2 does not misread as overlapping copies.
+
 // Quoted, so that the "-" of a negative node number is part of the name.
-std::string VertexId(std::int16_t node_number) {
-  return "\"n" + std::to_string(node_number) + "\"";
+void AppendVertexId(std::string& dot, std::int16_t node_number) {
+  dot += "\"n";
+  dot += std::to_string(node_number);
+  dot += '"';
 }
 
 // The number above the modem code; "\n" is the label's own line break.
-std::string Label(const TreeNode& node) {
-  std::string label = "\"" + std::to_string(node.node_number);
-  if (!node.modem_code.empty()) label += "\\n" + EscapedForQuotes(node.modem_code);
-  return label + "\"";
+void AppendLabel(std::string& dot, const TreeNode& node) {
+  dot += '"';
+  dot += std::to_string(node.node_number);
+  if (!node.modem_code.empty()) {
+    dot += "\\n";
+    dot += EscapedForQuotes(node.modem_code);
+  }
+  dot += '"';
 }
 
 void AppendVertex(std::string& dot, const TreeNode& node) {
-  dot += "  " + VertexId(node.node_number) + " [label=" + Label(node) + "];\n";
+  dot += "  ";
+  AppendVertexId(dot, node.node_number);
+  dot += " [label=";
+  AppendLabel(dot, node);
+  dot += "];\n";
 }
 
 void AppendEdge(std::string& dot, const TreeNode& server, const TreeNode& node) {
-  dot += "  " + VertexId(server.node_number) + " -> " + VertexId(node.node_number) + ";\n";
+  dot += "  ";
+  AppendVertexId(dot, server.node_number);
+  dot += " -> ";
+  AppendVertexId(dot, node.node_number);
+  dot += ";\n";
 }
 
 // For each node below `node`, in drawing order: its vertex, its edge and what lies below it.
