@@ -117,7 +117,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   memory.file_system.files[kNodeListName] = inputs->list.text;
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
-  const RunOutput output{memory.console, tree_file};
+  RunOutput output{memory.console, tree_file};
   ReadNodeList(node_list, output, inputs->read_table);
   node_list.Close(Site::kCloseNodeList);
   inputs->pruned_table = inputs->read_table;
@@ -195,8 +195,14 @@ std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
   return fresh;
 }
 
-void ReadingPhase(Fresh& fresh) { ReadNodeList(*fresh.node_list, fresh.Output(), *fresh.table); }
-void TracingPhase(Fresh& fresh) { TraceAndPruneRoutes(fresh.Output(), *fresh.table); }
+void ReadingPhase(Fresh& fresh) {
+  RunOutput output = fresh.Output();
+  ReadNodeList(*fresh.node_list, output, *fresh.table);
+}
+void TracingPhase(Fresh& fresh) {
+  RunOutput output = fresh.Output();
+  TraceAndPruneRoutes(output, *fresh.table);
+}
 void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, *fresh.table); }
 void RouteKeyPhase(Fresh& fresh) {
   WriteAndSortRouteKeys(fresh.platform, *fresh.tree_file, *fresh.table);

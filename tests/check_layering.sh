@@ -2,7 +2,7 @@
 # Keeps the folders of src/ in one order of dependency. A file in a folder includes only its own
 # folder and folders before it in this order:
 #
-#   text  platform  nodelist  routes  tree  driver
+#   text  platform  nodelist  routes  tree  export  driver
 #
 # and every folder's library links exactly the folders its own sources include (its unit tests
 # and test helpers aside), so the CMake target graph is the include graph. src/main.cpp, bench/
@@ -12,7 +12,7 @@
 #   tests/check_layering.sh SOURCE_DIR
 set -euo pipefail
 
-order=(text platform nodelist routes tree driver)
+order=(text platform nodelist routes tree export driver)
 generated=(net_tree_version.h)
 src="$1/src"
 status=0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The error numbers of --help (made from the program's own table) must be the ones the manual
-# page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of --help, and
-# --version and the manual's title line the version of the project.
+# page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of the usage
+# lines that head --help, and --version and the manual's title line the version of the project.
 set -u
 binary=$1
 source_dir=$2
@@ -25,7 +25,7 @@ from_readme=$(sed -n '/^## Error numbers and exit statuses/,/^## /p' "$source_di
 [ "$from_man" == "$from_help" ] || fail "manual page lists [$from_man], --help [$from_help]"
 [ "$from_readme" == "$from_help" ] || fail "README lists [$from_readme], --help [$from_help]"
 
-usage_options=$(head -n 1 <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
+usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
 synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+' |
   sed 's/\\//g' | sort | tr '\n' ' ')
 [ "$synopsis_options" == "$usage_options" ] ||

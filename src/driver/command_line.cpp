@@ -19,18 +19,36 @@ constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more informati
 
 // Values getopt_long gives for the long options, apart from every short option character, so
 // that a refused argument of a long option is told from an unknown short one.
-enum LongOption : int { kHelpOption = 256, kVersionOption };
+enum LongOption : int {
+  kHelpOption = 256,
+  kVersionOption,
+  kDirectoryOption,
+  kCheckOption,
+  kFormatOption,
+};
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
+// getopt_long's value for an option whose argument is missing, with ":" leading the options.
+constexpr int kMissingArgument = ':';
 
 // A leading "-": every argument comes back in order, the non-options as kNonOptionArgument,
-// whatever POSIXLY_CORRECT says, so that the first fault named is always the first met.
-constexpr const char* kShortOptions = "-h";
+// whatever POSIXLY_CORRECT says, so that the first fault named is always the first met. The
+// ":" tells a missing option argument from an unknown option.
+constexpr const char* kShortOptions = "-:hC:";
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
+    {"directory", required_argument, nullptr, kDirectoryOption},
+    {"check", no_argument, nullptr, kCheckOption},
+    {"format", required_argument, nullptr, kFormatOption},
     {nullptr, 0, nullptr, 0},
 };
+
+struct FormatName {
+  std::string_view name;
+  RunMode mode;
+};
+constexpr FormatName kFormats[] = {{"json", RunMode::kJson}, {"dot", RunMode::kDot}};
 
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
@@ -38,31 +56,55 @@ struct CommandLine {
   Request request = Request::kRun;
   // For a usage error, what is wrong, naming the argument: "unrecognized option '--bogus'".
   std::string complaint;
+  RunOptions run;
 };
 
 CommandLine UsageError(std::string complaint) {
-  return {Request::kUsageError, std::move(complaint)};
+  return {Request::kUsageError, std::move(complaint), {}};
 }
 
+// Built by appending, which g++ 12 at -O2 does not misread as an overlapping copy.
 std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted.append(text).push_back('\'');
+  std::string quoted(1, '\'');
+  quoted += text;
+  quoted += '\'';
   return quoted;
+}
+
+// "--directory" for kDirectoryOption.
+std::string LongOptionName(int value) {
+  for (const option& long_option : kLongOptions) {
+    if (long_option.name != nullptr && long_option.val == value) {
+      return "--" + std::string(long_option.name);
+    }
+  }
+  return {};
 }
 
 // The words of getopt's own messages, for the fault that made getopt_long return '?'.
 CommandLine RefusedOption(char** argv) {
-  switch (optopt) {
-    case 0:
-      // An unknown long option: getopt_long has stepped past it.
-      return UsageError("unrecognized option " + Quoted(argv[optind - 1]));
-    case kHelpOption:
-      return UsageError("option '--help' doesn't allow an argument");
-    case kVersionOption:
-      return UsageError("option '--version' doesn't allow an argument");
-    default:
-      return UsageError("invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt))));
+  // An unknown long option: getopt_long has stepped past it.
+  if (optopt == 0) return UsageError("unrecognized option " + Quoted(argv[optind - 1]));
+  const std::string long_name = LongOptionName(optopt);
+  if (!long_name.empty()) {
+    return UsageError("option " + Quoted(long_name) + " doesn't allow an argument");
   }
+  return UsageError("invalid option -- " + Quoted(std::string(1, static_cast<char>(optopt))));
+}
+
+CommandLine MissingArgument() {
+  const std::string long_name = LongOptionName(optopt);
+  if (!long_name.empty())
+    return UsageError("option " + Quoted(long_name) + " requires an argument");
+  return UsageError("option requires an argument -- " +
+                    Quoted(std::string(1, static_cast<char>(optopt))));
+}
+
+std::optional<RunMode> FormatMode(std::string_view name) {
+  for (const FormatName& format : kFormats) {
+    if (format.name == name) return format.mode;
+  }
+  return std::nullopt;
 }
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
@@ -96,13 +138,11 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
   return static_cast<int>(ErrorNumberForErrno(error));
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  ArgumentVector vector(arguments);
+// Reads the options into `result`; gives the usage error of the first fault met, if any.
+std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
   char** const argv = vector.argv();
-  // Our own messages, exact and in our words; 0 makes getopt_long start afresh.
-  opterr = 0;
-  optind = 0;
-  CommandLine result;
+  bool format_given = false;
+  bool check_given = false;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
     switch (option) {
@@ -113,36 +153,70 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case kVersionOption:
         if (result.request == Request::kRun) result.request = Request::kVersion;
         break;
+      case 'C':
+      case kDirectoryOption:
+        result.run.directories.emplace_back(optarg);
+        break;
+      case kCheckOption:
+        check_given = true;
+        result.run.mode = RunMode::kCheck;
+        break;
+      case kFormatOption: {
+        const std::optional<RunMode> mode = FormatMode(optarg);
+        if (!mode) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (json or dot)");
+        }
+        format_given = true;
+        result.run.mode = *mode;
+        break;
+      }
       case kNonOptionArgument:
         return UsageError("unexpected argument " + Quoted(optarg));
+      case kMissingArgument:
+        return MissingArgument();
       default:
         return RefusedOption(argv);
     }
+    // One mode to a run: the check writes no file, a format run the whole run and more.
+    if (check_given && format_given)
+      return UsageError("'--check' and '--format' exclude each other");
   }
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
+  return std::nullopt;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ArgumentVector vector(arguments);
+  // Our own messages, exact and in our words; 0 makes getopt_long start afresh.
+  opterr = 0;
+  optind = 0;
+  CommandLine result;
+  if (std::optional<CommandLine> usage_error = ReadOptions(vector, result)) return *usage_error;
   return result;
 }
 
+CommandLineAnswer Answered(int exit_status) { return {exit_status, {}}; }
+
 }  // namespace
 
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
-                                     ByteSink& err) {
+CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
+                                    ByteSink& err) {
   const CommandLine command_line = ParseCommandLine(arguments);
   switch (command_line.request) {
     case Request::kRun:
-      return std::nullopt;
+      return {std::nullopt, command_line.run};
     case Request::kHelp:
-      return WriteInformation(HelpText(), out, err);
+      return Answered(WriteInformation(HelpText(), out, err));
     case Request::kVersion:
-      return WriteInformation(kVersionText, out, err);
+      return Answered(WriteInformation(kVersionText, out, err));
     case Request::kUsageError:
       // A usage message that cannot be written has nowhere else to go.
       (void)WriteText(err, std::string(kProgramName) + ": " + command_line.complaint + "\n");
       (void)WriteText(err, kHelpHint);
-      return kUsageExitStatus;
+      return Answered(kUsageExitStatus);
   }
-  return kUsageExitStatus;
+  return Answered(kUsageExitStatus);
 }
 
 }  // namespace net_tree

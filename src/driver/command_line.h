@@ -1,27 +1,39 @@
-// The command line: no argument runs the job; -h/--help and --version inform; anything else is a
-// usage error that touches no file.
+// The command line: options that choose the directory and the mode of the run; -h/--help and
+// --version inform; anything else is a usage error that touches no file.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/run.h"
 #include "platform/byte_sink.h"
 
 namespace net_tree {
 
 inline constexpr int kUsageExitStatus = 2;
 
-/// Answers the arguments after the program name when they ask for something other than a
-/// run: help or version on `out`, a usage error on `err` (the first fault met, named, and a
-/// pointer to --help). Gives the exit status then, or nullopt when the job is to run.
+/// What the command line asks for.
+struct CommandLineAnswer {
+  /// Set when the command line is answered without a run: help, version or a usage error.
+  std::optional<int> exit_status;
+  /// The run, when there is one: -C/--directory DIR (each entered in turn), --check, or
+  /// --format=json|dot.
+  RunOptions run;
+};
+
+/// Answers the arguments after the program name: help or version on `out`, a usage error on
+/// `err` (the first fault met, named, and a pointer to --help), each with its exit status; or
+/// the options of the run.
 ///
 /// The arguments are read by getopt_long's rules: long options may be abbreviated, short ones
-/// grouped, and "--" ends the options. Any unknown option and any argument that is not an
-/// option is a usage error; otherwise the first of -h/--help and --version decides. Help or
-/// version text that `out` refuses gives one error line on `err`, and the exit status is the
-/// error number of that failure.
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
-                                     ByteSink& err);
+/// grouped, an option's argument attached or given as the next argument, and "--" ends the
+/// options. An unknown option, an argument that is not an option, a missing option argument, a
+/// format other than json and dot, and --check together with --format are usage errors;
+/// otherwise the first of -h/--help and --version decides. Help or version text that `out`
+/// refuses gives one error line on `err`, and the exit status is the error number of that
+/// failure.
+CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
+                                    ByteSink& err);
 
 }  // namespace net_tree

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <span>
+#include <utility>
 
 #include "driver/error_messages.h"
 #include "platform/memory_platform.h"
@@ -22,12 +24,34 @@ struct CommandLineCase {
   int status;  // kRuns: the job is to run
   std::string out;
   std::string err;
+  RunOptions run = {};  // for kRuns
 };
+
+RunOptions InDirectories(std::vector<std::string> directories, RunMode mode = RunMode::kDraw) {
+  return {std::move(directories), mode};
+}
+
+RunOptions InMode(RunMode mode) { return {{}, mode}; }
 
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
   return text + " ]";
+}
+
+void ExpectAnswers(std::span<const CommandLineCase> cases) {
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(Shown(c.arguments));
+    StringSink out;
+    StringSink err;
+    const CommandLineAnswer answer = AnswerCommandLine(c.arguments, out, err);
+    EXPECT_EQ(answer.exit_status.value_or(kRuns), c.status);
+    EXPECT_EQ(out.text, c.out);
+    EXPECT_EQ(err.text, c.err);
+    if (!answer.exit_status) {
+      EXPECT_EQ(answer.run, c.run);
+    }
+  }
 }
 
 TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
@@ -63,15 +87,66 @@ TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
       {{"otherlist.net", "--bogus"}, 2, "", UsageMessage("unexpected argument 'otherlist.net'")},
       {{"--bogus", "-x", "a"}, 2, "", UsageMessage("unrecognized option '--bogus'")},
   };
-  for (const CommandLineCase& c : cases) {
-    SCOPED_TRACE(Shown(c.arguments));
-    StringSink out;
-    StringSink err;
-    const std::optional<int> status = AnswerCommandLine(c.arguments, out, err);
-    EXPECT_EQ(status.value_or(kRuns), c.status);
-    EXPECT_EQ(out.text, c.out);
-    EXPECT_EQ(err.text, c.err);
-  }
+  ExpectAnswers(cases);
+}
+
+TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
+  const std::string help = HelpText();
+  const CommandLineCase cases[] = {
+      {{"-C", "lists"}, kRuns, "", "", InDirectories({"lists"})},
+      {{"-Clists"}, kRuns, "", "", InDirectories({"lists"})},
+      {{"--directory=lists"}, kRuns, "", "", InDirectories({"lists"})},
+      {{"--directory", "lists"}, kRuns, "", "", InDirectories({"lists"})},
+      {{"--dir=lists"}, kRuns, "", "", InDirectories({"lists"})},
+      // Each directory is entered from the one before, in the order given.
+      {{"-C", "a", "--directory=b", "-C", "/c"}, kRuns, "", "", InDirectories({"a", "b", "/c"})},
+      // The argument of -C is whatever follows it, even what looks like an option.
+      {{"-C", "--check"}, kRuns, "", "", InDirectories({"--check"})},
+      {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--format=json"}, kRuns, "", "", InMode(RunMode::kJson)},
+      {{"--format", "dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--form=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--format=json", "--format=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
+      {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
+      {{"--check", "--help"}, 0, help, ""},
+      {{"-C", "x", "--version"}, 0, "net_tree 6.0\n", ""},
+      {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
+      {{"--directory"}, 2, "", UsageMessage("option '--directory' requires an argument")},
+      {{"--format"}, 2, "", UsageMessage("option '--format' requires an argument")},
+      {{"--check=yes"}, 2, "", UsageMessage("option '--check' doesn't allow an argument")},
+      {{"--format=xml"},
+       2,
+       "",
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+      {{"--format="}, 2, "", UsageMessage("invalid argument '' for '--format' (json or dot)")},
+      {{"--format=JSON"},
+       2,
+       "",
+       UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
+      {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
+      {{"--check", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--check' and '--format' exclude each other")},
+      {{"--format=dot", "--check"},
+       2,
+       "",
+       UsageMessage("'--check' and '--format' exclude each other")},
+      // The first fault met is named, and a fault wins over --help.
+      {{"--format=xml", "--check"},
+       2,
+       "",
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+      {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
+      {{"--help", "--format=xml"},
+       2,
+       "",
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+  };
+  ExpectAnswers(cases);
 }
 
 struct RefusalCase {
@@ -93,7 +168,7 @@ TEST(AnswerCommandLineTest, RefusedOutputIsOneErrorLineAndTheErrorNumber) {
     StringSink out;
     out.error = c.errno_value;
     StringSink err;
-    EXPECT_EQ(AnswerCommandLine(c.arguments, out, err), c.status);
+    EXPECT_EQ(AnswerCommandLine(c.arguments, out, err).exit_status, c.status);
     EXPECT_EQ(err.text, c.err);
   }
 }
@@ -110,7 +185,9 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 }
 
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
-  EXPECT_TRUE(HelpText().starts_with("Usage: net_tree [-h | --help | --version]\n\n"));
+  EXPECT_TRUE(HelpText().starts_with(
+      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+      "   or: net_tree -h | --help | --version\n\n"));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 namespace net_tree {
 
-/// The usage line, the first line of the help text and of a usage error's message.
-inline constexpr std::string_view kUsage = "Usage: net_tree [-h | --help | --version]\n";
+/// The usage lines, the head of the help text: a run and its options, or information.
+inline constexpr std::string_view kUsage =
+    "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+    "   or: net_tree -h | --help | --version\n";
 
 struct ErrorMeaning {
   ErrorNumber number;
@@ -22,13 +24,14 @@ inline constexpr std::array<ErrorMeaning, 11> kErrorMeanings = {{
     {ErrorNumber::kOutOfMemory, "out of memory for the tables"},
     {ErrorNumber::kIndexOutOfRange, "more than 1000 node lines, or a route deeper than 20 levels"},
     {ErrorNumber::kOutOfStringSpace, "out of memory for texts"},
-    {ErrorNumber::kFileNotFound, "bbslist.net does not exist"},
+    {ErrorNumber::kFileNotFound, "bbslist.net, or the DIR of -C, does not exist"},
     {ErrorNumber::kDeviceIoError, "a device input/output error"},
     {ErrorNumber::kDiskFull, "the disk is full"},
     {ErrorNumber::kInputPastEnd, "bbslist.net has no !EOF line"},
     {ErrorNumber::kTooManyFiles, "too many files are open"},
     {ErrorNumber::kCommandFailed, "the sort command could not run or failed"},
-    {ErrorNumber::kPermissionDenied, "a file cannot be opened or created (access refused)"},
+    {ErrorNumber::kPermissionDenied,
+     "a file cannot be opened or created, or DIR entered (access refused)"},
 }};
 
 /// The text of --help: what the program reads and writes, and its exit statuses.

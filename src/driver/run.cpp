@@ -1,12 +1,24 @@
 #include "driver/run.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "driver/banner.h"
 #include "driver/error_trap.h"
+#include "export/drawn_tree.h"
+#include "export/record_run.h"
+#include "export/run_json.h"
+#include "export/tree_dot.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
+#include "nodelist/report.h"
+#include "routes/in_memory_tree.h"
 #include "routes/route_keys.h"
 #include "routes/tracing.h"
 #include "routes/transformation.h"
@@ -29,44 +41,154 @@ NodeTable AllocateTables() {
   }
 }
 
-void RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
+void EnterDirectories(Files& files, const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    files.EnterDirectory(directory, Site::kEnterDirectory);
+  }
+}
+
+std::vector<std::string> RunTreePhase(Platform& platform, const RunOutput& output,
+                                      const NodeTable& table) {
   WriteAndSortRouteKeys(platform, output.tree_file, table);
   std::vector<std::string> tree_lines = TransformAndLoadRoutes(platform.files);
   DrawTree(tree_lines);
   WriteTree(output, tree_lines, table);
+  return tree_lines;
 }
 
-// A failure leaves the files open to the error trap, which closes them all.
-void RunSequence(Platform& platform) {
+// What a draw run leaves: the pruned node table and the drawn tree lines.
+struct DrawnRun {
+  NodeTable table;
+  std::vector<std::string> tree_lines;
+};
+
+// The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
+// when that is given. A failure leaves the files open to the error trap, which closes them all.
+DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied.
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   OutputFile tree_file = platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
-  const RunOutput output{platform.console, tree_file};
+  RunOutput output{platform.console, tree_file};
+  std::optional<KeepingReporter> keeping;
+  Reporter& reporter =
+      kept != nullptr ? static_cast<Reporter&>(keeping.emplace(output, *kept)) : output;
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadNodeList(node_list, output, table);
+  ReadNodeList(node_list, reporter, table);
   node_list.Close(Site::kCloseNodeList);
-  TraceAndPruneRoutes(output, table);
+  TraceAndPruneRoutes(reporter, table);
   WriteNodeDump(platform.files, table);
-  RunTreePhase(platform, output, table);
+  std::vector<std::string> tree_lines = RunTreePhase(platform, output, table);
   tree_file.Close(Site::kCloseTreeFile);
   platform.console.Flush();
+  return {std::move(table), std::move(tree_lines)};
 }
 
-}  // namespace
+std::size_t CountNodes(const std::vector<TreeNode>& nodes) {
+  std::size_t count = nodes.size();
+  for (const TreeNode& node : nodes) count += CountNodes(node.children);
+  return count;
+}
 
-int RunNetTree(Platform& platform) {
+// "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
+std::string CheckSummary(std::int64_t node_lines, std::size_t in_tree, std::int64_t reported) {
+  return std::string(kNodeListName) + ": " + std::to_string(node_lines) +
+         (node_lines == 1 ? " node line, " : " node lines, ") + std::to_string(in_tree) +
+         " in the tree, " + std::to_string(reported) + " reported";
+}
+
+// The check run: the node list read, validated and traced as in the draw run, and the tree
+// made in memory, without the files of the tree phase and the sort command. The reports and
+// the summary go to the console, and no file is written. Gives 0 when nothing was reported,
+// 1 when something was.
+int CheckSequence(Platform& platform) {
+  NodeTable table = AllocateTables();
+  InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
+  ConsoleReporter reporter(platform.console);
+  const std::int64_t node_lines = ReadNodeList(node_list, reporter, table);
+  node_list.Close(Site::kCloseNodeList);
+  TraceAndPruneRoutes(reporter, table);
+  const std::size_t in_tree = CountNodes(NestDrawnTree(TreeLinesInMemory(table), table));
+  platform.console.Write(CheckSummary(node_lines, in_tree, reporter.count()));
+  platform.console.EndLine();
+  platform.console.Flush();
+  return reporter.count() == 0 ? 0 : 1;
+}
+
+// The console of a run whose standard output carries a document: the picture is not shown.
+class UnseenConsole final : public Console {
+ public:
+  void Clear() override {}
+  void WritePieces(std::string_view /*text*/, std::span<const std::size_t> /*sizes*/) override {}
+  void EndLine() override {}
+  void Flush() override {}
+  void WriteErrorStream(std::string_view /*line*/) override {}
+};
+
+void WriteDocument(ByteSink& document, std::string_view text) {
+  const int error = document.Write(text.data(), text.size());
+  if (error == 0) return;
+  throw Failure(ErrorNumberForErrno(error), Site::kWriteDocument,
+                "standard output: " + DescribeErrno(error));
+}
+
+// The draw run with its picture unseen, then the document of the run in `mode`. The console of
+// `platform` is left to the error trap.
+void ExportSequence(Platform& platform, RunMode mode, ByteSink& document) {
+  UnseenConsole unseen;
+  Platform unseen_platform{unseen, platform.files, platform.commands};
+  std::vector<KeptReport> reports;
+  const DrawnRun drawn = RunSequence(unseen_platform, &reports);
+  if (mode == RunMode::kJson) {
+    WriteDocument(document, FormatRunAsJson(
+                                RecordRun(kTitle, kDate, reports, drawn.table, drawn.tree_lines)));
+    return;
+  }
+  WriteDocument(document, FormatTreeAsDot(NestDrawnTree(drawn.tree_lines, drawn.table)));
+}
+
+int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
+  EnterDirectories(platform.files, options.directories);
+  switch (options.mode) {
+    case RunMode::kDraw:
+      RunSequence(platform, nullptr);
+      return 0;
+    case RunMode::kCheck:
+      return CheckSequence(platform);
+    case RunMode::kJson:
+    case RunMode::kDot:
+      ExportSequence(platform, options.mode, document);
+      return 0;
+  }
+  return 0;
+}
+
+// Every failure of `job` ends in the error trap.
+template <typename Job>
+int RunTrapped(Platform& platform, Job job) {
   try {
-    RunSequence(platform);
-    return 0;
+    return job();
   } catch (const Failure& failure) {
     return TrapFailure(platform, failure);
   } catch (const std::bad_alloc&) {
     return TrapFailure(platform, Failure(ErrorNumber::kOutOfStringSpace, Site::kTextMemory,
                                          "out of memory for texts"));
   }
+}
+
+}  // namespace
+
+int RunNetTree(Platform& platform) {
+  return RunTrapped(platform, [&] {
+    RunSequence(platform, nullptr);
+    return 0;
+  });
+}
+
+int RunNetTree(Platform& platform, const RunOptions& options, ByteSink& document) {
+  return RunTrapped(platform, [&] { return RunInMode(platform, options, document); });
 }
 
 }  // namespace net_tree

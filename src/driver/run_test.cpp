@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/banner.h"
 #include "nodelist/test_nodes.h"
@@ -12,6 +15,7 @@
 #include "platform/test_text.h"
 #include "routes/memory_sort.h"
 #include "routes/route_files.h"
+#include "text/fields.h"
 
 namespace net_tree {
 namespace {
@@ -117,6 +121,154 @@ TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
   EXPECT_EQ(console.text, ConsoleHead() + "Error  14  at Address  109 \n");
   EXPECT_EQ(file_system.files["net_tree.txt"], WithCrLf(ConsoleHead()));
   EXPECT_EQ(console.error_stream, "net_tree: out of memory for texts\n");
+}
+
+// A root with two nodes, a line without a server and a node behind an unknown server.
+std::string ListWithTwoReports() {
+  return NodeLine("   1", "HST", "") + NodeLine("   2", "V32", "   1") +
+         NodeLine("   5", "2400", "") + NodeLine("   3", "2400", "   1") +
+         NodeLine("  77", "HST", " 999") + "!EOF\r\n";
+}
+
+constexpr std::string_view kTwoReports =
+    "<Error> Node    5: No Server listed\n"
+    "<Error> Node   77: Invalid connect between node   77 and unknown node  999\n";
+
+TEST(RunModesTest, DirectoriesAreEnteredInTurnBeforeAnythingElse) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = ListWithTwoReports();
+  memory.file_system.directory_errors["locked"] = EACCES;
+  StringSink document;
+  const RunOptions options{{"lists", "locked", "never"}, RunMode::kDraw};
+  EXPECT_EQ(RunNetTree(memory.platform, options, document), 75);
+  EXPECT_EQ(memory.console.text, "Error  75  at Address  120 \n");
+  EXPECT_EQ(memory.console.error_stream, "net_tree: locked: permission denied\n");
+  EXPECT_EQ(memory.console.clear_count, 0);
+  EXPECT_EQ(memory.file_system.entered, std::vector<std::string>{"lists"});
+  EXPECT_TRUE(memory.file_system.created.empty());
+}
+
+TEST(RunModesTest, DrawRunInADirectoryIsTheDrawRun) {
+  SortingPlatform plain;
+  plain.file_system.files["bbslist.net"] = ListWithTwoReports();
+  SortingPlatform entered;
+  entered.file_system.files["bbslist.net"] = ListWithTwoReports();
+  StringSink document;
+  EXPECT_EQ(RunNetTree(plain.platform), 0);
+  EXPECT_EQ(RunNetTree(entered.platform, {{"a", "b"}, RunMode::kDraw}, document), 0);
+  EXPECT_EQ(entered.file_system.entered, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(entered.console.text, plain.console.text);
+  EXPECT_EQ(entered.file_system.files, plain.file_system.files);
+  EXPECT_EQ(document.text, "");
+}
+
+struct CheckCase {
+  std::string_view name;
+  std::string node_list;
+  int status;
+  std::string console;
+};
+
+// The check writes its lines to the console and nothing else: no banner, no clear, no file,
+// no sort.
+TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
+  const CheckCase cases[] = {
+      {"two reports", ListWithTwoReports(), 1,
+       std::string(kTwoReports) + "bbslist.net: 5 node lines, 3 in the tree, 2 reported\n"},
+      {"one clean line", NodeLine("   1", "HST", "") + "!EOF\r\n", 0,
+       "bbslist.net: 1 node line, 1 in the tree, 0 reported\n"},
+      {"no node line", "!EOF\r\n", 0, "bbslist.net: 0 node lines, 0 in the tree, 0 reported\n"},
+      {"no end marker", NodeLine("   1", "HST", "") + NodeLine("   5", "2400", ""), 62,
+       "<Error> Node    5: No Server listed\nError  62  at Address  202 \n"},
+  };
+  for (const CheckCase& check : cases) {
+    SCOPED_TRACE(check.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = check.node_list;
+    memory.file_system.files["net_tree.txt"] = "old report";
+    StringSink document;
+    EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck}, document), check.status);
+    EXPECT_EQ(memory.console.text, check.console);
+    EXPECT_EQ(memory.console.clear_count, 0);
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.file_system.deleted.empty());
+    EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
+    EXPECT_EQ(document.text, "");
+  }
+}
+
+// The drawn tree counts, so a route too deep for the tree fails the check as it fails a run.
+TEST(RunModesTest, CheckRunFailsOnARouteTooDeepForTheTree) {
+  SortingPlatform memory;
+  std::string node_list = NodeLine("   1", "HST", "");
+  for (int node = 2; node <= 21; ++node) {
+    node_list += NodeLine(NumberField(node, 4), "V32", NumberField(node - 1, 4));
+  }
+  memory.file_system.files["bbslist.net"] = node_list + "!EOF\r\n";
+  StringSink document;
+  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck}, document), 9);
+  EXPECT_EQ(memory.console.text, "Error  9  at Address  313 \n");
+  EXPECT_TRUE(memory.file_system.created.empty());
+}
+
+// A format run writes the tree file of a draw run and shows nothing on the console.
+TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
+  SortingPlatform plain;
+  plain.file_system.files["bbslist.net"] = ListWithTwoReports();
+  ASSERT_EQ(RunNetTree(plain.platform), 0);
+  const std::string dot =
+      "digraph \"net_tree\" {\n"
+      "  rankdir=LR;\n"
+      "  ordering=out;\n"
+      "  \"n1\" [label=\"1\\n{H}\"];\n"
+      "  \"n2\" [label=\"2\\n{V}\"];\n"
+      "  \"n1\" -> \"n2\";\n"
+      "  \"n3\" [label=\"3\\n{2}\"];\n"
+      "  \"n1\" -> \"n3\";\n"
+      "}\n";
+  for (const RunMode mode : {RunMode::kJson, RunMode::kDot}) {
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = ListWithTwoReports();
+    StringSink document;
+    EXPECT_EQ(RunNetTree(memory.platform, {{}, mode}, document), 0);
+    EXPECT_EQ(memory.console.text, "");
+    EXPECT_EQ(memory.console.error_stream, "");
+    EXPECT_EQ(memory.console.clear_count, 0);
+    EXPECT_EQ(memory.file_system.files, plain.file_system.files);
+    EXPECT_EQ(memory.commands.commands_ran, plain.commands.commands_ran);
+    if (mode == RunMode::kDot) {
+      EXPECT_EQ(document.text, dot);
+      continue;
+    }
+    EXPECT_TRUE(document.text.starts_with("{\n  \"format\": 1,\n")) << document.text;
+    EXPECT_NE(document.text.find("\"report\": \"No Server listed\""), std::string::npos);
+    EXPECT_NE(document.text.find("\"report\": \"Invalid connect between node   77 and "
+                                 "unknown node  999\""),
+              std::string::npos);
+  }
+}
+
+TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("   5", "HST", "   0");
+  StringSink document;
+  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kJson}, document), 62);
+  EXPECT_EQ(document.text, "");
+  EXPECT_EQ(memory.console.text, "Error  62  at Address  202 \n");
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"],
+            WithCrLf(ConsoleHead() + "<Error> Node    5: No Server listed\n"));
+}
+
+TEST(RunModesTest, RefusedDocumentIsAFailureAfterACompleteRun) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = ListWithTwoReports();
+  StringSink document;
+  document.error = ENOSPC;
+  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kDot}, document), 61);
+  EXPECT_EQ(memory.console.text, "Error  61  at Address  121 \n");
+  EXPECT_EQ(memory.console.error_stream, "net_tree: standard output: no space left on device\n");
+  EXPECT_TRUE(memory.file_system.files["net_tree.txt"].ends_with("\xC0   3{2}\r\n"));
 }
 
 }  // namespace

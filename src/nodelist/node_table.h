@@ -21,6 +21,8 @@ struct Entry {
   /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}".
   std::string modem_code;
   bool broken_route = false;
+  /// Position of the entry's node line in the node list, 1 for the first.
+  std::int64_t line_number = 0;
 };
 
 class NodeTable {

@@ -16,8 +16,9 @@ constexpr std::string_view kEndMarker = "!EOF";
 // Exactly "!EOF" in columns 1-4, whatever follows; " !EOF" and "!eof" are node lines.
 bool IsEndMarkerLine(std::string_view line) { return line.starts_with(kEndMarker); }
 
-Entry EntryFromLine(std::string_view line) {
+Entry EntryFromLine(std::string_view line, std::int64_t line_number) {
   Entry entry;
+  entry.line_number = line_number;
   entry.node_number = ParseNumericField(Columns(line, 2, 5), Site::kNodeNumberField);
   // The root's server column is never read, so whatever it holds cannot fail.
   if (entry.node_number != kRootNodeNumber) {
@@ -27,11 +28,12 @@ Entry EntryFromLine(std::string_view line) {
   return entry;
 }
 
-void HandleNodeLine(const RunOutput& output, NodeTable& table, std::string_view line) {
+void HandleNodeLine(Reporter& reporter, NodeTable& table, std::string_view line,
+                    std::int64_t line_number) {
   // A full table fails on any further node line, even one that would be rejected.
   table.CheckRoom(Site::kAddEntry);
-  const Entry entry = EntryFromLine(line);
-  if (ValidateEntry(output, table, entry) == Verdict::kAccepted) table.Append(entry);
+  const Entry entry = EntryFromLine(line, line_number);
+  if (ValidateEntry(reporter, table, entry) == Verdict::kAccepted) table.Append(entry);
 }
 
 // The next line of the node list, which must have one: the end marker line is still to come.
@@ -55,14 +57,17 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-void ReadNodeList(InputFile& node_list, const RunOutput& output, NodeTable& table) {
+std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table) {
   // One line's storage serves every line.
   std::string line;
+  std::int64_t node_lines = 0;
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
-    HandleNodeLine(output, table, line);
+    ++node_lines;
+    HandleNodeLine(reporter, table, line, node_lines);
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }
+  return node_lines;
 }
 
 }  // namespace net_tree

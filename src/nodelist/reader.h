@@ -1,6 +1,7 @@
 // The node list reader: node lines of "bbslist.net" up to the end marker line.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "nodelist/node_table.h"
@@ -13,8 +14,9 @@ namespace net_tree {
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
 
 /// Reads node lines from `node_list` until the end marker line ("!EOF" in columns 1-4),
-/// building, classifying and validating one entry per line; reports go to `output`. Throws
-/// Failure kInputPastEnd when the file ends before the end marker line.
-void ReadNodeList(InputFile& node_list, const RunOutput& output, NodeTable& table);
+/// building, classifying and validating one entry per line, which carries the line's number;
+/// reports go to `reporter`. Gives the number of node lines read (the end marker line not
+/// counted). Throws Failure kInputPastEnd when the file ends before the end marker line.
+std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table);
 
 }  // namespace net_tree

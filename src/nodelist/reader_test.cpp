@@ -135,6 +135,30 @@ TEST(ReaderTest, ReadsNodeLinesUpToTheEndMarker) {
   }
 }
 
+// Every node line counts, whether its entry joins the table or is reported, and each entry
+// carries the number of its line; the end marker line and what follows it do not count.
+TEST(ReaderTest, CountsTheNodeLinesAndNumbersTheirEntries) {
+  TreeFilePlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("1", "") + NodeLine("5", "") + "\r\n" +
+                                            NodeLine("6", "1") + NodeLine("6", "1") + "!EOF\r\n" +
+                                            NodeLine("7", "1");
+  InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  std::vector<KeptReport> kept;
+  KeepingReporter reporter(memory.output, kept);
+  NodeTable table;
+  EXPECT_EQ(ReadNodeList(file, reporter, table), 5);
+  ASSERT_EQ(table.count(), 2);
+  EXPECT_EQ(table.at(1).line_number, 1);
+  EXPECT_EQ(table.at(2).line_number, 4);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].entry.line_number, 2);
+  EXPECT_EQ(kept[0].entry.node_number, 5);
+  EXPECT_EQ(kept[1].entry.line_number, 3);
+  EXPECT_EQ(kept[1].entry.node_number, 0);
+  EXPECT_EQ(kept[2].entry.line_number, 5);
+  EXPECT_EQ(kept[2].line, "<Error> Node    6: Duplicated in the BBSLIST");
+}
+
 struct FailureCase {
   std::string_view name;
   std::string node_list;

@@ -38,7 +38,7 @@ std::string_view RejectionOf(const NodeTable& table, const Entry& entry) {
 
 }  // namespace
 
-Verdict ValidateEntry(const RunOutput& output, const NodeTable& table, const Entry& entry) {
+Verdict ValidateEntry(Reporter& reporter, const NodeTable& table, const Entry& entry) {
   const std::string_view rejection = RejectionOf(table, entry);
   if (rejection.empty()) return Verdict::kAccepted;
   std::string message;
@@ -46,7 +46,7 @@ Verdict ValidateEntry(const RunOutput& output, const NodeTable& table, const Ent
   StartNodeReport(message, entry.node_number);
   message += ": ";
   message += rejection;
-  WriteReport(output, message, Site::kWriteValidationReport);
+  reporter.Report(entry, message, Site::kWriteValidationReport);
   return Verdict::kRejected;
 }
 

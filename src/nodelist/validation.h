@@ -9,7 +9,7 @@ namespace net_tree {
 enum class Verdict { kAccepted, kRejected };
 
 /// Decides whether `entry`, built from the current node line, joins `table`; every rejection is
-/// reported on the console and then in the tree file. Does not change the table.
-Verdict ValidateEntry(const RunOutput& output, const NodeTable& table, const Entry& entry);
+/// reported to `reporter`. Does not change the table.
+Verdict ValidateEntry(Reporter& reporter, const NodeTable& table, const Entry& entry);
 
 }  // namespace net_tree

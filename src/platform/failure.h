@@ -36,6 +36,9 @@ enum class Site : std::uint32_t {
   kCloseTreeFile = 107,
   kFlushConsole = 108,
   kTextMemory = 109,  // memory ran out while building a text, anywhere
+  // Driver, for the options of the command line.
+  kEnterDirectory = 120,
+  kWriteDocument = 121,
   // Node list input.
   kReadFirstNodeLine = 201,
   kReadNextNodeLine = 202,

@@ -1,5 +1,6 @@
-// Raw byte files in the current directory: the part of the file service that differs between
-// the real disk and the in-memory test double. Errors come back as errno values.
+// Raw byte files in the current directory, and the choice of that directory: the part of the file
+// service that differs between the real disk and the in-memory test double. Errors come back as
+// errno values.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,9 @@ class FileSystem {
   virtual int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
   /// Returns 0 or an errno value.
   virtual int Delete(std::string_view name) = 0;
+  /// Makes the directory `path` (relative to the current one) the current directory, where
+  /// every later name lies. Returns 0 or an errno value.
+  virtual int EnterDirectory(std::string_view path) = 0;
 };
 
 }  // namespace net_tree

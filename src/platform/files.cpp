@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -148,6 +149,16 @@ void Files::Delete(std::string_view name, Site site) {
   if (const int error = file_system_.Delete(name); error != 0) {
     throw FileFailure(name, error, site);
   }
+}
+
+void Files::EnterDirectory(std::string_view path, Site site) {
+  const int error = file_system_.EnterDirectory(path);
+  if (error == 0) return;
+  // "No such file" would name the wrong thing.
+  if (error == ENOENT) {
+    throw Failure(ErrorNumberForErrno(error), site, std::string(path) + ": no such directory");
+  }
+  throw FileFailure(path, error, site);
 }
 
 void Files::CloseAllAfterFailure() noexcept {

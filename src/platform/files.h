@@ -87,6 +87,8 @@ class Files {
   /// Creates the file, or empties an existing one.
   OutputFile CreateForWriting(std::string_view name, Site site);
   void Delete(std::string_view name, Site site);
+  /// Makes `path` the current directory, in which every later name lies.
+  void EnterDirectory(std::string_view path, Site site);
 
   /// For the error trap: closes every open file, keeping what was written, and never throws.
   void CloseAllAfterFailure() noexcept;

@@ -98,7 +98,7 @@ TEST_F(FilesTest, HandlesOfOneFileAndOfTwoFilesStayApart) {
   EXPECT_EQ(moved.name(), "a");
 }
 
-enum class Operation { kOpen, kCreate, kDelete };
+enum class Operation { kOpen, kCreate, kDelete, kEnterDirectory };
 
 struct RefusalCase {
   const char* name;
@@ -127,6 +127,13 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
        "bbslist.net: no such file"},
       {"DeleteRefused", Operation::kDelete, EPERM, ErrorNumber::kPermissionDenied,
        "bbslist.net: permission denied"},
+      // A path that is not there is no such directory, not no such file.
+      {"EnterMissing", Operation::kEnterDirectory, ENOENT, ErrorNumber::kFileNotFound,
+       "bbslist.net: no such directory"},
+      {"EnterRefused", Operation::kEnterDirectory, EACCES, ErrorNumber::kPermissionDenied,
+       "bbslist.net: permission denied"},
+      {"EnterFile", Operation::kEnterDirectory, ENOTDIR, ErrorNumber::kDeviceIoError,
+       "bbslist.net: not a directory"},
   };
   const std::string name = "bbslist.net";
   for (const RefusalCase& c : cases) {
@@ -138,6 +145,7 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
       file_system.open_errors[name] = c.injected_errno;
       file_system.create_errors[name] = c.injected_errno;
       file_system.delete_errors[name] = c.injected_errno;
+      file_system.directory_errors[name] = c.injected_errno;
     }
     const auto act = [&] {
       switch (c.operation) {
@@ -149,6 +157,9 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
           break;
         case Operation::kDelete:
           files.Delete(name, Site::kOpenNodeList);
+          break;
+        case Operation::kEnterDirectory:
+          files.EnterDirectory(name, Site::kOpenNodeList);
           break;
       }
     };
@@ -254,6 +265,7 @@ class UnreadableFileSystem : public FileSystem {
   }
   int CreateForWriting(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
   int Delete(std::string_view) override { return EROFS; }
+  int EnterDirectory(std::string_view) override { return EIO; }
 };
 
 TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {

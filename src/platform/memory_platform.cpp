@@ -86,6 +86,12 @@ int MemoryFileSystem::Delete(std::string_view name) {
   return 0;
 }
 
+int MemoryFileSystem::EnterDirectory(std::string_view path) {
+  if (const int error = TakeInjectedError(directory_errors, path); error != 0) return error;
+  entered.emplace_back(path);
+  return 0;
+}
+
 void MemoryCommandRunner::Define(std::string_view command_line, Behaviour behaviour) {
   behaviours_.insert_or_assign(std::string(command_line), std::move(behaviour));
 }

@@ -46,6 +46,8 @@ class MemoryFileSystem : public FileSystem {
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
+  /// Records the directory; the files stay the same map.
+  int EnterDirectory(std::string_view path) override;
 
   bool Exists(std::string_view name) const { return files.find(name) != files.end(); }
 
@@ -55,6 +57,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, int, std::less<>> open_errors;
   std::map<std::string, int, std::less<>> create_errors;
   std::map<std::string, int, std::less<>> delete_errors;
+  /// errno values returned by the next EnterDirectory of a path.
+  std::map<std::string, int, std::less<>> directory_errors;
   /// A write to the named file fails with `error` once the file would grow past `limit` bytes.
   struct WriteFault {
     std::size_t limit = 0;
@@ -64,6 +68,8 @@ class MemoryFileSystem : public FileSystem {
   /// Names in the order they were created or deleted.
   std::vector<std::string> created;
   std::vector<std::string> deleted;
+  /// Paths entered, in order.
+  std::vector<std::string> entered;
 };
 
 /// Records every command and runs the behaviour its user defined for that command line; the

@@ -40,6 +40,7 @@ TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {
   file_system.open_errors["a"] = EACCES;
   file_system.create_errors["a"] = EMFILE;
   file_system.delete_errors["a"] = EPERM;
+  file_system.directory_errors["d"] = ENOENT;
   std::unique_ptr<ByteReader> reader;
   std::unique_ptr<ByteWriter> writer;
 
@@ -58,9 +59,14 @@ TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {
   EXPECT_EQ(file_system.Delete("a"), 0);
   EXPECT_FALSE(file_system.Exists("a"));
 
+  EXPECT_EQ(file_system.EnterDirectory("d"), ENOENT);
+  EXPECT_EQ(file_system.EnterDirectory("d"), 0);
+
   EXPECT_TRUE(file_system.open_errors.empty());
   EXPECT_TRUE(file_system.create_errors.empty());
   EXPECT_TRUE(file_system.delete_errors.empty());
+  EXPECT_TRUE(file_system.directory_errors.empty());
+  EXPECT_EQ(file_system.entered, std::vector<std::string>{"d"});
   EXPECT_EQ(file_system.created, std::vector<std::string>{"a"});
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"a"});
 }

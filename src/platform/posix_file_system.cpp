@@ -93,4 +93,9 @@ int PosixFileSystem::Delete(std::string_view name) {
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::EnterDirectory(std::string_view path) {
+  const std::string directory(path);
+  return ::chdir(directory.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace net_tree

@@ -14,6 +14,8 @@ class PosixFileSystem : public FileSystem {
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
+  /// Changes the process's current directory, so that the commands it runs work there too.
+  int EnterDirectory(std::string_view path) override;
 };
 
 }  // namespace net_tree

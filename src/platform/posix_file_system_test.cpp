@@ -61,6 +61,21 @@ TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
   EXPECT_EQ(writer, nullptr);
 }
 
+TEST_F(PosixFileSystemTest, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
+  ASSERT_EQ(mkdir("list", 0755), 0);
+  WriteFile("list/bbslist.net", "in list");
+  WriteFile("plain", "");
+  PosixFileSystem file_system;
+  EXPECT_EQ(file_system.EnterDirectory("missing"), ENOENT);
+  EXPECT_EQ(file_system.EnterDirectory("plain"), ENOTDIR);
+  ASSERT_EQ(file_system.EnterDirectory("list"), 0);
+  std::unique_ptr<ByteWriter> writer;
+  ASSERT_EQ(file_system.CreateForWriting("net_tree.txt", writer), 0);
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(ReadFile("bbslist.net"), "in list");
+  EXPECT_EQ(ReadFile(directory_ / "list" / "net_tree.txt"), "");
+}
+
 TEST_F(PosixFileSystemTest, ReadOnlyFileCannotBeCreated) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteFile("net_tree.txt", "kept");

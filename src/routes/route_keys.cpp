@@ -103,6 +103,16 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
+std::vector<std::string> RouteKeys(const NodeTable& table) {
+  RouteKeyBuilder builder(table);
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(table.count()));
+  for (std::int16_t index = 1; index <= table.count(); ++index) {
+    keys.emplace_back(builder.KeyOf(index));
+  }
+  return keys;
+}
+
 void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table) {
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "nodelist/node_table.h"
 #include "platform/files.h"
@@ -15,6 +16,9 @@ namespace net_tree {
 /// The route is followed through the servers of a pruned table, so every server is in it.
 /// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
 std::string RouteKey(const NodeTable& table, std::int16_t index);
+
+/// The keys of all entries of a pruned table, in table order; fails as RouteKey does.
+std::vector<std::string> RouteKeys(const NodeTable& table);
 
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
 /// "net_tree.tm1", runs the sort command and deletes "net_tree.tm1".

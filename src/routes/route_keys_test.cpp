@@ -62,6 +62,24 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
                 "node 21 is more than 20 levels deep");
 }
 
+TEST(RouteKeysTest, KeysOfEveryEntryInTableOrder) {
+  const NodeTable table = MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}});
+  EXPECT_EQ(RouteKeys(table),
+            (std::vector<std::string>{"    1   23  456", "    1", "    1   23", "    1    7"}));
+  EXPECT_TRUE(RouteKeys(NodeTable()).empty());
+}
+
+TEST(RouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
+  try {
+    RouteKeys(MakeTable(Chain(21)));
+    FAIL() << "a level 21 key was made";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
+    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
+    EXPECT_EQ(failure.reason(), "node 21 is more than 20 levels deep");
+  }
+}
+
 // The tree file open, as the run sequence leaves it, and the sort command sorting in memory.
 struct KeyPlatform : TreeFilePlatform {
   KeyPlatform() { DefineMemorySort(*this); }

@@ -122,7 +122,7 @@ void FillCircularConnectReport(std::string& report, std::int16_t node_number,
 
 }  // namespace
 
-void TraceRoutes(const RunOutput& output, NodeTable& table) {
+void TraceRoutes(Reporter& reporter, NodeTable& table) {
   RouteTracer tracer(table);
   std::string report;
   report.reserve(kReportRoom);
@@ -135,13 +135,13 @@ void TraceRoutes(const RunOutput& output, NodeTable& table) {
         break;
       case RouteKind::kUnknownServer:
         FillInvalidConnectReport(report, entry.node_number, outcome);
-        WriteReport(output, report, Site::kWriteTracingReport);
         entry.broken_route = true;
+        reporter.Report(entry, report, Site::kWriteTracingReport);
         break;
       case RouteKind::kLoop:
         FillCircularConnectReport(report, entry.node_number, outcome);
-        WriteReport(output, report, Site::kWriteTracingReport);
         entry.broken_route = true;
+        reporter.Report(entry, report, Site::kWriteTracingReport);
         break;
       case RouteKind::kUntraced:
       case RouteKind::kInProgress:
@@ -151,8 +151,8 @@ void TraceRoutes(const RunOutput& output, NodeTable& table) {
   }
 }
 
-void TraceAndPruneRoutes(const RunOutput& output, NodeTable& table) {
-  TraceRoutes(output, table);
+void TraceAndPruneRoutes(Reporter& reporter, NodeTable& table) {
+  TraceRoutes(reporter, table);
   table.RemoveBrokenEntries();
 }
 

@@ -1,2 +1,5 @@
 args=(--help)
-check() { grep -q "^Usage: net_tree \[-h | --help | --version\]$" "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"; }
+check() {
+  grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --format=json|dot\]" \
+    "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"
+}

@@ -1,0 +1,55 @@
+// A small JSON writer: pretty-printed documents of objects, arrays, whole numbers and texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net_tree {
+
+/// Appends `cp437` as a JSON string in UTF-8: in quotes, with the quote and the backslash
+/// escaped, control characters (0x00 to 0x1F and 0x7F) as \u00xx, and every byte from 0x80 up
+/// as its CP437 character.
+void AppendJsonString(std::string& out, std::string_view cp437);
+
+/// Writes one document, each member and element on a line of its own, indented by two blanks
+/// per depth; an empty object or array stays on its line ("[]").
+class JsonWriter {
+ public:
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+
+  /// The name of the object member whose value comes next.
+  void Key(std::string_view name);
+  void Number(std::int64_t value);
+  /// A text of CP437 bytes.
+  void String(std::string_view cp437);
+
+  void Member(std::string_view name, std::int64_t value) {
+    Key(name);
+    Number(value);
+  }
+  void Member(std::string_view name, std::string_view cp437) {
+    Key(name);
+    String(cp437);
+  }
+
+  /// The document, ended by a line break.
+  std::string Finish() &&;
+
+ private:
+  void Open(char bracket);
+  void Close(char bracket);
+  void StartValue();
+  void StartItem();
+
+  std::string text_;
+  // One element per open object or array: whether it has an item yet.
+  std::vector<bool> open_has_items_;
+  bool after_key_ = false;
+};
+
+}  // namespace net_tree

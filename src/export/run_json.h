@@ -1,0 +1,21 @@
+// The run as one JSON document.
+#pragma once
+
+#include <string>
+
+#include "export/run_record.h"
+
+namespace net_tree {
+
+/// Version of the document's shape, its "format" member; it changes when a member changes
+/// its meaning or goes away.
+inline constexpr int kJsonFormatVersion = 1;
+
+/// The document, in UTF-8, ended by a line break:
+///   {"format": 1, "title": ..., "date": ...,
+///    "node_lines": [{"line", "node", "server", "modem", "level", "outcome": "tree"}, or with
+///                   "outcome": "report" and "report": the words of the report, ...],
+///    "tree": [{"node", "modem", "children": [...]}]}
+std::string FormatRunAsJson(const RunRecord& run);
+
+}  // namespace net_tree

@@ -1,0 +1,119 @@
+#include "export/run_json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace net_tree {
+namespace {
+
+LineReport Report(std::string line, std::string message) {
+  return {std::move(line), std::move(message)};
+}
+
+// Five node lines: three in the tree, a duplicate and a node behind an unknown server.
+RunRecord SmallRun() {
+  RunRecord run;
+  run.title = "Harbour \"Net\" Tree";
+  run.date = "16th February 1992";
+  run.node_lines = {
+      {1, 1, 0, "{D}", 1, std::nullopt},
+      {2, 2, 1, "{H}", 2, std::nullopt},
+      {3, 2, 1, "{V}", 0,
+       Report("<Error> Node    2: Duplicated in the BBSLIST", "Duplicated in the BBSLIST")},
+      {4, 77, 999, "{?}", 0,
+       Report("<Error> Node   77: Invalid connect between node   77 and unknown node  999",
+              "Invalid connect between node   77 and unknown node  999")},
+      {5, -3, 2, "{2}", 3, std::nullopt},
+  };
+  run.tree = {{1, "{D}", {{2, "{H}", {{-3, "{2}", {}}}}}}};
+  return run;
+}
+
+TEST(FormatRunAsJsonTest, SmallRun) {
+  EXPECT_EQ(FormatRunAsJson(SmallRun()), R"({
+  "format": 1,
+  "title": "Harbour \"Net\" Tree",
+  "date": "16th February 1992",
+  "node_lines": [
+    {
+      "line": 1,
+      "node": 1,
+      "server": 0,
+      "modem": "{D}",
+      "level": 1,
+      "outcome": "tree"
+    },
+    {
+      "line": 2,
+      "node": 2,
+      "server": 1,
+      "modem": "{H}",
+      "level": 2,
+      "outcome": "tree"
+    },
+    {
+      "line": 3,
+      "node": 2,
+      "server": 1,
+      "modem": "{V}",
+      "level": 0,
+      "outcome": "report",
+      "report": "Duplicated in the BBSLIST"
+    },
+    {
+      "line": 4,
+      "node": 77,
+      "server": 999,
+      "modem": "{?}",
+      "level": 0,
+      "outcome": "report",
+      "report": "Invalid connect between node   77 and unknown node  999"
+    },
+    {
+      "line": 5,
+      "node": -3,
+      "server": 2,
+      "modem": "{2}",
+      "level": 3,
+      "outcome": "tree"
+    }
+  ],
+  "tree": [
+    {
+      "node": 1,
+      "modem": "{D}",
+      "children": [
+        {
+          "node": 2,
+          "modem": "{H}",
+          "children": [
+            {
+              "node": -3,
+              "modem": "{2}",
+              "children": []
+            }
+          ]
+        }
+      ]
+    }
+  ]
+}
+)");
+}
+
+// A list of nothing but its end marker line: no node lines and an empty tree line.
+TEST(FormatRunAsJsonTest, RunWithoutNodeLines) {
+  const RunRecord run{"T", "D", {}, {}};
+  EXPECT_EQ(FormatRunAsJson(run), R"({
+  "format": 1,
+  "title": "T",
+  "date": "D",
+  "node_lines": [],
+  "tree": []
+}
+)");
+}
+
+}  // namespace
+}  // namespace net_tree

@@ -1,0 +1,86 @@
+#include "export/tree_dot.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::string_view kHead =
+    "digraph \"net_tree\" {\n"
+    "  rankdir=LR;\n"
+    "  ordering=out;\n";
+constexpr std::string_view kTail = "}\n";
+
+// Inside a quoted identifier only the quote and the backslash are special.
+std::string EscapedForQuotes(std::string_view cp437) {
+  std::string escaped;
+  escaped.reserve(cp437.size());
+  for (const char c : cp437) {
+    if (c == '"' || c == '\\') escaped.push_back('\\');
+    escaped.push_back(c);
+  }
+  return Cp437ToUtf8(escaped);
+}
+
+// The texts are built by appending, which g++ 12 at -O2 does not misread as overlapping copies.
+
+// Quoted, so that the "-" of a negative node number is part of the name.
+void AppendVertexId(std::string& dot, std::int16_t node_number) {
+  dot += "\"n";
+  dot += std::to_string(node_number);
+  dot += '"';
+}
+
+// The number above the modem code; "\n" is the label's own line break.
+void AppendLabel(std::string& dot, const TreeNode& node) {
+  dot += '"';
+  dot += std::to_string(node.node_number);
+  if (!node.modem_code.empty()) {
+    dot += "\\n";
+    dot += EscapedForQuotes(node.modem_code);
+  }
+  dot += '"';
+}
+
+void AppendVertex(std::string& dot, const TreeNode& node) {
+  dot += "  ";
+  AppendVertexId(dot, node.node_number);
+  dot += " [label=";
+  AppendLabel(dot, node);
+  dot += "];\n";
+}
+
+void AppendEdge(std::string& dot, const TreeNode& server, const TreeNode& node) {
+  dot += "  ";
+  AppendVertexId(dot, server.node_number);
+  dot += " -> ";
+  AppendVertexId(dot, node.node_number);
+  dot += ";\n";
+}
+
+// For each node below `node`, in drawing order: its vertex, its edge and what lies below it.
+void AppendBelow(std::string& dot, const TreeNode& node) {
+  for (const TreeNode& child : node.children) {
+    AppendVertex(dot, child);
+    AppendEdge(dot, node, child);
+    AppendBelow(dot, child);
+  }
+}
+
+}  // namespace
+
+std::string FormatTreeAsDot(const std::vector<TreeNode>& tree) {
+  std::string dot(kHead);
+  for (const TreeNode& node : tree) {
+    AppendVertex(dot, node);
+    AppendBelow(dot, node);
+  }
+  dot += kTail;
+  return dot;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# -C DIR runs as if started in DIR: for each mode, a run from elsewhere (through two -C steps,
+# through --directory with an absolute path) gives the same exit status, standard output and
+# standard error as a run in the directory, and leaves the same files there, byte for byte;
+# the directory it was started in stays empty.
+#
+#   tests/e2e/directory_option.sh NET_TREE NODE_LIST
+set -u
+binary=$1
+node_list=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
+[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run <name> <start directory> <arguments...>: the results go to $scratch/<name>.*
+run() {
+  local name=$1 start=$2
+  shift 2
+  (cd "$start" && env -u COLUMNS "${wrapper[@]}" "$binary" "$@" \
+    >"$scratch/$name.stdout" 2>"$scratch/$name.stderr" </dev/null)
+  echo "$?" >"$scratch/$name.status"
+}
+
+# same_directory <expected> <actual>: the same names, and each file the same bytes.
+same_directory() {
+  [ "$(ls -A "$1")" == "$(ls -A "$2")" ] || return 1
+  local name
+  for name in $(ls -A "$1"); do cmp -s "$1/$name" "$2/$name" || return 1; done
+}
+
+for mode in "" --check --format=json --format=dot; do
+  rm -rf "$scratch/in" "$scratch/from" "$scratch/absolute"
+  mkdir -p "$scratch/in" "$scratch/from/lists/north" "$scratch/absolute"
+  cp "$node_list" "$scratch/in/bbslist.net"
+  cp "$node_list" "$scratch/from/lists/north/bbslist.net"
+  run in "$scratch/in" ${mode:+"$mode"}
+  run from "$scratch/from" -C lists ${mode:+"$mode"} -C north
+  run absolute "$scratch/absolute" ${mode:+"$mode"} --directory="$scratch/in"
+  for run_name in from absolute; do
+    for part in status stdout stderr; do
+      cmp -s "$scratch/in.$part" "$scratch/$run_name.$part" ||
+        fail "mode '${mode:-draw}', $run_name: $part differs from the run in the directory"
+    done
+  done
+  same_directory "$scratch/in" "$scratch/from/lists/north" ||
+    fail "mode '${mode:-draw}': the files left in DIR differ from a run there"
+  [ "$(ls -A "$scratch/from")" == "lists" ] && [ "$(ls -A "$scratch/from/lists")" == "north" ] ||
+    fail "mode '${mode:-draw}': files were written outside DIR"
+  [ -z "$(ls -A "$scratch/absolute")" ] || fail "mode '${mode:-draw}': files were written outside DIR"
+  [ -s "$scratch/in.stdout" ] || fail "mode '${mode:-draw}': the run in the directory printed nothing"
+done
+
+exit "$failures"
