@@ -125,9 +125,9 @@ TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
 
 // A root with two nodes, a line without a server and a node behind an unknown server.
 std::string ListWithTwoReports() {
-  return NodeLine("   1", "HST", "") + NodeLine("   2", "V32", "   1") +
-         NodeLine("   5", "2400", "") + NodeLine("   3", "2400", "   1") +
-         NodeLine("  77", "HST", " 999") + "!EOF\r\n";
+  return NodeLine("   1", "", "HST") + NodeLine("   2", "   1", "V32") +
+         NodeLine("   5", "", "2400") + NodeLine("   3", "   1", "2400") +
+         NodeLine("  77", " 999", "HST") + "!EOF\r\n";
 }
 
 constexpr std::string_view kTwoReports =
@@ -175,10 +175,10 @@ TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
   const CheckCase cases[] = {
       {"two reports", ListWithTwoReports(), 1,
        std::string(kTwoReports) + "bbslist.net: 5 node lines, 3 in the tree, 2 reported\n"},
-      {"one clean line", NodeLine("   1", "HST", "") + "!EOF\r\n", 0,
+      {"one clean line", NodeLine("   1", "", "HST") + "!EOF\r\n", 0,
        "bbslist.net: 1 node line, 1 in the tree, 0 reported\n"},
       {"no node line", "!EOF\r\n", 0, "bbslist.net: 0 node lines, 0 in the tree, 0 reported\n"},
-      {"no end marker", NodeLine("   1", "HST", "") + NodeLine("   5", "2400", ""), 62,
+      {"no end marker", NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400"), 62,
        "<Error> Node    5: No Server listed\nError  62  at Address  202 \n"},
   };
   for (const CheckCase& check : cases) {
@@ -201,9 +201,9 @@ TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
 // The drawn tree counts, so a route too deep for the tree fails the check as it fails a run.
 TEST(RunModesTest, CheckRunFailsOnARouteTooDeepForTheTree) {
   SortingPlatform memory;
-  std::string node_list = NodeLine("   1", "HST", "");
+  std::string node_list = NodeLine("   1", "", "HST");
   for (int node = 2; node <= 21; ++node) {
-    node_list += NodeLine(NumberField(node, 4), "V32", NumberField(node - 1, 4));
+    node_list += NodeLine(NumberField(node, 4), NumberField(node - 1, 4), "V32");
   }
   memory.file_system.files["bbslist.net"] = node_list + "!EOF\r\n";
   StringSink document;
@@ -251,7 +251,7 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
 
 TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
-  memory.file_system.files["bbslist.net"] = NodeLine("   5", "HST", "   0");
+  memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");
   StringSink document;
   EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kJson}, document), 62);
   EXPECT_EQ(document.text, "");
