@@ -36,6 +36,9 @@ enum class Site : std::uint32_t {
   kCloseTreeFile = 107,
   kFlushConsole = 108,
   kTextMemory = 109,  // memory ran out while building a text, anywhere
+  kLockTreeFile = 110,    // another process holds the tree file's lock
+  kReserveMemory = 111,   // no memory for the reserve that a failure is reported with, at start
+  kOpenNullDevice = 112,  // /dev/null for a closed standard descriptor, at start
   // Node list input.
   kReadFirstNodeLine = 201,
   kReadNextNodeLine = 202,
@@ -56,6 +59,7 @@ enum class Site : std::uint32_t {
   kCloseRouteKeys = 315,
   kRunSort = 316,
   kDeleteRouteKeys = 317,
+  kCreateSortedRoutes = 318,  // the sort's output file, made before the sort runs
   kOpenSortedRoutes = 321,
   kCreateTreeLineFile = 322,
   kReadSortedRoute = 323,
