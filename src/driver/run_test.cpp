@@ -119,8 +119,8 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   MemoryFileSystem& file_system = memory.file_system;
   file_system.files["bbslist.net"] = NodeLine("   1", "HST", "") + "!EOF\r\n";
   file_system.links["net_tree.txt"] = "published.txt";
-  const std::vector<std::string> temporary_files = {"net_tree.tm0", "net_tree.tm1",
-                                                    "net_tree.tm2", "net_tree.tm3"};
+  const std::vector<std::string> temporary_files = {"net_tree.tm0", "net_tree.tm1", "net_tree.tm2",
+                                                    "net_tree.tm3"};
   for (const std::string& name : temporary_files) {
     file_system.links[name] = "elsewhere/" + name;
     file_system.files["elsewhere/" + name] = "precious";

@@ -35,7 +35,7 @@ enum class Site : std::uint32_t {
   kCloseNodeList = 106,
   kCloseTreeFile = 107,
   kFlushConsole = 108,
-  kTextMemory = 109,  // memory ran out while building a text, anywhere
+  kTextMemory = 109,      // memory ran out while building a text, anywhere
   kLockTreeFile = 110,    // another process holds the tree file's lock
   kReserveMemory = 111,   // no memory for the reserve that a failure is reported with, at start
   kOpenNullDevice = 112,  // /dev/null for a closed standard descriptor, at start

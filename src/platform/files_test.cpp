@@ -127,8 +127,8 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
        "bbslist.net: too many open files"},
       {"CreateFreshRefused", Operation::kCreateFresh, EACCES, ErrorNumber::kPermissionDenied,
        "bbslist.net: permission denied"},
-      {"CreateFreshOverADirectory", Operation::kCreateFresh, EISDIR,
-       ErrorNumber::kPermissionDenied, "bbslist.net: is a directory"},
+      {"CreateFreshOverADirectory", Operation::kCreateFresh, EISDIR, ErrorNumber::kPermissionDenied,
+       "bbslist.net: is a directory"},
       {"DeleteMissing", Operation::kDelete, 0, ErrorNumber::kFileNotFound,
        "bbslist.net: no such file"},
       {"DeleteRefused", Operation::kDelete, EPERM, ErrorNumber::kPermissionDenied,
@@ -233,7 +233,8 @@ TEST_F(FilesTest, DeleteRemovesTheFile) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 4, .error = ENOSPC};
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("banner", Site::kWriteBanner);
   ExpectFailure([&] { tree_file.Close(Site::kCloseTreeFile); }, ErrorNumber::kDiskFull,
                 Site::kCloseTreeFile, "net_tree.txt: no space left on device");
@@ -268,7 +269,8 @@ TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
 TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
   file_system_.files["bbslist.net"] = "A\r\n";
   InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   {
     // A handle dropped without Close, as when a failure unwinds past it, leaves its file open.
@@ -300,7 +302,8 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
 
 TEST_F(FilesTest, CloseAllAfterFailurePassesOverAFullDisk) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   files_.CloseAllAfterFailure();
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "rep");

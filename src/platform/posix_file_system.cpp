@@ -121,8 +121,7 @@ int PosixFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<Byt
 int PosixFileSystem::CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   const std::string path(name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   writer = std::make_unique<FdWriter>(fd);
   return 0;

@@ -61,8 +61,7 @@ std::optional<StartFailure> StartProcess() noexcept {
   SetDisposition(SIGXFSZ, SIG_IGN);
   SetDisposition(SIGCHLD, SIG_DFL);
   if (!KeepMemoryReserve()) {
-    return StartFailure{ErrorNumber::kOutOfMemory, Site::kReserveMemory,
-                        "out of memory at start"};
+    return StartFailure{ErrorNumber::kOutOfMemory, Site::kReserveMemory, "out of memory at start"};
   }
   return std::nullopt;
 }
