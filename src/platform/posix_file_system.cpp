@@ -75,8 +75,8 @@ int ClearNonBlocking(int fd) {
   return 0;
 }
 
-// Another run in this directory holds the lock until it ends, and would share the temporary
-// files: the lock is tried, never waited for.
+// A run holds the lock until it ends, so that no second run in the directory shares its
+// temporary files. The lock is tried, never waited for.
 int LockExclusively(int fd) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return kLockedElsewhere;
