@@ -1,6 +1,8 @@
 #include "driver/error_trap.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "text/fields.h"
@@ -22,7 +24,48 @@ std::array<std::string, 4> ErrorLineItems(const Failure& failure) {
           NumberItem(static_cast<std::int64_t>(failure.site()))};
 }
 
+// Text gathered in a fixed block, cut at its end.
+class FixedText {
+ public:
+  void Append(std::string_view text) {
+    const std::size_t take = std::min(text.size(), block_.size() - size_);
+    std::copy_n(text.data(), take, block_.data() + size_);
+    size_ += take;
+  }
+  // A number item: the sign position, the digits and one blank.
+  void AppendNumberItem(std::int64_t value) {
+    Append(value < 0 ? "-" : " ");
+    std::array<char, 24> digits;
+    const std::int64_t magnitude = value < 0 ? -value : value;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    Append(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    Append(" ");
+  }
+  void WriteTo(ByteSink& sink) const { (void)sink.Write(block_.data(), size_); }
+
+ private:
+  std::array<char, 512> block_;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
+
+int TrapFailureWithoutPlatform(ByteSink& out, ByteSink& err, ErrorNumber error_number, Site site,
+                               std::string_view reason) noexcept {
+  FixedText line;
+  line.Append("Error ");
+  line.AppendNumberItem(static_cast<int>(error_number));
+  line.Append(" at Address ");
+  line.AppendNumberItem(static_cast<std::int64_t>(site));
+  line.Append("\n");
+  line.WriteTo(out);
+  FixedText error_stream_line;
+  error_stream_line.Append("net_tree: ");
+  error_stream_line.Append(reason);
+  error_stream_line.Append("\n");
+  error_stream_line.WriteTo(err);
+  return static_cast<int>(error_number);
+}
 
 int TrapFailure(Platform& platform, const Failure& failure) {
   FlushIgnoringFailure(platform.console);

@@ -1,6 +1,9 @@
 // The error trap: the one place where a failure is shown and the run ends.
 #pragma once
 
+#include <string_view>
+
+#include "platform/byte_sink.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
 
@@ -13,5 +16,12 @@ namespace net_tree {
 /// to it, writes "net_tree: <reason>" to standard error, and gives the exit status (the error
 /// number).
 int TrapFailure(Platform& platform, const Failure& failure);
+
+/// The trap for a failure where there is no platform or no memory to count on: at start, or a
+/// memory failure that got past the run's own trap. Writes the same error line, as one line
+/// from the start of a row, to `out` and "net_tree: <reason>" to `err`, allocating nothing, and
+/// gives the exit status.
+int TrapFailureWithoutPlatform(ByteSink& out, ByteSink& err, ErrorNumber error_number, Site site,
+                               std::string_view reason) noexcept;
 
 }  // namespace net_tree

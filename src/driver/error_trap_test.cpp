@@ -47,5 +47,40 @@ TEST(TrapFailureTest, WritesTheErrorLineAsFourPiecesAtTheCurrentPosition) {
   }
 }
 
+// Where there is no platform, the trap writes the same bytes as the console would at the start
+// of a row.
+TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
+  const Failure failures[] = {
+      Failure(ErrorNumber::kOutOfMemory, Site::kReserveMemory, "out of memory at start"),
+      Failure(ErrorNumber::kOutOfStringSpace, Site::kTextMemory, "out of memory for texts"),
+      Failure(ErrorNumber::kFileNotFound, Site::kOpenNullDevice, "/dev/null: cannot be opened"),
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.reason());
+    StringSink out;
+    StringSink err;
+    EXPECT_EQ(TrapFailureWithoutPlatform(out, err, failure.error_number(), failure.site(),
+                                         failure.reason()),
+              static_cast<int>(failure.error_number()));
+
+    StringSink console_out;
+    StringSink console_err;
+    TerminalConsole console(console_out, console_err, 80, /*is_terminal=*/false);
+    MemoryFileSystem file_system;
+    Files files(file_system);
+    MemoryCommandRunner commands;
+    Platform platform{console, files, commands};
+    TrapFailure(platform, failure);
+    EXPECT_EQ(out.text, console_out.text);
+    EXPECT_EQ(err.text, console_err.text);
+  }
+  StringSink out;
+  StringSink err;
+  TrapFailureWithoutPlatform(out, err, ErrorNumber::kOutOfMemory, Site::kReserveMemory,
+                             "out of memory at start");
+  EXPECT_EQ(out.text, "Error  7  at Address  111 \n");
+  EXPECT_EQ(err.text, "net_tree: out of memory at start\n");
+}
+
 }  // namespace
 }  // namespace net_tree

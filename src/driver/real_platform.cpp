@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "driver/command_line.h"
+#include "driver/error_trap.h"
 #include "driver/run.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/posix_platform.h"
+#include "platform/process_start.h"
 #include "platform/terminal.h"
 
 namespace net_tree {
@@ -57,15 +59,29 @@ int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   return RunNetTree(platform, options, out);
 }
 
-}  // namespace
-
-int Main(int argc, char** argv) {
+int AnswerOrRun(int argc, char** argv, ByteSink& out, ByteSink& err) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  FdSink out(STDOUT_FILENO);
-  FdSink err(STDERR_FILENO);
   const CommandLineAnswer answer = AnswerCommandLine(arguments, out, err);
   if (answer.exit_status) return *answer.exit_status;
   return RunOnRealPlatform(answer.run, out, err);
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) noexcept {
+  FdSink out(STDOUT_FILENO);
+  FdSink err(STDERR_FILENO);
+  if (const std::optional<StartFailure> failure = StartProcess()) {
+    return TrapFailureWithoutPlatform(out, err, failure->error_number, failure->site,
+                                      failure->reason);
+  }
+  try {
+    return AnswerOrRun(argc, argv, out, err);
+  } catch (...) {
+    // Only a failed allocation gets this far: before the run's trap exists, or in that trap.
+    return TrapFailureWithoutPlatform(out, err, ErrorNumber::kOutOfStringSpace, Site::kTextMemory,
+                                      "out of memory for texts");
+  }
 }
 
 }  // namespace net_tree

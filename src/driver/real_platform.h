@@ -4,7 +4,8 @@
 
 namespace net_tree {
 
-/// The program: answers the command line, or runs the job on the real platform.
-int Main(int argc, char** argv);
+/// The program: sets up the process, then answers the command line or runs the job on the real
+/// platform. Nothing escapes it: every end is an exit status.
+int Main(int argc, char** argv) noexcept;
 
 }  // namespace net_tree

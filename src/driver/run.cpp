@@ -67,9 +67,11 @@ struct DrawnRun {
 DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
-  // emptied.
+  // emptied. The tree file's lock, held to the end, keeps a second run in this directory away
+  // from the temporary files.
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file = platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
+  OutputFile tree_file =
+      platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
   RunOutput output{platform.console, tree_file};
   std::optional<KeepingReporter> keeping;
   Reporter& reporter =

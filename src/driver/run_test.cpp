@@ -53,6 +53,32 @@ TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
   EXPECT_FALSE(memory.file_system.Exists("net_tree.txt"));
 }
 
+TEST(RunTest, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
+  SortingPlatform memory;
+  memory.file_system.not_regular.insert("bbslist.net");
+  memory.file_system.files["net_tree.txt"] = "old report";
+  EXPECT_EQ(RunNetTree(memory.platform), 75);
+  EXPECT_EQ(memory.console.text, "Error  75  at Address  102 \n");
+  EXPECT_EQ(memory.console.clear_count, 0);
+  EXPECT_EQ(memory.console.error_stream, "net_tree: bbslist.net: not a regular file\n");
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
+}
+
+// Another run holds the tree file: this one stops before it has changed or made any file.
+TEST(RunTest, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = "!EOF\r\n";
+  memory.file_system.files["net_tree.txt"] = "the other run's report";
+  memory.file_system.locked.insert("net_tree.txt");
+  EXPECT_EQ(RunNetTree(memory.platform), 75);
+  EXPECT_EQ(memory.console.text, "Error  75  at Address  110 \n");
+  EXPECT_EQ(memory.console.clear_count, 0);
+  EXPECT_EQ(memory.console.error_stream, "net_tree: net_tree.txt: in use by another run\n");
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], "the other run's report");
+  EXPECT_TRUE(memory.file_system.created.empty());
+  EXPECT_TRUE(memory.file_system.deleted.empty());
+}
+
 TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("5", "0");
@@ -82,6 +108,28 @@ TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
   EXPECT_GE(memory.console.flush_count, 1);
 }
 
+// Links planted under the temporary files' names are replaced, never written through; the tree
+// file, which an operator may publish as a link, is written through its link.
+TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
+  SortingPlatform memory;
+  MemoryFileSystem& file_system = memory.file_system;
+  file_system.files["bbslist.net"] = NodeLine("   1", "", "HST") + "!EOF\r\n";
+  file_system.links["net_tree.txt"] = "published.txt";
+  const std::vector<std::string> temporary_files = {"net_tree.tm0", "net_tree.tm1", "net_tree.tm2",
+                                                    "net_tree.tm3"};
+  for (const std::string& name : temporary_files) {
+    file_system.links[name] = "elsewhere/" + name;
+    file_system.files["elsewhere/" + name] = "precious";
+  }
+  EXPECT_EQ(RunNetTree(memory.platform), 0);
+  EXPECT_EQ(file_system.files["published.txt"], WithCrLf(ConsoleHead() + "\n\xC4   1{H}\n"));
+  for (const std::string& name : temporary_files) {
+    EXPECT_EQ(file_system.files["elsewhere/" + name], "precious") << name;
+    EXPECT_FALSE(file_system.Exists(name)) << name;
+  }
+  EXPECT_EQ(file_system.links.size(), 1u);
+}
+
 TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
@@ -104,9 +152,9 @@ TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
 // Memory for a text that runs out anywhere reaches the trap as error 14.
 class FileSystemOutOfMemory : public MemoryFileSystem {
  public:
-  int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override {
+  int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override {
     if (name == "net_tree.tm0") throw std::bad_alloc();
-    return MemoryFileSystem::CreateForWriting(name, writer);
+    return MemoryFileSystem::CreateFresh(name, writer);
   }
 };
 

@@ -34,7 +34,7 @@ std::string NodeDumpLine(const Entry& entry) {
 }
 
 void WriteNodeDump(Files& files, const NodeTable& table) {
-  OutputFile dump = files.CreateForWriting(kNodeDumpName, Site::kCreateNodeDump);
+  OutputFile dump = files.CreateFresh(kNodeDumpName, Site::kCreateNodeDump);
   std::string line;
   line.reserve(kDumpLineRoom);
   for (std::int16_t index = 1; index <= table.count(); ++index) {

@@ -35,7 +35,10 @@ enum class Site : std::uint32_t {
   kCloseNodeList = 106,
   kCloseTreeFile = 107,
   kFlushConsole = 108,
-  kTextMemory = 109,  // memory ran out while building a text, anywhere
+  kTextMemory = 109,      // memory ran out while building a text, anywhere
+  kLockTreeFile = 110,    // another process holds the tree file's lock
+  kReserveMemory = 111,   // no memory for the reserve that a failure is reported with, at start
+  kOpenNullDevice = 112,  // /dev/null for a closed standard descriptor, at start
   // Driver, for the options of the command line.
   kEnterDirectory = 120,
   kWriteDocument = 121,
@@ -59,6 +62,7 @@ enum class Site : std::uint32_t {
   kCloseRouteKeys = 315,
   kRunSort = 316,
   kDeleteRouteKeys = 317,
+  kCreateSortedRoutes = 318,  // the sort's output file, made before the sort runs
   kOpenSortedRoutes = 321,
   kCreateTreeLineFile = 322,
   kReadSortedRoute = 323,

@@ -1,6 +1,6 @@
 // Raw byte files in the current directory, and the choice of that directory: the part of the file
 // service that differs between the real disk and the in-memory test double. Errors come back as
-// errno values.
+// errno values, or as one of the two refusals below that have no errno value of their own.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,11 @@
 #include <string_view>
 
 namespace net_tree {
+
+/// A FIFO, a device or a socket where a file was to be read. (errno values are all above 0.)
+inline constexpr int kNotARegularFile = -1;
+/// Another process holds the lock of the file.
+inline constexpr int kLockedElsewhere = -2;
 
 class ByteReader {
  public:
@@ -29,11 +34,19 @@ class ByteWriter {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Returns 0 and sets `reader`, or returns an errno value. A directory is refused (EISDIR).
+  /// Opens an existing regular file, following a symbolic link, without ever waiting. Returns 0
+  /// and sets `reader`, or returns an error: a directory is EISDIR, a FIFO, a device or a socket
+  /// kNotARegularFile.
   virtual int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
-  /// Creates the file or empties an existing one. Returns 0 and sets `writer`, or an errno value.
+  /// The file a run publishes, which may be a symbolic link or a device such as /dev/null:
+  /// opens it for writing without waiting, creating it when missing, takes an exclusive lock on
+  /// it that lasts until the writer is closed, and only then empties it. Returns 0 and sets
+  /// `writer`, or an error; kLockedElsewhere leaves the file as it was.
   virtual int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
-  /// Returns 0 or an errno value.
+  /// A file of the program's own: removes whatever has the name, without following it, and
+  /// creates a new empty file there. Returns 0 and sets `writer`, or an errno value.
+  virtual int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
+  /// Removes the name (a link itself, not what it points to). Returns 0 or an errno value.
   virtual int Delete(std::string_view name) = 0;
   /// Makes the directory `path` (relative to the current one) the current directory, where
   /// every later name lies. Returns 0 or an errno value.

@@ -16,9 +16,13 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 
-Failure FileFailure(std::string_view name, int errno_value, Site site) {
-  return Failure(ErrorNumberForErrno(errno_value), site,
-                 std::string(name) + ": " + DescribeErrno(errno_value));
+// `error` is an errno value or kNotARegularFile.
+Failure FileFailure(std::string_view name, int error, Site site) {
+  if (error == kNotARegularFile) {
+    return Failure(ErrorNumber::kPermissionDenied, site,
+                   std::string(name) + ": not a regular file");
+  }
+  return Failure(ErrorNumberForErrno(error), site, std::string(name) + ": " + DescribeErrno(error));
 }
 
 }  // namespace
@@ -134,15 +138,25 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   return InputFile(Track(std::move(file)));
 }
 
-OutputFile Files::CreateForWriting(std::string_view name, Site site) {
+OutputFile Files::CreateForWriting(std::string_view name, Site site, Site lock_site) {
   auto file = std::make_shared<OpenFile>();
   file->name = name;
-  if (const int error = file_system_.CreateForWriting(name, file->writer); error != 0) {
+  const int error = file_system_.CreateForWriting(name, file->writer);
+  if (error == kLockedElsewhere) {
+    throw Failure(ErrorNumber::kPermissionDenied, lock_site,
+                  std::string(name) + ": in use by another run");
+  }
+  if (error != 0) throw FileFailure(name, error, site);
+  return OutputFor(std::move(file));
+}
+
+OutputFile Files::CreateFresh(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.CreateFresh(name, file->writer); error != 0) {
     throw FileFailure(name, error, site);
   }
-  // Room for a whole batch and the line that completes it, so that gathering copies nothing.
-  file->unwritten.reserve(kFlushThreshold + kBatchSlack);
-  return OutputFile(Track(std::move(file)));
+  return OutputFor(std::move(file));
 }
 
 void Files::Delete(std::string_view name, Site site) {
@@ -164,6 +178,12 @@ void Files::EnterDirectory(std::string_view path, Site site) {
 void Files::CloseAllAfterFailure() noexcept {
   for (const std::shared_ptr<OpenFile>& file : open_files_) (void)file->Close();
   open_files_.clear();
+}
+
+OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
+  // Room for a whole batch and the line that completes it, so that gathering copies nothing.
+  file->unwritten.reserve(kFlushThreshold + kBatchSlack);
+  return OutputFile(Track(std::move(file)));
 }
 
 // Files closed by their handles are forgotten here, so that the list holds a few files at most.

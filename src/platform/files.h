@@ -83,9 +83,17 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
+  /// Opens an existing regular file; a FIFO, a device or a socket is Failure kPermissionDenied
+  /// "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
-  /// Creates the file, or empties an existing one.
-  OutputFile CreateForWriting(std::string_view name, Site site);
+  /// The file a run publishes: creates it or empties an existing one (a link is followed, a
+  /// device written as it is), holding an exclusive lock on it until it is closed. A file that
+  /// another process holds locked is Failure kPermissionDenied "<name>: in use by another run"
+  /// at `lock_site`, and is left as it was.
+  OutputFile CreateForWriting(std::string_view name, Site site, Site lock_site);
+  /// A file of the program's own: whatever has the name is removed, not followed, and a new
+  /// empty file takes its place.
+  OutputFile CreateFresh(std::string_view name, Site site);
   void Delete(std::string_view name, Site site);
   /// Makes `path` the current directory, in which every later name lies.
   void EnterDirectory(std::string_view path, Site site);
@@ -95,6 +103,7 @@ class Files {
 
  private:
   std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);
+  OutputFile OutputFor(std::shared_ptr<OpenFile> file);
 
   FileSystem& file_system_;
   std::vector<std::shared_ptr<OpenFile>> open_files_;  // and some already closed by their handle

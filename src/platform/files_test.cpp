@@ -20,7 +20,7 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, WrittenLinesEndWithCrLf) {
-  OutputFile out = files_.CreateForWriting("out.txt", Site::kCreateNodeDump);
+  OutputFile out = files_.CreateFresh("out.txt", Site::kCreateNodeDump);
   out.WriteLine("one", Site::kWriteNodeDump);
   out.Write("tw", Site::kWriteNodeDump);
   out.Write("o", Site::kWriteNodeDump);
@@ -32,12 +32,12 @@ TEST_F(FilesTest, WrittenLinesEndWithCrLf) {
 
 TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
   file_system_.files["out.txt"] = "old";
-  files_.CreateForWriting("out.txt", Site::kCreateRouteKeys).Close(Site::kCloseRouteKeys);
+  files_.CreateFresh("out.txt", Site::kCreateRouteKeys).Close(Site::kCloseRouteKeys);
   EXPECT_EQ(file_system_.files.at("out.txt"), "");
 }
 
 TEST_F(FilesTest, WrittenFileReadsBackLineByLine) {
-  OutputFile out = files_.CreateForWriting("net_tree.tm3", Site::kCreateTreeLineFile);
+  OutputFile out = files_.CreateFresh("net_tree.tm3", Site::kCreateTreeLineFile);
   out.WriteLine("    1", Site::kWriteTreeLineFile);
   out.WriteLine("", Site::kWriteTreeLineFile);
   out.WriteLine(" \xC3\xC4\xC4  2", Site::kWriteTreeLineFile);
@@ -98,7 +98,7 @@ TEST_F(FilesTest, HandlesOfOneFileAndOfTwoFilesStayApart) {
   EXPECT_EQ(moved.name(), "a");
 }
 
-enum class Operation { kOpen, kCreate, kDelete, kEnterDirectory };
+enum class Operation { kOpen, kCreate, kCreateFresh, kDelete, kEnterDirectory };
 
 struct RefusalCase {
   const char* name;
@@ -117,12 +117,18 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
        "bbslist.net: is a directory"},
       {"OpenTooMany", Operation::kOpen, EMFILE, ErrorNumber::kTooManyFiles,
        "bbslist.net: too many open files"},
+      {"OpenNotRegular", Operation::kOpen, kNotARegularFile, ErrorNumber::kPermissionDenied,
+       "bbslist.net: not a regular file"},
       {"CreateRefused", Operation::kCreate, EACCES, ErrorNumber::kPermissionDenied,
        "bbslist.net: permission denied"},
       {"CreateDiskFull", Operation::kCreate, ENOSPC, ErrorNumber::kDiskFull,
        "bbslist.net: no space left on device"},
       {"CreateTooMany", Operation::kCreate, ENFILE, ErrorNumber::kTooManyFiles,
        "bbslist.net: too many open files"},
+      {"CreateFreshRefused", Operation::kCreateFresh, EACCES, ErrorNumber::kPermissionDenied,
+       "bbslist.net: permission denied"},
+      {"CreateFreshOverADirectory", Operation::kCreateFresh, EISDIR, ErrorNumber::kPermissionDenied,
+       "bbslist.net: is a directory"},
       {"DeleteMissing", Operation::kDelete, 0, ErrorNumber::kFileNotFound,
        "bbslist.net: no such file"},
       {"DeleteRefused", Operation::kDelete, EPERM, ErrorNumber::kPermissionDenied,
@@ -153,7 +159,10 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
           files.OpenForReading(name, Site::kOpenNodeList);
           break;
         case Operation::kCreate:
-          files.CreateForWriting(name, Site::kOpenNodeList);
+          files.CreateForWriting(name, Site::kOpenNodeList, Site::kLockTreeFile);
+          break;
+        case Operation::kCreateFresh:
+          files.CreateFresh(name, Site::kOpenNodeList);
           break;
         case Operation::kDelete:
           files.Delete(name, Site::kOpenNodeList);
@@ -167,6 +176,65 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
   }
 }
 
+TEST_F(FilesTest, TreeFileLockedElsewhereIsRefusedAndLeftAsItWas) {
+  file_system_.files["net_tree.txt"] = "old report";
+  file_system_.locked.insert("net_tree.txt");
+  ExpectFailure(
+      [&] { files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile); },
+      ErrorNumber::kPermissionDenied, Site::kLockTreeFile, "net_tree.txt: in use by another run");
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "old report");
+  EXPECT_TRUE(file_system_.created.empty());
+}
+
+// A second run on the same files finds the lock taken until the first run's file is closed,
+// by its handle or by the error trap.
+TEST_F(FilesTest, LockLastsUntilTheFileIsClosed) {
+  Files second_run(file_system_);
+  const auto second_run_creates = [&] {
+    second_run.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile)
+        .Close(Site::kCloseTreeFile);
+  };
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  tree_file.WriteLine("first run", Site::kWriteBanner);
+  ExpectFailure(second_run_creates, ErrorNumber::kPermissionDenied, Site::kLockTreeFile,
+                "net_tree.txt: in use by another run");
+  tree_file.Close(Site::kCloseTreeFile);
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "first run\r\n");
+  EXPECT_NO_THROW(second_run_creates());
+
+  OutputFile failed_run_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  ExpectFailure(second_run_creates, ErrorNumber::kPermissionDenied, Site::kLockTreeFile,
+                "net_tree.txt: in use by another run");
+  files_.CloseAllAfterFailure();
+  EXPECT_NO_THROW(second_run_creates());
+}
+
+// The tree file may be published as a link, which is written through; a temporary file's name
+// with a link planted on it gets a file of the program's own, and the link's target stays.
+TEST_F(FilesTest, TreeFileFollowsALinkAndAFreshFileReplacesOne) {
+  file_system_.links["net_tree.txt"] = "published/report.txt";
+  file_system_.links["net_tree.tm0"] = "precious";
+  file_system_.files["precious"] = "keep me";
+  file_system_.not_regular.insert("net_tree.tm1");
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  tree_file.WriteLine("report", Site::kWriteBanner);
+  tree_file.Close(Site::kCloseTreeFile);
+  for (const char* name : {"net_tree.tm0", "net_tree.tm1"}) {
+    OutputFile own = files_.CreateFresh(name, Site::kCreateNodeDump);
+    own.WriteLine("own", Site::kWriteNodeDump);
+    own.Close(Site::kCloseNodeDump);
+  }
+  EXPECT_EQ(file_system_.files.at("published/report.txt"), "report\r\n");
+  EXPECT_EQ(file_system_.files.at("precious"), "keep me");
+  EXPECT_EQ(file_system_.files.at("net_tree.tm0"), "own\r\n");
+  EXPECT_EQ(file_system_.files.at("net_tree.tm1"), "own\r\n");
+  EXPECT_EQ(file_system_.links.size(), 1u);
+  EXPECT_TRUE(file_system_.not_regular.empty());
+}
+
 TEST_F(FilesTest, DeleteRemovesTheFile) {
   file_system_.files["net_tree.tm0"] = "x";
   files_.Delete("net_tree.tm0", Site::kDeleteNodeDump);
@@ -176,7 +244,8 @@ TEST_F(FilesTest, DeleteRemovesTheFile) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 4, .error = ENOSPC};
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("banner", Site::kWriteBanner);
   ExpectFailure([&] { tree_file.Close(Site::kCloseTreeFile); }, ErrorNumber::kDiskFull,
                 Site::kCloseTreeFile, "net_tree.txt: no space left on device");
@@ -189,7 +258,7 @@ TEST_F(FilesTest, DiskFullSurfacesAtClose) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtTheWriteThatFlushes) {
   file_system_.write_faults["net_tree.tm1"] = {.limit = 10, .error = ENOSPC};
-  OutputFile keys = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
+  OutputFile keys = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   const std::string key(100, ' ');
   ExpectFailure(
       [&] {
@@ -200,7 +269,7 @@ TEST_F(FilesTest, DiskFullSurfacesAtTheWriteThatFlushes) {
 }
 
 TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
-  OutputFile big = files_.CreateForWriting("big.txt", Site::kCreateNodeDump);
+  OutputFile big = files_.CreateFresh("big.txt", Site::kCreateNodeDump);
   const std::string text(1000, 'x');
   for (int i = 0; i < 200; ++i) big.Write(text, Site::kWriteNodeDump);
   EXPECT_GT(file_system_.files.at("big.txt").size(), 0u);
@@ -211,15 +280,16 @@ TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
 TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
   file_system_.files["bbslist.net"] = "A\r\n";
   InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   {
     // A handle dropped without Close, as when a failure unwinds past it, leaves its file open.
-    OutputFile tree_lines = files_.CreateForWriting("net_tree.tm3", Site::kCreateTreeLineFile);
+    OutputFile tree_lines = files_.CreateFresh("net_tree.tm3", Site::kCreateTreeLineFile);
     tree_lines.WriteLine("tree line", Site::kWriteTreeLineFile);
   }
   EXPECT_EQ(file_system_.files.at("net_tree.tm3"), "");
-  OutputFile closed = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
+  OutputFile closed = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   closed.Close(Site::kCloseRouteKeys);
 
   files_.CloseAllAfterFailure();
@@ -234,7 +304,7 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
   // The text alone reaches the 64 KiB batch and fits the disk; its line end follows at closing,
   // where the full disk shows.
   file_system_.write_faults["net_tree.tm1"] = {.limit = 64 * 1024, .error = ENOSPC};
-  OutputFile keys = files_.CreateForWriting("net_tree.tm1", Site::kCreateRouteKeys);
+  OutputFile keys = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   keys.WriteLine(std::string(64 * 1024, 'k'), Site::kWriteRouteKey);
   ExpectFailure([&] { keys.Close(Site::kCloseRouteKeys); }, ErrorNumber::kDiskFull,
                 Site::kCloseRouteKeys, "net_tree.tm1: no space left on device");
@@ -243,7 +313,8 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
 
 TEST_F(FilesTest, CloseAllAfterFailurePassesOverAFullDisk) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file =
+      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   files_.CloseAllAfterFailure();
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "rep");
@@ -264,6 +335,7 @@ class UnreadableFileSystem : public FileSystem {
     return 0;
   }
   int CreateForWriting(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
+  int CreateFresh(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
   int Delete(std::string_view) override { return EROFS; }
   int EnterDirectory(std::string_view) override { return EIO; }
 };

@@ -26,8 +26,12 @@ class MemoryReader : public ByteReader {
 
 class MemoryWriter : public ByteWriter {
  public:
-  MemoryWriter(MemoryFileSystem& file_system, std::string name)
-      : file_system_(file_system), name_(std::move(name)) {}
+  // `locked` when the writer holds the file's lock, which it lets go when it is closed.
+  MemoryWriter(MemoryFileSystem& file_system, std::string name, bool locked)
+      : file_system_(file_system), name_(std::move(name)), locked_(locked) {}
+  ~MemoryWriter() override { Unlock(); }
+  MemoryWriter(const MemoryWriter&) = delete;
+  MemoryWriter& operator=(const MemoryWriter&) = delete;
 
   int Write(const char* data, std::size_t size) override {
     std::string& content = file_system_.files[name_];
@@ -43,12 +47,32 @@ class MemoryWriter : public ByteWriter {
     return fault->second.error;
   }
 
-  int Close() override { return 0; }
+  int Close() override {
+    Unlock();
+    return 0;
+  }
 
  private:
+  void Unlock() {
+    if (locked_) file_system_.locked.erase(name_);
+    locked_ = false;
+  }
+
   MemoryFileSystem& file_system_;
   std::string name_;
+  bool locked_;
 };
+
+// Where a name leads through its links; a loop of links ends where it closes.
+std::string Resolve(const MemoryFileSystem& file_system, std::string_view name) {
+  std::string target(name);
+  for (std::size_t hops = 0; hops <= file_system.links.size(); ++hops) {
+    const auto link = file_system.links.find(target);
+    if (link == file_system.links.end()) break;
+    target = link->second;
+  }
+  return target;
+}
 
 // Returns the injected errno value for `name` and forgets it, or 0.
 int TakeInjectedError(std::map<std::string, int, std::less<>>& errors, std::string_view name) {
@@ -63,7 +87,9 @@ int TakeInjectedError(std::map<std::string, int, std::less<>>& errors, std::stri
 
 int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
   if (const int error = TakeInjectedError(open_errors, name); error != 0) return error;
-  const auto file = files.find(name);
+  const std::string target = Resolve(*this, name);
+  if (not_regular.contains(target)) return kNotARegularFile;
+  const auto file = files.find(target);
   if (file == files.end()) return ENOENT;
   reader = std::make_unique<MemoryReader>(file->second);
   return 0;
@@ -71,18 +97,31 @@ int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<Byte
 
 int MemoryFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
-  files[std::string(name)].clear();
+  std::string target = Resolve(*this, name);
+  if (locked.contains(target)) return kLockedElsewhere;
+  files[target].clear();
+  locked.insert(target);
   created.emplace_back(name);
-  writer = std::make_unique<MemoryWriter>(*this, std::string(name));
+  writer = std::make_unique<MemoryWriter>(*this, std::move(target), /*locked=*/true);
+  return 0;
+}
+
+int MemoryFileSystem::CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
+  if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
+  std::string own(name);
+  links.erase(own);
+  not_regular.erase(own);
+  files[own].clear();
+  created.push_back(own);
+  writer = std::make_unique<MemoryWriter>(*this, std::move(own), /*locked=*/false);
   return 0;
 }
 
 int MemoryFileSystem::Delete(std::string_view name) {
   if (const int error = TakeInjectedError(delete_errors, name); error != 0) return error;
-  const auto file = files.find(name);
-  if (file == files.end()) return ENOENT;
-  files.erase(file);
-  deleted.emplace_back(name);
+  const std::string own(name);
+  if (links.erase(own) + not_regular.erase(own) + files.erase(own) == 0) return ENOENT;
+  deleted.push_back(own);
   return 0;
 }
 

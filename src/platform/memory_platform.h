@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,20 +41,34 @@ class MemoryConsole : public Console {
   int flush_count = 0;
 };
 
-/// Files held in a map by name. Failures are injected by errno value per file name.
+/// Files held in a map by name, with symbolic links, files of other kinds and locks as far as
+/// the program meets them. Failures are injected by errno value per file name.
 class MemoryFileSystem : public FileSystem {
  public:
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
   /// Records the directory; the files stay the same map.
   int EnterDirectory(std::string_view path) override;
 
-  bool Exists(std::string_view name) const { return files.find(name) != files.end(); }
+  /// A regular file, a link or a file of another kind by that name.
+  bool Exists(std::string_view name) const {
+    return files.contains(name) || links.contains(name) || not_regular.contains(name);
+  }
 
-  /// File contents by name; a write lands in the map as it is made.
+  /// Regular file contents by name; a write lands in the map as it is made.
   std::map<std::string, std::string, std::less<>> files;
-  /// errno values returned by the next OpenForReading / CreateForWriting / Delete of a name.
+  /// Symbolic links: name to the name they point to, which need not exist. Reading and
+  /// CreateForWriting follow them; CreateFresh and Delete act on the link itself.
+  std::map<std::string, std::string, std::less<>> links;
+  /// Names of a FIFO, a device or a socket: they hold no content and are not read.
+  std::set<std::string, std::less<>> not_regular;
+  /// Names whose lock is held: by a writer of CreateForWriting until it closes, or by another
+  /// process when a test puts the name here.
+  std::set<std::string, std::less<>> locked;
+  /// errno values returned by the next OpenForReading / CreateForWriting or CreateFresh /
+  /// Delete of a name.
   std::map<std::string, int, std::less<>> open_errors;
   std::map<std::string, int, std::less<>> create_errors;
   std::map<std::string, int, std::less<>> delete_errors;
@@ -65,7 +80,7 @@ class MemoryFileSystem : public FileSystem {
     int error = 0;
   };
   std::map<std::string, WriteFault, std::less<>> write_faults;
-  /// Names in the order they were created or deleted.
+  /// Names in the order they were created (by either create) or deleted.
   std::vector<std::string> created;
   std::vector<std::string> deleted;
   /// Paths entered, in order.

@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,29 +61,67 @@ class FdWriter : public ByteWriter {
   int fd_;
 };
 
+// Closes `fd`, which an open that did not succeed leaves behind, and gives `error`.
+int CloseAndGive(int fd, int error) {
+  ::close(fd);
+  return error;
+}
+
+// O_NONBLOCK only keeps the open from waiting (for the writer or reader of a FIFO); reads and
+// writes wait as usual.
+int ClearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  return 0;
+}
+
+// A run holds the lock until it ends, so that no second run in the directory shares its
+// temporary files. The lock is tried, never waited for.
+int LockExclusively(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return kLockedElsewhere;
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int PosixFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
   const std::string path(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Opening a socket, or a device whose unit is missing, gives ENXIO.
+  if (fd < 0) return errno == ENXIO ? kNotARegularFile : errno;
   struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  if (S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
+  if (::fstat(fd, &status) != 0) return CloseAndGive(fd, errno);
+  if (S_ISDIR(status.st_mode)) return CloseAndGive(fd, EISDIR);
+  if (!S_ISREG(status.st_mode)) return CloseAndGive(fd, kNotARegularFile);
+  if (const int error = ClearNonBlocking(fd); error != 0) return CloseAndGive(fd, error);
   reader = std::make_unique<FdReader>(fd);
   return 0;
 }
 
+// Opened without O_TRUNC, so that a file whose lock another run holds is left as it is. A FIFO
+// without a reader fails at once (ENXIO); a device is written as it is, without emptying.
 int PosixFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   const std::string path(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  if (const int error = LockExclusively(fd); error != 0) return CloseAndGive(fd, error);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return CloseAndGive(fd, errno);
+  if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) return CloseAndGive(fd, errno);
+  if (const int error = ClearNonBlocking(fd); error != 0) return CloseAndGive(fd, error);
+  writer = std::make_unique<FdWriter>(fd);
+  return 0;
+}
+
+// Whatever was planted under the name (a link, a FIFO, someone else's file) is unlinked, not
+// followed, and O_EXCL makes sure that the file opened is the one just created.
+int PosixFileSystem::CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
+  const std::string path(name);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   writer = std::make_unique<FdWriter>(fd);
   return 0;

@@ -8,11 +8,12 @@
 
 namespace net_tree {
 
-/// Files in the current directory, through open/read/write/close/unlink.
+/// Files in the current directory, through open/read/write/close/unlink and flock.
 class PosixFileSystem : public FileSystem {
  public:
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
   /// Changes the process's current directory, so that the commands it runs work there too.
   int EnterDirectory(std::string_view path) override;

@@ -1,10 +1,15 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +63,7 @@ TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
   EXPECT_EQ(file_system.OpenForReading("bbslist.net", reader), EISDIR);
   EXPECT_EQ(reader, nullptr);
   EXPECT_EQ(file_system.CreateForWriting("bbslist.net", writer), EISDIR);
+  EXPECT_EQ(file_system.CreateFresh("bbslist.net", writer), EISDIR);
   EXPECT_EQ(writer, nullptr);
 }
 
@@ -74,6 +80,121 @@ TEST_F(PosixFileSystemTest, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
   EXPECT_EQ(writer->Close(), 0);
   EXPECT_EQ(ReadFile("bbslist.net"), "in list");
   EXPECT_EQ(ReadFile(directory_ / "list" / "net_tree.txt"), "");
+}
+
+// Writes `text` to a new file through `create` and closes it.
+template <typename Create>
+void WriteThrough(Create create, const char* text) {
+  std::unique_ptr<ByteWriter> writer;
+  ASSERT_EQ(create(writer), 0);
+  EXPECT_EQ(writer->Write(text, std::char_traits<char>::length(text)), 0);
+  EXPECT_EQ(writer->Close(), 0);
+}
+
+// Each kind of name that can be planted where a temporary file goes is replaced by a file of
+// the program's own; what it pointed to, or shared its content with, is left alone, and the
+// open never waits.
+TEST_F(PosixFileSystemTest, FreshFileReplacesWhateverHadTheName) {
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  WriteFile("elsewhere/target", "precious");
+  struct Planted {
+    const char* name;
+    int (*plant)(const char* name);
+  };
+  const Planted planted[] = {
+      {"symbolic link", [](const char* name) { return symlink("elsewhere/target", name); }},
+      {"dangling link", [](const char* name) { return symlink("elsewhere/new", name); }},
+      {"hard link", [](const char* name) { return link("elsewhere/target", name); }},
+      {"FIFO", [](const char* name) { return mkfifo(name, 0644); }},
+      {"read-only file",
+       [](const char* name) {
+         const int fd = open(name, O_WRONLY | O_CREAT, 0444);
+         return fd < 0 ? -1 : close(fd);
+       }},
+  };
+  PosixFileSystem file_system;
+  for (const Planted& p : planted) {
+    SCOPED_TRACE(p.name);
+    ASSERT_EQ(p.plant("net_tree.tm1"), 0);
+    WriteThrough([&](auto& writer) { return file_system.CreateFresh("net_tree.tm1", writer); },
+                 "own");
+    struct stat status {};
+    ASSERT_EQ(lstat("net_tree.tm1", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_nlink, 1u);
+    EXPECT_EQ(ReadFile("net_tree.tm1"), "own");
+    EXPECT_EQ(ReadFile("elsewhere/target"), "precious");
+    EXPECT_EQ(ReadFile("elsewhere/new"), "(missing)");
+    ASSERT_EQ(file_system.Delete("net_tree.tm1"), 0);
+  }
+}
+
+// An operator may publish the tree file as a link to a file elsewhere, or send it to a device.
+TEST_F(PosixFileSystemTest, TreeFileIsWrittenThroughALinkAndToADevice) {
+  ASSERT_EQ(mkdir("published", 0755), 0);
+  WriteFile("published/report.txt", "last week's report");
+  ASSERT_EQ(symlink("published/report.txt", "net_tree.txt"), 0);
+  PosixFileSystem file_system;
+  WriteThrough([&](auto& writer) { return file_system.CreateForWriting("net_tree.txt", writer); },
+               "new");
+  EXPECT_EQ(ReadFile("published/report.txt"), "new");
+
+  ASSERT_EQ(unlink("net_tree.txt"), 0);
+  ASSERT_EQ(symlink("/dev/null", "net_tree.txt"), 0);
+  WriteThrough([&](auto& writer) { return file_system.CreateForWriting("net_tree.txt", writer); },
+               "gone");
+}
+
+TEST_F(PosixFileSystemTest, TreeFileLockedElsewhereIsLeftAsItWasUntilTheLockGoes) {
+  WriteFile("net_tree.txt", "the other run's report");
+  const int other_run = open("net_tree.txt", O_RDONLY);
+  ASSERT_GE(other_run, 0);
+  ASSERT_EQ(flock(other_run, LOCK_EX), 0);
+  PosixFileSystem file_system;
+  std::unique_ptr<ByteWriter> writer;
+  EXPECT_EQ(file_system.CreateForWriting("net_tree.txt", writer), kLockedElsewhere);
+  EXPECT_EQ(writer, nullptr);
+  EXPECT_EQ(ReadFile("net_tree.txt"), "the other run's report");
+
+  close(other_run);
+  ASSERT_EQ(file_system.CreateForWriting("net_tree.txt", writer), 0);
+  EXPECT_EQ(ReadFile("net_tree.txt"), "");
+  // Held while the writer is open: another open of the file cannot take it.
+  const int next_run = open("net_tree.txt", O_RDONLY);
+  ASSERT_GE(next_run, 0);
+  EXPECT_NE(flock(next_run, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(flock(next_run, LOCK_EX | LOCK_NB), 0);
+  close(next_run);
+}
+
+TEST_F(PosixFileSystemTest, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {
+  ASSERT_EQ(mkfifo("net_tree.txt", 0644), 0);
+  PosixFileSystem file_system;
+  std::unique_ptr<ByteWriter> writer;
+  EXPECT_EQ(file_system.CreateForWriting("net_tree.txt", writer), ENXIO);
+}
+
+// A FIFO, a device or a socket is refused at once, without waiting for a writer or reading
+// what a device would give without end.
+TEST_F(PosixFileSystemTest, OnlyARegularFileIsRead) {
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "device"), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket");
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  PosixFileSystem file_system;
+  for (const char* name : {"fifo", "device", "socket"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<ByteReader> reader;
+    EXPECT_EQ(file_system.OpenForReading(name, reader), kNotARegularFile);
+    EXPECT_EQ(reader, nullptr);
+  }
+  close(listener);
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyFileCannotBeCreated) {

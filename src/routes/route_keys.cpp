@@ -116,12 +116,15 @@ std::vector<std::string> RouteKeys(const NodeTable& table) {
 void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table) {
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);
-  OutputFile key_file = platform.files.CreateForWriting(kRouteKeyFile, Site::kCreateRouteKeys);
+  OutputFile key_file = platform.files.CreateFresh(kRouteKeyFile, Site::kCreateRouteKeys);
   RouteKeyBuilder keys(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
     key_file.WriteLine(keys.KeyOf(index), Site::kWriteRouteKey);
   }
   key_file.Close(Site::kCloseRouteKeys);
+  // The shell's redirection then opens the program's own empty file, whatever had its name.
+  platform.files.CreateFresh(kSortedRouteFile, Site::kCreateSortedRoutes)
+      .Close(Site::kCreateSortedRoutes);
   platform.commands.Run(kSortCommand, Site::kRunSort);
   platform.files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
 }

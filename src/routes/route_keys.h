@@ -21,7 +21,8 @@ std::string RouteKey(const NodeTable& table, std::int16_t index);
 std::vector<std::string> RouteKeys(const NodeTable& table);
 
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
-/// "net_tree.tm1", runs the sort command and deletes "net_tree.tm1".
+/// "net_tree.tm1", makes "net_tree.tm2" anew and empty for the sort command's output, runs the
+/// sort command and deletes "net_tree.tm1".
 void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table);
 
 }  // namespace net_tree

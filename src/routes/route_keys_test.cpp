@@ -115,8 +115,9 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   const NodeTable table;
   WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
   const MemoryFileSystem& file_system = memory.file_system;
-  EXPECT_EQ(file_system.created,
-            (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
+  // The sorted route file is made by the program before the sort's redirection opens it.
+  EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
+                                                           "net_tree.tm2", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);

@@ -201,7 +201,7 @@ std::vector<std::string> TransformAndLoadRoutes(Files& files) {
   InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
-  OutputFile tree_line_file = files.CreateForWriting(kTreeLineFile, Site::kCreateTreeLineFile);
+  OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
   const PackedLines sorted_keys = ReadAllLines(sorted_routes, Site::kReadSortedRoute);
   WriteTreeLines(tree_line_file, TransformSortedKeys(sorted_keys));
   tree_line_file.Close(Site::kCloseTreeLineFileOut);

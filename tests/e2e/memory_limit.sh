@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs net_tree on the sample under a range of address-space limits (ulimit -v). Near the point
-# where the program can no longer load, its table allocation fails (error 7) and, a little above,
-# the memory for a text (error 14). Where that point lies depends on the libraries, so the limit is
-# swept: every run must end in one of the known ways, and both errors must show up.
+# Runs net_tree on the sample under a sweep of address-space limits (ulimit -v) from 1 MiB to
+# 16 MiB. Near the point where the program can no longer load, its start-up reserve or its table
+# allocation fails (error 7) and, a little above, the memory for a text (error 14). Where those
+# points lie depends on the libraries and on how they are linked, so every run must end in one of
+# the known ways: status 0 with the tree of a run without a limit, an error line with its own
+# number after a prefix of that run's tree file, or the loader's own failure (127) before any
+# output. An abort or any other signal fails the sweep.
 set -u
 binary=$1
 sample=$2
@@ -11,33 +14,53 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/run"
 cd "$scratch/run" || exit 1
 
+# Runs net_tree in the run directory under the limit $1 (KiB, or "unlimited"); leaves its exit
+# status in $status.
+run_under_limit() {
+  rm -f net_tree.*
+  cp "$sample" bbslist.net
+  # The inner shell waits for net_tree, so that its own notice of a signal goes nowhere.
+  timeout 10 bash -c "unset COLUMNS; ulimit -v $1; '$binary' >'$scratch/stdout' 2>'$scratch/stderr' </dev/null
+           echo \$? >'$scratch/status'" 2>/dev/null </dev/null
+  status=$(cat "$scratch/status" 2>/dev/null || echo "none (timed out)")
+}
+
+run_under_limit unlimited
+[ "$status" -eq 0 ] || { echo "the run without a limit gave $status"; exit 1; }
+cp net_tree.txt "$scratch/reference.txt"
+
+is_prefix_of_reference() {
+  [ ! -e net_tree.txt ] || cmp -s net_tree.txt <(head -c "$(stat -c %s net_tree.txt)" "$scratch/reference.txt")
+}
+
 seen_7=0
 seen_14=0
 failures=0
-for limit in $(seq 1500 25 9000); do
-  rm -f net_tree.*
-  cp "$sample" bbslist.net
-  # The inner shell waits for net_tree, so that its own notice of an abort goes nowhere.
-  bash -c "unset COLUMNS; ulimit -v $limit; '$binary' >'$scratch/stdout' 2>'$scratch/stderr' </dev/null
-           echo \$? >'$scratch/status'" 2>/dev/null </dev/null
-  status=$(cat "$scratch/status")
+fail() {
+  echo "limit $limit: $*"
+  failures=$((failures + 1))
+}
+for limit in $(seq 1024 16 16384); do
+  run_under_limit "$limit"
   last_line=$(tail -n 1 "$scratch/stdout")
   case $status in
-    0) ;;
+    0)
+      cmp -s net_tree.txt "$scratch/reference.txt" || fail "status 0 with another tree file" ;;
     7)
-      [ "$last_line" == "Error  7  at Address  101 " ] || { echo "limit $limit: 7 with [$last_line]"; failures=$((failures + 1)); }
+      [[ "$last_line" =~ ^"Error  7  at Address  "(101|111|330)" "$ ]] || fail "7 with [$last_line]"
       seen_7=1 ;;
     14)
-      [ "$last_line" == "Error  14  at Address  109 " ] || { echo "limit $limit: 14 with [$last_line]"; failures=$((failures + 1)); }
+      [ "$last_line" == "Error  14  at Address  109 " ] || fail "14 with [$last_line]"
       seen_14=1 ;;
     73) # starting the shell for the sort step needs memory too
       grep -q "^net_tree: cannot start /bin/sh: out of memory$" "$scratch/stderr" ||
-        { echo "limit $limit: status 73: $(cat "$scratch/stderr")"; failures=$((failures + 1)); } ;;
+        fail "status 73: $(cat "$scratch/stderr")" ;;
     127) # the program could not be loaded at all
-      [ ! -s "$scratch/stdout" ] || { echo "limit $limit: 127 after output"; failures=$((failures + 1)); } ;;
-    134) # the C++ runtime could not even allocate an exception; nothing was written yet
-      [ ! -s "$scratch/stdout" ] || { echo "limit $limit: aborted after output"; failures=$((failures + 1)); } ;;
-    *) echo "limit $limit: status $status: $(tail -n 2 "$scratch/stderr")"; failures=$((failures + 1)) ;;
+      [ ! -s "$scratch/stdout" ] || fail "127 after output" ;;
+    *) fail "status $status: $(tail -n 2 "$scratch/stderr")" ;;
+  esac
+  case $status in
+    7 | 14 | 73) is_prefix_of_reference || fail "status $status: net_tree.txt is not what a whole run begins with" ;;
   esac
 done
 [ "$seen_7" -eq 1 ] || { echo "no limit gave error 7"; failures=$((failures + 1)); }
