@@ -18,7 +18,7 @@ Entry DumpEntry(std::int16_t node_number, std::int16_t level, std::string_view m
   Entry entry;
   entry.node_number = node_number;
   entry.level = level;
-  entry.modem_code = std::string(modem_code);
+  entry.modem_code = modem_code;
   entry.server = server;
   return entry;
 }

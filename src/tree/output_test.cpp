@@ -24,7 +24,7 @@ NodeTable TableOf(const std::vector<CodedNode>& nodes) {
   for (const CodedNode& node : nodes) {
     Entry entry;
     entry.node_number = node.node_number;
-    entry.modem_code = std::string(node.modem_code);
+    entry.modem_code = node.modem_code;
     table.Append(entry);
   }
   return table;
