@@ -85,6 +85,11 @@ int main(int argc, char** argv) {
     }
     ptrace(PTRACE_CONT, child, nullptr, AsData(signal_to_pass));
   }
+  if (peak < 0 || faults < 0) {
+    std::fprintf(stderr, "own_usage: could not stop %s as it exited (is ptrace allowed?)\n",
+                 argv[1]);
+    return 2;
+  }
   std::fprintf(stderr, "peak_rss_kib=%ld minor_faults=%ld\n", peak, faults);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
