@@ -6,9 +6,11 @@
 #   - times the real net_tree against the sort step alone, sh -c 'LC_ALL=C sort < keys > sorted'
 #     on that case's own route keys (captured from net_tree's own sort step), with hyperfine,
 #     in rounds that alternate which command goes first; prints the median ratio;
-#   - measures peak resident memory with /usr/bin/time -v, against the do-nothing program;
-#   - for the deep and loop cases, counts the instructions of the net_tree process itself with
-#     callgrind (children not traced) and shows where they go, phase by phase.
+#   - measures the peak resident memory and the page faults of the net_tree process itself
+#     (own_usage: its children, the shell and the sort, not counted), against the do-nothing
+#     program linked the same way;
+#   - counts the instructions of the net_tree process itself with callgrind (children not
+#     traced) and shows where they go, phase by phase.
 #
 # Environment: BUILD_DIR (default: the "bench" preset's build/bench), ROUNDS (3), RUNS (100 per
 # command and round), WARMUP (10), SIZE (1000), KEEP_WORK=1 keeps the temporary directory.
@@ -22,20 +24,19 @@ readonly size="${SIZE:-1000}"
 readonly shapes=(wide deep random unknown loop duplicates)
 # Node 1 alone: what a run costs beyond the sort step when there is no work, for reference.
 readonly reference_cases=(floor)
-readonly callgrind_shapes=(deep loop)
 readonly sort_step="sh -c 'LC_ALL=C sort < keys > sorted'"
 
 # Targets the figures are held against.
-readonly max_ratio=1.5
+readonly max_ratio=1.45
 readonly max_extra_rss_kib=1024
-readonly max_instructions=4000000
+readonly max_instructions=3000000
 
 check_tools() {
   local missing=()
   command -v cmake >/dev/null || missing+=(cmake)
   command -v hyperfine >/dev/null || missing+=(hyperfine)
-  [[ -x /usr/bin/time ]] || missing+=(time)
   command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null || missing+=(valgrind)
+  command -v nproc >/dev/null || missing+=(coreutils)
   command -v python3 >/dev/null || missing+=(python3)
   command -v sort >/dev/null || missing+=(coreutils)
   if ((${#missing[@]} > 0)); then
@@ -50,15 +51,18 @@ build() {
     build_dir="$BUILD_DIR"
     cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DNET_TREE_BENCHMARKS=ON >/dev/null
-    cmake --build "$build_dir" --target net_tree generate_node_list do_nothing -j 8 >/dev/null
+    cmake --build "$build_dir" --target net_tree generate_node_list do_nothing own_usage \
+      -j 8 >/dev/null
   else
     build_dir="$source_dir/build/bench"
     (cd "$source_dir" && cmake --preset bench >/dev/null &&
-      cmake --build --preset bench --target net_tree generate_node_list do_nothing >/dev/null)
+      cmake --build --preset bench --target net_tree generate_node_list do_nothing own_usage \
+        >/dev/null)
   fi
   net_tree="$build_dir/net_tree"
   generator="$build_dir/bench/generate_node_list"
   do_nothing="$build_dir/bench/do_nothing"
+  own_usage="$build_dir/bench/own_usage"
 }
 
 # A "sort" for PATH that saves the route keys it is given and sorts them with the real sort.
@@ -69,17 +73,6 @@ make_capturing_sort() {
 tee "\$NET_TREE_KEYS_OUT" | LC_ALL=C "$real_sort"
 EOF
   chmod +x "$work/capture/sort"
-}
-
-# A "sort" for PATH that only copies the already sorted keys, so that a run's peak memory is
-# net_tree's own and not that of the real sort (the rusage of a child includes its children).
-make_copying_sort() {
-  mkdir -p "$work/copy"
-  cat >"$work/copy/sort" <<'EOF'
-#!/bin/sh
-exec cat "$NET_TREE_SORTED_KEYS"
-EOF
-  chmod +x "$work/copy/sort"
 }
 
 # Generates the case, runs net_tree once with the capturing sort and keeps its route keys.
@@ -107,27 +100,20 @@ time_case() {
   done
 }
 
-# Median of five peak resident set sizes (KiB) of a command run in a directory.
-peak_rss_kib() {
-  local dir="$1"
-  shift
-  local samples=() i
-  for i in 1 2 3 4 5; do
-    (cd "$dir" && /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1)
-    samples+=("$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")")
-  done
-  printf '%s\n' "${samples[@]}" | "$real_sort" -n | sed -n 3p
-}
-
+# Five runs of own_usage on each of net_tree and do_nothing in the case's directory; one line
+# "case command peak_rss_kib faults" per run. net_tree runs with the real sort, which own_usage
+# leaves out along with the shell.
 measure_memory() {
-  local shape="$1" dir="$work/$1"
-  local alone with_sort copy_step nothing
-  alone="$(NET_TREE_SORTED_KEYS="$dir/sorted_keys" PATH="$work/copy:$PATH" peak_rss_kib "$dir" "$net_tree")"
-  copy_step="$(NET_TREE_SORTED_KEYS="$dir/sorted_keys" PATH="$work/copy:$PATH" \
-    peak_rss_kib "$dir" sh -c 'sort < keys > copied')"
-  with_sort="$(peak_rss_kib "$dir" "$net_tree")"
-  nothing="$(peak_rss_kib "$dir" "$do_nothing")"
-  echo "$shape $alone $copy_step $with_sort $nothing" >>"$work/memory.txt"
+  local shape="$1" dir="$work/$1" i kind
+  for i in 1 2 3 4 5; do
+    for kind in net_tree do_nothing; do
+      local command="$net_tree"
+      [[ "$kind" == do_nothing ]] && command="$do_nothing"
+      (cd "$dir" && "$own_usage" "$command" 2>&1 >/dev/null) |
+        sed -n "s/^peak_rss_kib=\([0-9]*\) minor_faults=\([0-9]*\)\$/$shape $kind \1 \2/p" \
+          >>"$work/memory.txt"
+    done
+  done
 }
 
 count_instructions() {
@@ -145,14 +131,13 @@ count_baseline_instructions() {
 
 report() {
   python3 - "$work" "$max_ratio" "$max_extra_rss_kib" "$max_instructions" \
-    "${shapes[*]}" "${callgrind_shapes[*]}" "${reference_cases[*]}" <<'EOF'
+    "${shapes[*]}" "${reference_cases[*]}" <<'EOF'
 import json, re, statistics, sys
 from pathlib import Path
 
 work = Path(sys.argv[1])
 max_ratio, max_extra, max_instructions = float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-shapes, callgrind_shapes = sys.argv[5].split(), sys.argv[6].split()
-reference_cases = sys.argv[7].split()
+shapes, reference_cases = sys.argv[5].split(), sys.argv[6].split()
 misses = []
 
 def verdict(ok, what):
@@ -175,18 +160,22 @@ for shape in shapes + reference_cases:
     print(f"{shape:<11} {net_tree * 1e3:>11.3f} {sort * 1e3:>12.3f} {ratio:>6.2f}   {outcome}")
 
 print()
-print("Peak resident memory, KiB (median of 5 runs of /usr/bin/time -v):")
-print(f"{'case':<11} {'net_tree':>9} {'copy step':>9} {'with sort':>9} {'do-nothing':>10} "
-      f"{'extra':>6}   target extra <= {max_extra}")
+print("Peak resident memory (KiB) and page faults of the process alone, children not counted")
+print("(own_usage, median of 5 runs; net_tree runs with the real sort):")
+print(f"{'case':<11} {'net_tree':>9} {'do-nothing':>10} {'extra':>6} {'faults':>7} "
+      f"{'do-nothing':>10}   target extra <= {max_extra}")
+samples = {}
 for line in (work / "memory.txt").read_text().splitlines():
-    shape, alone, copy_step, with_sort, nothing = line.split()
-    extra = int(alone) - int(nothing)
-    # "net_tree" runs with a sort stand-in (sh + cat) far smaller than a C++ program, so its peak
-    # is net_tree's own; "with sort" is the largest of net_tree, sh and the real sort.
-    own = int(alone) > int(copy_step)
-    print(f"{shape:<11} {alone:>9} {copy_step:>9} {with_sort:>9} {nothing:>10} {extra:>6}   "
-          f"{verdict(own and extra <= max_extra, f'memory {shape}')}"
-          f"{'' if own else ' (peak is the stand-in sort step, not net_tree)'}")
+    shape, kind, rss, faults = line.split()
+    samples.setdefault((shape, kind), []).append((int(rss), int(faults)))
+def medians(shape, kind):
+    runs = samples[(shape, kind)]
+    return (statistics.median(r for r, _ in runs), statistics.median(f for _, f in runs))
+for shape in shapes:
+    (rss, faults), (nothing_rss, nothing_faults) = medians(shape, "net_tree"), medians(shape, "do_nothing")
+    extra = rss - nothing_rss
+    print(f"{shape:<11} {rss:>9.0f} {nothing_rss:>10.0f} {extra:>6.0f} {faults:>7.0f} "
+          f"{nothing_faults:>10.0f}   {verdict(extra <= max_extra, f'memory {shape}')}")
 
 def total(callgrind_out):
     for line in callgrind_out.read_text().splitlines():
@@ -213,7 +202,7 @@ print()
 baseline = total(work / "do_nothing.callgrind")
 print(f"Instructions of the net_tree process (callgrind, children not traced); "
       f"target <= {max_instructions:,}; do-nothing program: {baseline:,}")
-for shape in callgrind_shapes:
+for shape in shapes:
     count = total(work / shape / "callgrind.out")
     print(f"{shape}: {count:,}   {verdict(count <= max_instructions, f'instructions {shape}')}")
     annotation = (work / shape / "inclusive.txt").read_text()
@@ -239,7 +228,6 @@ main() {
   work="$(mktemp -d "${TMPDIR:-/tmp}/net_tree_whole_run.XXXXXX")"
   if [[ "${KEEP_WORK:-0}" != 1 ]]; then trap 'rm -rf "$work"' EXIT; fi
   make_capturing_sort
-  make_copying_sort
   echo "cores: $(nproc); $(hyperfine --version); $(valgrind --version); size: $size lines"
   echo "net_tree: $net_tree"
   for shape in "${shapes[@]}" "${reference_cases[@]}"; do
@@ -248,7 +236,7 @@ main() {
   done
   for shape in "${shapes[@]}" "${reference_cases[@]}"; do time_case "$shape"; done
   for shape in "${shapes[@]}"; do measure_memory "$shape"; done
-  for shape in "${callgrind_shapes[@]}"; do count_instructions "$shape"; done
+  for shape in "${shapes[@]}"; do count_instructions "$shape"; done
   count_baseline_instructions
   echo
   report

@@ -57,7 +57,7 @@ class DrawnNodeList {
 std::string ModemCodeOf(std::int16_t node_number, const NodeTable& table) {
   const std::int16_t index = table.IndexOf(node_number);
   if (index == 0) return {};
-  return table.at(index).modem_code;
+  return std::string(table.at(index).modem_code);
 }
 
 // Builds the nested nodes from the flat list; a server always comes before its nodes.

@@ -183,7 +183,7 @@ std::vector<PlacedNode> PlacesByKeys(const std::vector<std::string>& sorted_keys
     const std::int16_t node = FieldValue(std::string_view(key).substr((fields - 1) * kFieldWidth));
     const std::int16_t server =
         fields == 1 ? 0 : FieldValue(std::string_view(key).substr((fields - 2) * kFieldWidth, 5));
-    placed.push_back({node, table.at(table.IndexOf(node)).modem_code, server});
+    placed.push_back({node, std::string(table.at(table.IndexOf(node)).modem_code), server});
   }
   return placed;
 }

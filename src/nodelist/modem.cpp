@@ -1,6 +1,7 @@
 #include "nodelist/modem.h"
 
 #include <array>
+#include <string_view>
 
 #include "text/fields.h"
 
@@ -28,12 +29,12 @@ constexpr std::string_view kUnknownModemCode = "{?}";
 
 }  // namespace
 
-std::string ClassifyModem(std::string_view modem_column) {
-  const std::string trimmed = TrimTrailingBlanks(modem_column);
+std::string_view ClassifyModem(std::string_view modem_column) {
+  const std::string_view trimmed = TrimTrailingBlanks(modem_column);
   for (const ModemKeyword& keyword : kModemKeywords) {
-    if (trimmed == keyword.column_text) return std::string(keyword.code);
+    if (trimmed == keyword.column_text) return keyword.code;
   }
-  return std::string(kUnknownModemCode);
+  return kUnknownModemCode;
 }
 
 }  // namespace net_tree

@@ -2,11 +2,14 @@
 // node count, with a lookup by node number.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -18,8 +21,9 @@ struct Entry {
   std::int16_t level = 0;
   /// The node this one connects through; 0 only for the root, node 1.
   std::int16_t server = 0;
-  /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}".
-  std::string modem_code;
+  /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}": a view of text that outlives the
+  /// table (the constant codes ClassifyModem gives), so that entries are plain values to copy.
+  std::string_view modem_code;
   bool broken_route = false;
   /// Position of the entry's node line in the node list, 1 for the first.
   std::int64_t line_number = 0;
@@ -31,24 +35,43 @@ class NodeTable {
 
   std::int16_t count() const { return static_cast<std::int16_t>(entries_.size()); }
   /// Entry `index`, 1 to count().
-  Entry& at(std::int16_t index);
-  const Entry& at(std::int16_t index) const;
+  Entry& at(std::int16_t index) {
+    assert(index >= 1 && index <= count());
+    return entries_[static_cast<std::size_t>(index - 1)];
+  }
+  const Entry& at(std::int16_t index) const {
+    assert(index >= 1 && index <= count());
+    return entries_[static_cast<std::size_t>(index - 1)];
+  }
 
   /// Throws Failure kIndexOutOfRange at `site` when the table already holds kNodeCapacity
   /// entries: a further node line fails even if it would be rejected.
   void CheckRoom(Site site) const;
-  /// Appends an accepted entry at index count() + 1; its node number must not be held yet.
+  /// Appends an accepted entry at index count() + 1; its node number lies in kLowestNodeNumber
+  /// to kHighestNodeNumber and must not be held yet.
   void Append(const Entry& entry);
 
-  /// Index (1 to count()) of the entry with this node number, 0 when none has it.
-  std::int16_t IndexOf(std::int16_t node_number) const;
+  /// Index (1 to count()) of the entry with this node number, 0 when none has it: always 0 for
+  /// a number outside the accepted range, since no entry can hold one.
+  std::int16_t IndexOf(std::int16_t node_number) const {
+    if (node_number < kLowestNodeNumber || node_number > kHighestNodeNumber) return 0;
+    return index_by_number_[SlotOf(node_number)];
+  }
 
   /// Removes every entry flagged broken_route; the others keep their order.
   void RemoveBrokenEntries();
 
  private:
+  // One slot for each number an accepted entry can have, so that the index is small enough to
+  // clear at every start: 11,000 slots rather than one for every 16-bit number.
+  static constexpr std::size_t kSlotCount =
+      static_cast<std::size_t>(kHighestNodeNumber - kLowestNodeNumber + 1);
+  static std::size_t SlotOf(std::int16_t node_number) {
+    return static_cast<std::size_t>(node_number - kLowestNodeNumber);
+  }
+
   std::vector<Entry> entries_;                 // entries_[i - 1] is entry i
-  std::vector<std::int16_t> index_by_number_;  // 65536 slots, by node number as uint16
+  std::vector<std::int16_t> index_by_number_;  // kSlotCount slots, from kLowestNodeNumber up
 };
 
 }  // namespace net_tree

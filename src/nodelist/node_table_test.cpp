@@ -25,6 +25,8 @@ TEST(NodeTableTest, StartsEmpty) {
   EXPECT_EQ(table.IndexOf(0), 0);
   EXPECT_EQ(table.IndexOf(1), 0);
   EXPECT_EQ(table.IndexOf(-1), 0);
+  EXPECT_EQ(table.IndexOf(-999), 0);
+  EXPECT_EQ(table.IndexOf(9999), 0);
 }
 
 TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
@@ -33,21 +35,39 @@ TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
   table.Append(MakeEntry({27, 1}));
   table.Append(MakeEntry({0, 27}));
   table.Append(MakeEntry({-12, 1}));
-  table.Append(MakeEntry({32767, 1}));
-  table.Append(MakeEntry({-32768, 1}));
+  table.Append(MakeEntry({9999, 1}));
+  table.Append(MakeEntry({-999, 1}));
 
   EXPECT_EQ(table.count(), 6);
-  EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{1, 27, 0, -12, 32767, -32768}));
+  EXPECT_EQ(NodeNumbers(table), (std::vector<std::int16_t>{1, 27, 0, -12, 9999, -999}));
   EXPECT_EQ(table.IndexOf(1), 1);
   EXPECT_EQ(table.IndexOf(27), 2);
   EXPECT_EQ(table.IndexOf(0), 3);
   EXPECT_EQ(table.IndexOf(-12), 4);
-  EXPECT_EQ(table.IndexOf(32767), 5);
-  EXPECT_EQ(table.IndexOf(-32768), 6);
+  EXPECT_EQ(table.IndexOf(9999), 5);
+  EXPECT_EQ(table.IndexOf(-999), 6);
   EXPECT_EQ(table.IndexOf(2), 0);
   EXPECT_EQ(table.IndexOf(12), 0);  // -12 does not answer for 12
   EXPECT_EQ(table.at(2).server, 1);
   EXPECT_EQ(table.at(3).server, 27);
+}
+
+// The index holds only the numbers an entry can have; the table is also asked about server
+// numbers as read, which may lie anywhere in 16 bits, and finds none of them.
+TEST(NodeTableTest, NumbersOutsideTheAcceptedRangeAreNeverFound) {
+  NodeTable table;
+  table.Append(MakeEntry({-999, 1}));
+  table.Append(MakeEntry({9999, 1}));
+  table.Append(MakeEntry({-998, 1}));
+  table.Append(MakeEntry({9998, 1}));
+  const std::int16_t outside_numbers[] = {-1000, 10000, -32768, 32767, -1001, 10001};
+  for (const std::int16_t outside : outside_numbers) {
+    EXPECT_EQ(table.IndexOf(outside), 0) << outside;
+  }
+  EXPECT_EQ(table.IndexOf(-999), 1);
+  EXPECT_EQ(table.IndexOf(9999), 2);
+  EXPECT_EQ(table.IndexOf(-998), 3);
+  EXPECT_EQ(table.IndexOf(9998), 4);
 }
 
 TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {

@@ -9,7 +9,7 @@ Entry MakeEntry(const TestNode& node) {
   entry.node_number = node.node_number;
   entry.server = node.server;
   entry.level = node.level;
-  entry.modem_code = std::string(node.modem_code);
+  entry.modem_code = node.modem_code;
   return entry;
 }
 

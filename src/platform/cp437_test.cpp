@@ -51,5 +51,38 @@ TEST(Cp437ToUtf8, EveryHighByteIsADistinctWellFormedSequence) {
   EXPECT_EQ(seen.size(), 128u);
 }
 
+// Runs of eight ASCII bytes are copied whole; a high byte anywhere in or after such a run, at
+// the ends of a word and of the text above all, must come out exactly as it does on its own.
+std::string OneByOne(const std::string& cp437) {
+  std::string utf8;
+  for (const char c : cp437) utf8 += Cp437ToUtf8(std::string(1, c));
+  return utf8;
+}
+
+TEST(Cp437ToUtf8, AsciiRunsAroundAHighByteAtEveryPosition) {
+  for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u}) {
+    std::string ascii;
+    for (std::size_t i = 0; i < length; ++i) ascii.push_back(static_cast<char>('a' + i % 26));
+    EXPECT_EQ(Cp437ToUtf8(ascii), ascii) << length;
+    for (std::size_t position = 0; position < length; ++position) {
+      for (const char high : {'\x80', '\xB3', '\xC4', '\xFF'}) {
+        std::string text = ascii;
+        text[position] = high;
+        EXPECT_EQ(Cp437ToUtf8(text), OneByOne(text)) << length << " at " << position;
+      }
+    }
+  }
+}
+
+TEST(Cp437ToUtf8, HighBytesSideBySideAndThroughout) {
+  const std::string texts[] = {
+      "1234567\xC4\xC4",        "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+      "       \xB3       \xB3", "\x7F\x80\x7F\x80\x7F\x80\x7F\x80\x7F",
+      std::string(64, '\xDB'),  std::string(63, ' ') + '\xC0',
+  };
+  for (const std::string& text : texts) EXPECT_EQ(Cp437ToUtf8(text), OneByOne(text)) << text;
+  EXPECT_EQ(Cp437ToUtf8("       \xB3 "), "       \xE2\x94\x82 ");
+}
+
 }  // namespace
 }  // namespace net_tree

@@ -10,7 +10,8 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
-constexpr std::size_t kChunkSize = 64 * 1024;
+// Small, so that few pages are touched for it: a node list of 1000 lines takes six reads.
+constexpr std::size_t kChunkSize = 16 * 1024;
 
 // A CR ends the line unless the line so far ends with a LF.
 bool EndsLine(const std::string& line, char c) {

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_sink.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/byte_sink.h"
 
 namespace net_tree {
 

@@ -14,9 +14,11 @@ namespace net_tree {
 namespace {
 
 constexpr int kDefaultConsoleWidth = 80;
-constexpr std::size_t kConsoleFlushThreshold = 64 * 1024;
-// Room for the threshold and the longest form of one more piece of that size.
-constexpr std::size_t kConsoleBufferSize = 4 * kConsoleFlushThreshold;
+// Small enough that its pages are few (each first touch of a page is a fault), large enough that
+// the longest tree takes a few dozen writes.
+constexpr std::size_t kConsoleBufferSize = 16 * 1024;
+// The most text converted at once: its longest UTF-8 form fits an empty block.
+constexpr std::size_t kLargestConversion = kConsoleBufferSize / kMaxUtf8PerCp437;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 bool IsAllDigits(std::string_view text) {
@@ -44,9 +46,9 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
 }
 
 TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
-    : out_(out), err_(err), width_(width), is_terminal_(is_terminal) {
+    : out_(out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
-  assert(width_ > 0 && "console width must be positive");
+  assert(width > 0 && "console width must be positive");
 }
 
 // Never throws: what is still buffered is handed over once, and a refusal is passed over.
@@ -57,56 +59,60 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Clear() {
   if (is_terminal_) Put(kClearScreen);
   column_ = 0;
-  pending_wrap_ = false;
 }
 
-// Pieces that fit their rows are gathered into runs, and each run is converted at once.
+// Pieces that fit their rows are gathered into runs, and each run is converted at once. Most
+// calls are a short line that fits the rest of the row whole, which needs no look at its pieces.
 void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
+  if (text.size() <= RoomInRow()) {
+    Put(text);
+    column_ += text.size();
+    return;
+  }
+  // The run so far starts at `run_begin` and ends where the room left in the row says.
   std::size_t run_begin = 0;
-  std::size_t offset = 0;
-  const auto put_run = [&] {
-    Put(text.substr(run_begin, offset - run_begin));
-    run_begin = offset;
+  std::size_t room_at_run_begin = RoomInRow();
+  std::size_t room = room_at_run_begin;
+  const auto end_run = [&] {
+    const std::size_t run_end = run_begin + (room_at_run_begin - room);
+    Put(text.substr(run_begin, run_end - run_begin));
+    column_ = width_ - room;
+    return run_end;
   };
   for (const std::size_t size : piece_sizes) {
-    if (size == 0) continue;
-    // A pending wrap leaves no room, so the piece starts on the next row.
-    if (pending_wrap_ || (column_ > 0 && size > static_cast<std::size_t>(width_ - column_))) {
-      put_run();
-      StartNewRow();
-    }
-    if (size <= static_cast<std::size_t>(width_ - column_)) {
-      column_ += static_cast<int>(size);
-      // A full row is left open: the next EndLine or piece moves on from it.
-      pending_wrap_ = column_ == width_;
-      offset += size;
+    // The common case, kept to a compare and a subtraction: the piece fits in the row.
+    if (size <= room) {
+      room -= size;
       continue;
     }
-    put_run();
-    WriteLongPiece(text.substr(offset, size));
-    offset += size;
-    run_begin = offset;
+    // The piece starts on the next row (a full row, with no room at all, included).
+    run_begin = end_run();
+    if (column_ > 0) StartNewRow();
+    if (size <= width_) {
+      room_at_run_begin = width_;
+      room = width_ - size;
+      continue;
+    }
+    WriteLongPiece(text.substr(run_begin, size));
+    run_begin += size;
+    room_at_run_begin = RoomInRow();
+    room = room_at_run_begin;
   }
-  put_run();
-  FlushWhenFull();
+  end_run();
 }
 
 // A piece longer than a whole row, from the start of a row, is split at the row ends.
 void TerminalConsole::WriteLongPiece(std::string_view piece) {
   while (!piece.empty()) {
-    if (pending_wrap_) StartNewRow();
-    const auto take = std::min(piece.size(), static_cast<std::size_t>(width_ - column_));
+    if (RoomInRow() == 0) StartNewRow();
+    const auto take = std::min(piece.size(), RoomInRow());
     Put(piece.substr(0, take));
     piece.remove_prefix(take);
-    column_ += static_cast<int>(take);
-    pending_wrap_ = column_ == width_;
+    column_ += take;
   }
 }
 
-void TerminalConsole::EndLine() {
-  StartNewRow();
-  FlushWhenFull();
-}
+void TerminalConsole::EndLine() { StartNewRow(); }
 
 void TerminalConsole::Flush() {
   if (buffered_ == 0) return;
@@ -130,10 +136,11 @@ void TerminalConsole::WriteErrorStream(std::string_view line) {
   (void)err_.Write(text.data(), text.size());
 }
 
-// Text is converted straight into the block; a piece that would not fit flushes first.
+// Text is converted straight into the block, which is handed over whenever the next part of the
+// text might not fit in what is left of it.
 void TerminalConsole::Put(std::string_view cp437) {
   while (!cp437.empty()) {
-    const std::size_t take = std::min(cp437.size(), kConsoleFlushThreshold);
+    const std::size_t take = std::min(cp437.size(), kLargestConversion);
     if (buffered_ + kMaxUtf8PerCp437 * take > kConsoleBufferSize) Flush();
     char* const start = buffer_.get() + buffered_;
     buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437.substr(0, take), start) - start);
@@ -149,11 +156,6 @@ void TerminalConsole::PutByte(char byte) {
 void TerminalConsole::StartNewRow() {
   PutByte('\n');
   column_ = 0;
-  pending_wrap_ = false;
-}
-
-void TerminalConsole::FlushWhenFull() {
-  if (buffered_ >= kConsoleFlushThreshold) Flush();
 }
 
 }  // namespace net_tree

@@ -34,20 +34,21 @@ class TerminalConsole : public Console {
  private:
   ByteSink& out_;
   ByteSink& err_;
-  int width_;
+  std::size_t width_;
   bool is_terminal_;
   void StartNewRow();
-  void FlushWhenFull();
 
-  // A fixed block that text is converted into directly; buffered_ bytes of it are in use.
+  // A small block, reused for all the text, that text is converted into directly; buffered_
+  // bytes of it are in use.
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   void Put(std::string_view cp437);
   void WriteLongPiece(std::string_view piece);
   void PutByte(char byte);
-  // Characters in the current row; a row filled exactly waits in `pending_wrap_`.
-  int column_ = 0;
-  bool pending_wrap_ = false;
+  // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:
+  // no piece fits in it any more.
+  std::size_t column_ = 0;
+  std::size_t RoomInRow() const { return width_ - column_; }
 };
 
 }  // namespace net_tree

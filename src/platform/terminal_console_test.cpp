@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/expect_failure.h"
 #include "platform/failure.h"
 
@@ -167,6 +168,25 @@ TEST(TerminalConsole, ALargeBufferIsFlushedOnItsOwn) {
   console.EndLine();
   console.Flush();
   EXPECT_EQ(out.text.size(), 1000u * 101u);
+}
+
+// The console converts into a small block and hands it over whenever the next run might not fit:
+// no character may be lost, cut or doubled where a run meets the end of the block.
+TEST(TerminalConsole, TextLongerThanTheBlockComesOutWhole) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 97, false);
+  std::string row;
+  for (int i = 0; i < 97; ++i) row.push_back(i % 3 == 0 ? '\xC4' : static_cast<char>('a' + i % 26));
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    console.Write(row.substr(0, static_cast<std::size_t>(1 + i % 97)));
+    console.EndLine();
+    expected += Cp437ToUtf8(row.substr(0, static_cast<std::size_t>(1 + i % 97))) + "\n";
+  }
+  console.Flush();
+  EXPECT_GT(expected.size(), 128u * 1024u);
+  EXPECT_EQ(out.text, expected);
 }
 
 TEST(TerminalConsole, ClearSendsTheSequenceOnlyToATerminal) {

@@ -1,9 +1,11 @@
 #include "text/fields.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -13,6 +15,48 @@ namespace {
 
 // Room for the digits of any 32-bit value and its "-".
 constexpr std::size_t kSignedDigitsRoom = std::numeric_limits<std::int32_t>::digits10 + 2;
+static_assert(kLongestOverflowField == kSignedDigitsRoom + 2);
+
+// Fields of a number from 0 up that fits them are nearly all the program writes (node numbers,
+// levels); they are made at once, right to left over blanks, without the general rule.
+constexpr int kQuickWidth = 8;
+static_assert(NumberFieldRoom(kQuickWidth) == kLongestOverflowField);
+constexpr std::array<std::int32_t, kQuickWidth + 1> kPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+bool FitsQuickField(std::int32_t value, int width) {
+  return value >= 0 && width >= 1 && width <= kQuickWidth &&
+         value < kPowersOfTen[static_cast<std::size_t>(width)];
+}
+
+// "00", "01", ... "99": the digits of a number are written two at a time.
+constexpr std::array<char, 200> MakeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+
+// Blanks over the whole quick width (the room always has it), then the digits from the right,
+// two at a time.
+char* PutQuickField(char* out, std::int32_t value, int width) {
+  std::memset(out, ' ', kQuickWidth);
+  auto rest = static_cast<std::uint32_t>(value);
+  char* digit = out + width;
+  for (; rest >= 100; rest /= 100) {
+    digit -= 2;
+    std::memcpy(digit, &kDigitPairs[2 * (rest % 100)], 2);
+  }
+  if (rest >= 10) {
+    std::memcpy(digit - 2, &kDigitPairs[2 * rest], 2);
+  } else {
+    digit[-1] = static_cast<char>('0' + rest);
+  }
+  return out + width;
+}
 
 // The decimal digits of |value|, without sign.
 std::string MagnitudeDigits(std::int64_t value) {
@@ -23,10 +67,9 @@ std::string MagnitudeDigits(std::int64_t value) {
 
 }  // namespace
 
-std::string TrimTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  if (end == std::string_view::npos) return {};
-  return std::string(text.substr(0, end + 1));
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 std::string NumberToText(std::int32_t value) { return MagnitudeDigits(value); }
@@ -37,21 +80,36 @@ std::string NumberField(std::int32_t value, int width) {
   return field;
 }
 
-void AppendNumberField(std::string& out, std::int32_t value, int width) {
+char* PutNumberField(char* out, std::int32_t value, int width) {
+  if (FitsQuickField(value, width)) return PutQuickField(out, value, width);
   std::array<char, kSignedDigitsRoom> digits;
   const char* const digits_end =
       std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  const std::string_view signed_digits(digits.data(),
-                                       static_cast<std::size_t>(digits_end - digits.data()));
+  const auto length = static_cast<std::size_t>(digits_end - digits.data());
   const auto field_width = static_cast<std::size_t>(width);
-  if (signed_digits.size() <= field_width) {
-    if (signed_digits.size() < field_width) out.append(field_width - signed_digits.size(), ' ');
-    out.append(signed_digits);
+  if (length <= field_width) {
+    std::memset(out, ' ', field_width - length);
+    std::memcpy(out + field_width - length, digits.data(), length);
+    return out + field_width;
+  }
+  *out++ = '%';
+  std::memcpy(out, digits.data(), length);
+  out += length;
+  *out++ = ' ';
+  return out;
+}
+
+void AppendNumberField(std::string& out, std::int32_t value, int width) {
+  // The fields the program writes fit a small array, and go to `out` in one append.
+  std::array<char, 2 * kLongestOverflowField> small;
+  if (NumberFieldRoom(width) <= small.size()) {
+    const char* const end = PutNumberField(small.data(), value, width);
+    out.append(small.data(), static_cast<std::size_t>(end - small.data()));
     return;
   }
-  out.push_back('%');
-  out.append(signed_digits);
-  out.push_back(' ');
+  std::string field(NumberFieldRoom(width), ' ');
+  field.resize(static_cast<std::size_t>(PutNumberField(field.data(), value, width) - field.data()));
+  out += field;
 }
 
 std::string TextField(std::string_view text, int width) {
@@ -60,11 +118,18 @@ std::string TextField(std::string_view text, int width) {
   return field;
 }
 
-void AppendTextField(std::string& out, std::string_view text, int width) {
+char* PutTextField(char* out, std::string_view text, int width) {
   const auto field_width = static_cast<std::size_t>(width);
-  const std::string_view kept = text.substr(0, field_width);
-  out.append(kept);
-  if (kept.size() < field_width) out.append(field_width - kept.size(), ' ');
+  const std::size_t kept = std::min(text.size(), field_width);
+  std::memcpy(out, text.data(), kept);
+  std::memset(out + kept, ' ', field_width - kept);
+  return out + field_width;
+}
+
+void AppendTextField(std::string& out, std::string_view text, int width) {
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(width));
+  PutTextField(out.data() + start, text, width);
 }
 
 std::string NumberItem(std::int64_t value) {

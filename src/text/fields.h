@@ -1,6 +1,7 @@
 // The text rules every subsystem shares: digits, trimming, number and text fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ namespace net_tree {
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// The text without its trailing blanks; only the blank (32) counts, a tab stops the trimming.
-std::string TrimTrailingBlanks(std::string_view text);
+/// A view into `text`, so that trimming a field of every line makes no string.
+std::string_view TrimTrailingBlanks(std::string_view text);
 
 /// The decimal digits of `value` with nothing in front of them; a negative value gives the
 /// digits of its magnitude (the sign position is dropped), so -5 gives "5".
@@ -22,6 +24,20 @@ std::string NumberToText(std::int32_t value);
 /// the digits. A value that needs more positions is written as "%", its digits with any "-",
 /// and one blank, so the text is longer than the field.
 std::string NumberField(std::int32_t value, int width);
+
+/// The longest field of a number too long for its positions: "%", the digits of a 32-bit value
+/// with "-", and one blank.
+inline constexpr std::size_t kLongestOverflowField = 13;
+
+/// The most bytes the number field of `width` positions takes.
+constexpr std::size_t NumberFieldRoom(int width) {
+  const auto positions = static_cast<std::size_t>(width);
+  return positions > kLongestOverflowField ? positions : kLongestOverflowField;
+}
+
+/// Writes the number field NumberField gives at `out`, which has NumberFieldRoom(width) bytes
+/// of room (what follows the field in it may be written over), and gives the field's end.
+char* PutNumberField(char* out, std::int32_t value, int width);
 
 /// Appends the number field NumberField gives to `out`, without building a string for it.
 void AppendNumberField(std::string& out, std::int32_t value, int width);
@@ -33,6 +49,10 @@ inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {
 
 /// A text field of `width` positions: left-aligned, cut when longer, padded with blanks.
 std::string TextField(std::string_view text, int width);
+
+/// Writes the text field TextField gives at `out`, which has `width` bytes of room, and gives
+/// the field's end.
+char* PutTextField(char* out, std::string_view text, int width);
 
 /// Appends the text field TextField gives to `out`, without building a string for it.
 void AppendTextField(std::string& out, std::string_view text, int width);

@@ -50,6 +50,19 @@ constexpr NumberFieldCase kNumberFieldCases[] = {
     {2147483647, 4, "%2147483647 "},
     {-2147483647 - 1, 11, "-2147483648"},
     {-2147483647 - 1, 10, "%-2147483648 "},
+    // Numbers from 0 up in fields of 1 to 8 positions are made apart: the ends of that range.
+    {0, 1, "0"},
+    {9, 1, "9"},
+    {10, 1, "%10 "},
+    {99, 2, "99"},
+    {9999, 4, "9999"},
+    {99999999, 8, "99999999"},
+    {100000000, 8, "%100000000 "},
+    {12345678, 9, " 12345678"},
+    {100000000, 9, "100000000"},
+    {0, 0, "%0 "},
+    {-1, 1, "%-1 "},
+    {-1, 2, "-1"},
 };
 
 TEST(NumberFieldTest, RightAlignsOrOverflows) {

@@ -1,5 +1,6 @@
 #include "tree/drawing.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "text/layout.h"
@@ -11,12 +12,15 @@ namespace {
 // A tree line has at most one cell per level, so only these connector columns are settled.
 constexpr std::size_t kDrawnWidth = kCellWidth * static_cast<std::size_t>(kMaxLevel);
 
-// True when the character continues a vertical line from the line above; a column beyond the
-// end of the line holds nothing and does not.
-bool ReachesUp(const std::string& line, std::size_t column) {
-  if (column >= line.size()) return false;
-  const char glyph = line[column];
-  return glyph == kCorner || glyph == kVertical || glyph == kBranch;
+// True when the character continues a vertical line from the line above.
+bool ReachesUp(char glyph) { return glyph == kCorner || glyph == kVertical || glyph == kBranch; }
+
+// The connector `glyph` once the character below it is known.
+char Settled(char glyph, bool lower_reaches_up) {
+  if (!lower_reaches_up) return glyph == kVertical ? ' ' : glyph;
+  if (glyph == kHorizontal) return kTee;
+  if (glyph == kCorner) return kBranch;
+  return glyph;
 }
 
 void RemoveVerticalsOfLastLine(std::string& line) {
@@ -26,19 +30,19 @@ void RemoveVerticalsOfLastLine(std::string& line) {
 }
 
 // Settles the connectors of `upper` against the line directly below it, which is final already.
+// The columns the line below has are settled in one loop without bounds checks; past its end
+// nothing reaches up. Both lines are walked through plain pointers, which the stores into the
+// line cannot change, so nothing is loaded again from the strings.
 void SettleAgainstLowerLine(std::string& upper, const std::string& lower) {
-  for (std::size_t column = 0; column < kDrawnWidth && column < upper.size();
-       column += kCellWidth) {
-    char& glyph = upper[column];
-    const bool lower_reaches_up = ReachesUp(lower, column);
-    if (glyph == kVertical && !lower_reaches_up) {
-      glyph = ' ';
-    } else if (glyph == kHorizontal && lower_reaches_up) {
-      glyph = kTee;
-    } else if (glyph == kCorner && lower_reaches_up) {
-      glyph = kBranch;
-    }
+  const std::size_t width = std::min(upper.size(), kDrawnWidth);
+  const std::size_t below_width = std::min(width, lower.size());
+  char* const glyphs = upper.data();
+  const char* const below = lower.data();
+  std::size_t column = 0;
+  for (; column < below_width; column += kCellWidth) {
+    glyphs[column] = Settled(glyphs[column], ReachesUp(below[column]));
   }
+  for (; column < width; column += kCellWidth) glyphs[column] = Settled(glyphs[column], false);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 # allocation fails (error 7) and, a little above, the memory for a text (error 14). Where those
 # points lie depends on the libraries and on how they are linked, so every run must end in one of
 # the known ways: status 0 with the tree of a run without a limit, an error line with its own
-# number after a prefix of that run's tree file, or the loader's own failure (127) before any
-# output. An abort or any other signal fails the sweep.
+# number after a prefix of that run's tree file, or the loader's own failure before any output:
+# 127 from the dynamic loader, or, for a statically linked binary, the SIGSEGV (139) with which
+# the kernel ends an exec it cannot finish mapping. An abort or any other signal fails the sweep.
 set -u
 binary=$1
 sample=$2
@@ -33,6 +34,10 @@ is_prefix_of_reference() {
   [ ! -e net_tree.txt ] || cmp -s net_tree.txt <(head -c "$(stat -c %s net_tree.txt)" "$scratch/reference.txt")
 }
 
+# Without a program interpreter the kernel maps the whole binary itself.
+statically_linked=0
+readelf -l "$binary" | grep -q "program interpreter" || statically_linked=1
+
 seen_7=0
 seen_14=0
 failures=0
@@ -52,11 +57,17 @@ for limit in $(seq 1024 16 16384); do
     14)
       [ "$last_line" == "Error  14  at Address  109 " ] || fail "14 with [$last_line]"
       seen_14=1 ;;
-    73) # starting the shell for the sort step needs memory too
-      grep -q "^net_tree: cannot start /bin/sh: out of memory$" "$scratch/stderr" ||
+    73) # starting the shell for the sort step needs memory too, and so does loading it
+      grep -q -e "^net_tree: cannot start /bin/sh: out of memory$" \
+        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: exited with status 127$" \
+        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: killed by signal 11$" "$scratch/stderr" ||
         fail "status 73: $(cat "$scratch/stderr")" ;;
     127) # the program could not be loaded at all
       [ ! -s "$scratch/stdout" ] || fail "127 after output" ;;
+    139) # the kernel could not finish loading the static binary: nothing of it ran
+      [ "$statically_linked" -eq 1 ] || fail "killed by SIGSEGV"
+      [ ! -s "$scratch/stdout" ] && [ ! -s "$scratch/stderr" ] && [ ! -e net_tree.txt ] ||
+        fail "139 after output" ;;
     *) fail "status $status: $(tail -n 2 "$scratch/stderr")" ;;
   esac
   case $status in
