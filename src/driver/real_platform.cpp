@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "driver/run.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 #include "platform/platform.h"
 #include "platform/posix_platform.h"
 #include "platform/terminal.h"
@@ -19,6 +20,7 @@ namespace net_tree {
 namespace {
 
 int RunOnRealPlatform(ByteSink& out, ByteSink& err) {
+  NoteInterruptSignals();
   const TerminalTraits terminal = QueryTerminal(STDOUT_FILENO, std::getenv("TERM"));
   TerminalConsole console(out, err, ChooseConsoleWidth(std::getenv("COLUMNS"), terminal.columns),
                           terminal.can_clear);
@@ -36,7 +38,12 @@ int Main(int argc, char** argv) {
   FdSink out(STDOUT_FILENO);
   FdSink err(STDERR_FILENO);
   if (const std::optional<int> status = AnswerCommandLine(arguments, out, err)) return *status;
-  return RunOnRealPlatform(out, err);
+  const int status = RunOnRealPlatform(out, err);
+  // An interrupted run, its files closed by the trap, ends by the signal, as the caller expects.
+  if (const int signal_number = NotedInterruption(); signal_number != 0) {
+    EndBySignal(signal_number);
+  }
+  return status;
 }
 
 }  // namespace net_tree

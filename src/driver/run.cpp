@@ -7,6 +7,7 @@
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
+#include "platform/interruption.h"
 #include "routes/route_keys.h"
 #include "routes/tracing.h"
 #include "routes/transformation.h"
@@ -30,7 +31,8 @@ NodeTable AllocateTables() {
 }
 
 void RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
-  WriteAndSortRouteKeys(platform, output.tree_file, table);
+  RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
+  sort.Finish(platform.files);
   std::vector<std::string> tree_lines = TransformAndLoadRoutes(platform.files);
   DrawTree(tree_lines);
   WriteTree(output, tree_lines, table);
@@ -60,7 +62,11 @@ void RunSequence(Platform& platform) {
 int RunNetTree(Platform& platform) {
   try {
     RunSequence(platform);
+    // A signal that came while nothing waited or wrote ends the run all the same.
+    ThrowIfInterrupted();
     return 0;
+  } catch (const Interruption& interruption) {
+    return TrapInterruption(platform, interruption.signal_number());
   } catch (const Failure& failure) {
     return TrapFailure(platform, failure);
   } catch (const std::bad_alloc&) {

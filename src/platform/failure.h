@@ -56,6 +56,9 @@ enum class Site : std::uint32_t {
   kCloseRouteKeys = 315,
   kRunSort = 316,
   kDeleteRouteKeys = 317,
+  kOpenSortResult = 318,  // the sort's output, opened to be checked
+  kReadSortResult = 319,
+  kSortResultOrder = 320,  // the sort's output is not the route keys in byte order
   kOpenSortedRoutes = 321,
   kCreateTreeLineFile = 322,
   kReadSortedRoute = 323,

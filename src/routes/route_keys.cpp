@@ -4,8 +4,10 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "routes/route_files.h"
@@ -21,6 +23,34 @@ void CheckLevelFits(const Entry& entry) {
   throw Failure(ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
                 "node " + std::to_string(entry.node_number) + " is more than " +
                     std::to_string(kMaxLevel) + " levels deep");
+}
+
+// The order of the sort command under LC_ALL=C, by unsigned bytes, of the lines it sees: the
+// sort splits at LF only, so each line is a key with the CR of its CR LF. (Keys hold no byte
+// below a CR, so this is plain byte order with a key before the longer keys it begins.)
+bool LineSortsBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  if (a.size() == b.size()) return false;
+  // The CR after the shorter key meets a byte of the longer one.
+  if (a.size() < b.size()) return '\r' <= static_cast<unsigned char>(b[common]);
+  return static_cast<unsigned char>(a[common]) < '\r';
+}
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// True when `content` is the sorted keys, each ended by CR LF, and nothing more.
+bool HoldsExactly(std::string_view content, const PackedLines& sorted_keys) {
+  for (std::size_t index = 0; index < sorted_keys.size(); ++index) {
+    const std::string_view key = sorted_keys[index];
+    if (!content.starts_with(key)) return false;
+    content.remove_prefix(key.size());
+    if (!content.starts_with(kLineEnd)) return false;
+    content.remove_prefix(kLineEnd.size());
+  }
+  return content.empty();
 }
 
 // Room for the keys of all entries: five characters for each level of each route.
@@ -40,6 +70,22 @@ class RouteKeyBuilder {
   explicit RouteKeyBuilder(const NodeTable& table)
       : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
     text_.reserve(KeyTextLength(table));
+  }
+
+  // The keys of entries 1 to the count, all built, in the order of the sort command.
+  PackedLines InSortOrder() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(static_cast<std::size_t>(table_.count()));
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      const Span& span = spans_[Place(index)];
+      assert(span.built && "every key is built before the keys are ordered");
+      keys.push_back(std::string_view(text_).substr(span.offset, span.length));
+    }
+    std::sort(keys.begin(), keys.end(), LineSortsBefore);
+    PackedLines sorted;
+    sorted.Reserve(keys.size(), text_.size());
+    for (const std::string_view key : keys) sorted.Add(key);
+    return sorted;
   }
 
   std::string_view KeyOf(std::int16_t index) {
@@ -103,7 +149,8 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
-void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table) {
+RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
+                                        const NodeTable& table) {
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);
   OutputFile key_file = platform.files.CreateForWriting(kRouteKeyFile, Site::kCreateRouteKeys);
@@ -112,8 +159,25 @@ void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const Node
     key_file.WriteLine(keys.KeyOf(index), Site::kWriteRouteKey);
   }
   key_file.Close(Site::kCloseRouteKeys);
-  platform.commands.Run(kSortCommand, Site::kRunSort);
-  platform.files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  std::unique_ptr<RunningCommand> command = platform.commands.Start(kSortCommand, Site::kRunSort);
+  // The order that a correct sort gives is worked out while the command runs.
+  return RouteKeySort(std::move(command), keys.InSortOrder());
+}
+
+void RouteKeySort::Finish(Files& files) {
+  const std::string said = command_->Wait();
+  command_.reset();
+  // One byte more than a correct result takes tells a longer one, however long it is.
+  const std::size_t expected_size =
+      sorted_keys_.text_length() + kLineEnd.size() * sorted_keys_.size();
+  const std::string result = files.ReadAtMost(kSortedRouteFile, expected_size + 1,
+                                              Site::kOpenSortResult, Site::kReadSortResult);
+  if (!HoldsExactly(result, sorted_keys_)) {
+    throw Failure(
+        ErrorNumber::kCommandFailed, Site::kSortResultOrder,
+        CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
+  }
+  files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
 }
 
 }  // namespace net_tree
