@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -32,13 +33,26 @@ TEST(FdSink, WritesAllBytesAndReportsErrno) {
 
 extern "C" void IgnoreSignal(int) {}
 
-// A write of a megabyte into a pipe that nobody reads yet, and a thread that sends the writer
-// a signal every few milliseconds. After a number of signals it starts reading, so that a write
-// that goes on through them ends all the same.
+// How a blocked write meets the signal: with some of its bytes written (a megabyte into an
+// empty pipe: the write comes back short), or with none (a few bytes into a full pipe: EINTR).
+enum class Blocking { kPartWritten, kNothingWritten };
+
+// True once the thread is asleep in a write to a pipe.
+bool IsBlockedInPipeWrite(pid_t thread) {
+  std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
+  std::string place;
+  return wchan >> place && place.find("pipe_write") != std::string::npos;
+}
+
+// A write into a pipe that nobody reads yet, and a thread that sends the writer one signal once
+// it is blocked. If the write has not ended a while later, the thread reads the pipe empty, so
+// that a write that goes on through the signal ends all the same.
 class BlockedWrite {
  public:
-  explicit BlockedWrite(int signal_number) : signal_number_(signal_number) {
+  BlockedWrite(int signal_number, Blocking blocking)
+      : signal_number_(signal_number), blocking_(blocking) {
     EXPECT_EQ(pipe(ends_), 0);
+    if (blocking_ == Blocking::kNothingWritten) FillPipe();
   }
   ~BlockedWrite() {
     close(ends_[0]);
@@ -48,15 +62,16 @@ class BlockedWrite {
   BlockedWrite& operator=(const BlockedWrite&) = delete;
 
   int Run() {
-    const std::string text(1 << 20, 'x');
+    const std::string text(blocking_ == Blocking::kPartWritten ? 1 << 20 : 10, 'x');
     const pthread_t writer = pthread_self();
+    const pid_t writer_thread = gettid();
     std::atomic<bool> done = false;
     std::thread signaller([&] {
-      for (int signals = 0; signals < 20 && !done; ++signals) {
-        pthread_kill(writer, signal_number_);
-        usleep(5'000);
+      for (int tick = 0; tick < 2000 && !IsBlockedInPipeWrite(writer_thread); ++tick) {
+        usleep(1'000);
       }
-      // Drain, so that a write that does not stop can finish.
+      pthread_kill(writer, signal_number_);
+      for (int tick = 0; tick < 500 && !done; ++tick) usleep(1'000);
       fcntl(ends_[0], F_SETFL, O_NONBLOCK);
       char buffer[65536];
       while (!done) {
@@ -70,7 +85,18 @@ class BlockedWrite {
   }
 
  private:
+  void FillPipe() {
+    fcntl(ends_[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (write(ends_[1], block.data(), block.size()) > 0) {
+    }
+    while (write(ends_[1], block.data(), 1) > 0) {
+    }
+    fcntl(ends_[1], F_SETFL, 0);
+  }
+
   int signal_number_;
+  Blocking blocking_;
   int ends_[2] = {-1, -1};
 };
 
@@ -93,21 +119,27 @@ class SavedAction {
 };
 
 TEST(WriteAllToFdTest, ANotedSignalStopsABlockedWrite) {
-  const SavedAction saved(SIGINT);
-  NoteInterruptSignals();
-  BlockedWrite write(SIGINT);
-  EXPECT_EQ(write.Run(), EINTR);
-  EXPECT_EQ(NotedInterruption(), SIGINT);
+  for (const Blocking blocking : {Blocking::kPartWritten, Blocking::kNothingWritten}) {
+    SCOPED_TRACE(blocking == Blocking::kPartWritten ? "part written" : "nothing written");
+    const SavedAction saved(SIGINT);
+    NoteInterruptSignals();
+    BlockedWrite write(SIGINT, blocking);
+    EXPECT_EQ(write.Run(), EINTR);
+    EXPECT_EQ(NotedInterruption(), SIGINT);
+  }
 }
 
 TEST(WriteAllToFdTest, AnotherSignalDoesNotStopTheWrite) {
-  const SavedAction saved(SIGUSR1);
-  struct sigaction action {};
-  action.sa_handler = IgnoreSignal;  // no SA_RESTART: the write returns EINTR or short
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGUSR1, &action, nullptr);
-  BlockedWrite write(SIGUSR1);
-  EXPECT_EQ(write.Run(), 0);
+  for (const Blocking blocking : {Blocking::kPartWritten, Blocking::kNothingWritten}) {
+    SCOPED_TRACE(blocking == Blocking::kPartWritten ? "part written" : "nothing written");
+    const SavedAction saved(SIGUSR1);
+    struct sigaction action {};
+    action.sa_handler = IgnoreSignal;  // no SA_RESTART: the write returns EINTR or short
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    BlockedWrite write(SIGUSR1, blocking);
+    EXPECT_EQ(write.Run(), 0);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ for signal in INT TERM HUP; do
   cmp -s "$dir/stdout" <(tr -d '\r' <"$fixture/head.txt") || fail "console differs from head.txt"
   [ "$(ls "$dir/run" | tr '\n' ' ')" == "bbslist.net net_tree.tm1 net_tree.tm2 net_tree.txt " ] ||
     fail "files left: $(ls "$dir/run" | tr '\n' ' ')"
+  # The sort was ended while it slept, before it wrote anything.
+  [ ! -s "$dir/run/net_tree.tm2" ] || fail "the sort wrote net_tree.tm2"
   before=$(snapshot "$dir/run")
   sleep 1
   [ "$(snapshot "$dir/run")" == "$before" ] || fail "a file changed after the exit"
