@@ -25,19 +25,11 @@ void CheckLevelFits(const Entry& entry) {
                     std::to_string(kMaxLevel) + " levels deep");
 }
 
-// The order of the sort command under LC_ALL=C, by unsigned bytes, of the lines it sees: the
-// sort splits at LF only, so each line is a key with the CR of its CR LF. (Keys hold no byte
-// below a CR, so this is plain byte order with a key before the longer keys it begins.)
-bool LineSortsBefore(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-  }
-  if (a.size() == b.size()) return false;
-  // The CR after the shorter key meets a byte of the longer one.
-  if (a.size() < b.size()) return '\r' <= static_cast<unsigned char>(b[common]);
-  return static_cast<unsigned char>(a[common]) < '\r';
-}
+// The order of the sort command under LC_ALL=C: by unsigned bytes, on the lines it sees. It
+// splits at LF only, so each of its lines is a key with the CR of the key's CR LF; as keys hold
+// no byte below a CR (blanks, digits, signs), that is the keys' own byte order, a key before the
+// longer keys it begins, which is how string_view compares.
+bool LineSortsBefore(std::string_view a, std::string_view b) { return a < b; }
 
 constexpr std::string_view kLineEnd = "\r\n";
 
