@@ -55,8 +55,10 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
       // shell says what ended it.
       {"sh -c 'kill -15 $$'", "sh -c 'kill -15 $$': killed by signal 15: Terminated"},
       {"exit 255", "exit 255: exited with status 255"},
-      {"no_such_command_here",
-       "no_such_command_here: exited with status 127: sh: 1: no_such_command_here: not found"},
+      // A PATH of its own, since a directory on ours that we may not search changes the words.
+      {"PATH=/nonexistent no_such_command_here",
+       "PATH=/nonexistent no_such_command_here: exited with status 127: "
+       "sh: 1: no_such_command_here: not found"},
   });
 }
 
