@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/interruption.h"
@@ -193,7 +195,7 @@ class PosixRunningCommand : public RunningCommand {
   PosixRunningCommand(std::string command_line, Site site)
       : command_line_(std::move(command_line)), site_(site) {}
   ~PosixRunningCommand() override {
-    if (!reaped_) EndChild();
+    EndChild();
     CloseDescriptor(error_output_);
   }
   PosixRunningCommand(const PosixRunningCommand&) = delete;
@@ -225,6 +227,7 @@ class PosixRunningCommand : public RunningCommand {
   }
 
   std::string Wait() override {
+    assert(!reaped_ && "a command is waited for once");
     int status = 0;
     {
       const WaitSignals signals;
@@ -255,7 +258,9 @@ class PosixRunningCommand : public RunningCommand {
                    CommandFailureReason(command_line_, what, said_.line()));
   }
 
-  // True once the child has ended and is reaped; a wait that fails otherwise ends the child.
+  // True once the child has ended and is reaped. A wait that fails means that the child is not
+  // ours to wait for (ECHILD: someone else reaped it), so its number is no longer ours either
+  // and it is never signalled.
   bool Reaped(int& status) {
     const pid_t result = ::waitpid(child_, &status, WNOHANG);
     if (result == child_) {
@@ -264,7 +269,7 @@ class PosixRunningCommand : public RunningCommand {
     }
     if (result == 0 || errno == EINTR) return false;
     const int error = errno;
-    EndChild();
+    reaped_ = true;
     throw Failed("cannot wait for it: " + DescribeErrno(error));
   }
 
@@ -296,6 +301,7 @@ class PosixRunningCommand : public RunningCommand {
 
   // Ends the child's process group, which the child leads until it is reaped, and reaps it.
   void EndChild() noexcept {
+    if (reaped_) return;
     ::kill(-child_, SIGKILL);
     int status = 0;
     while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
