@@ -45,9 +45,9 @@ const std::string kSortedRouteFileName(kSortedRouteFile);
 /// The state one timed phase starts from: an in-memory platform, its open files, a node table,
 /// tree lines.
 struct Fresh : MemoryPlatform {
-  /// The sort command's stand-in. Without sorted keys it does nothing, so that the route key
-  /// phase is timed without the sort; with them it leaves them as the sorted route file, so that
-  /// the whole run is timed without the sort.
+  /// The sort command's stand-in. Without sorted keys it does nothing (for the phases that do
+  /// not sort); with them it leaves them as the sorted route file, so that the route key phase,
+  /// with its check of the result, and the whole run are timed without the sort.
   explicit Fresh(const std::string* sorted_keys = nullptr) {
     commands.Define(kSortCommand, [this, sorted_keys] {
       if (sorted_keys != nullptr) file_system.files[kSortedRouteFileName] = *sorted_keys;
@@ -124,7 +124,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   node_list.Close(Site::kCloseNodeList);
   inputs->pruned_table = inputs->read_table;
   TraceAndPruneRoutes(output, inputs->pruned_table);
-  WriteAndSortRouteKeys(memory.platform, tree_file, inputs->pruned_table);
+  WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table).Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
   inputs->raw_lines = TransformAndLoadRoutes(memory.files);
   inputs->drawn_lines = inputs->raw_lines;
@@ -173,6 +173,13 @@ std::unique_ptr<Fresh> PrunedTableSetup(const PhaseInputs& inputs) {
   return fresh;
 }
 
+std::unique_ptr<Fresh> RouteKeySetup(const PhaseInputs& inputs) {
+  auto fresh = std::make_unique<Fresh>(&inputs.sorted_keys);
+  fresh->OpenTreeFile();
+  fresh->table.emplace(inputs.pruned_table);
+  return fresh;
+}
+
 std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
@@ -207,7 +214,7 @@ void TracingPhase(Fresh& fresh) {
 }
 void NodeDumpPhase(Fresh& fresh) { WriteNodeDump(fresh.files, *fresh.table); }
 void RouteKeyPhase(Fresh& fresh) {
-  WriteAndSortRouteKeys(fresh.platform, *fresh.tree_file, *fresh.table);
+  WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) { fresh.lines = TransformAndLoadRoutes(fresh.files); }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
@@ -221,7 +228,7 @@ constexpr PhaseBenchmark kPhases[] = {
     {"ReadAndValidate", ReadingSetup, ReadingPhase},
     {"TraceAndPrune", TracingSetup, TracingPhase},
     {"NodeDump", PrunedTableSetup, NodeDumpPhase},
-    {"RouteKeys", PrunedTableSetup, RouteKeyPhase},
+    {"RouteKeys", RouteKeySetup, RouteKeyPhase},
     {"Transform", TransformationSetup, TransformationPhase},
     {"Draw", DrawingSetup, DrawingPhase},
     {"Output", OutputSetup, OutputPhase},

@@ -14,7 +14,8 @@ namespace net_tree {
 /// Address  102 "), each of the four a console piece of its own, so that one that does not fit
 /// in the rest of the row starts on the next. Then closes every open file with what was written
 /// to it, writes "net_tree: <reason>" to standard error, and gives the exit status (the error
-/// number).
+/// number). A failure while an interrupt signal is noted (a write that the signal cut short)
+/// ends the run as interrupted by that signal instead.
 int TrapFailure(Platform& platform, const Failure& failure);
 
 /// The trap for a failure where there is no platform or no memory to count on: at start, or a
@@ -23,5 +24,12 @@ int TrapFailure(Platform& platform, const Failure& failure);
 /// gives the exit status.
 int TrapFailureWithoutPlatform(ByteSink& out, ByteSink& err, ErrorNumber error_number, Site site,
                                std::string_view reason) noexcept;
+
+/// Ends a run that an interrupt signal stopped: closes every open file with what was written
+/// to it, writes "net_tree: interrupted by SIGINT" (or the signal's name) to standard error,
+/// after what the console still holds, and gives 128 + the signal number, the status that a
+/// shell shows for a program ended by that signal. The console gets no error line: there is no
+/// error number, and the program then ends by the signal itself.
+int TrapInterruption(Platform& platform, int signal_number);
 
 }  // namespace net_tree

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
+#include "platform/interruption.h"
 #include "platform/memory_platform.h"
 #include "platform/terminal_console.h"
 
@@ -80,6 +82,39 @@ TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
                              "out of memory at start");
   EXPECT_EQ(out.text, "Error  7  at Address  111 \n");
   EXPECT_EQ(err.text, "net_tree: out of memory at start\n");
+}
+
+TEST(TrapInterruptionTest, ClosesTheFilesThenWritesOneLineAfterTheConsoleText) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 80, /*is_terminal=*/false);
+  MemoryFileSystem file_system;
+  Files files(file_system);
+  MemoryCommandRunner commands;
+  Platform platform{console, files, commands};
+  OutputFile tree_file =
+      files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  tree_file.WriteLine("the reports", Site::kWriteTree);
+  console.Write("the reports");
+  console.EndLine();
+  EXPECT_EQ(TrapInterruption(platform, SIGINT), 130);
+  EXPECT_FALSE(tree_file.is_open());
+  EXPECT_EQ(file_system.files["net_tree.txt"], "the reports\r\n");
+  EXPECT_EQ(out.text, "the reports\n");
+  EXPECT_EQ(err.text, "net_tree: interrupted by SIGINT\n");
+}
+
+TEST(TrapFailureTest, AFailureWhileASignalIsNotedIsThatInterruption) {
+  MemoryPlatform memory;
+  NoteInterruption(SIGTERM);
+  // A console write that the signal cut short.
+  const int status =
+      TrapFailure(memory.platform, Failure(ErrorNumber::kDeviceIoError, Site::kFlushConsole,
+                                           "standard output: interrupted system call"));
+  ForgetInterruption();
+  EXPECT_EQ(status, 143);
+  EXPECT_EQ(memory.console.text, "");
+  EXPECT_EQ(memory.console.error_stream, "net_tree: interrupted by SIGTERM\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "driver/error_trap.h"
 #include "driver/run.h"
 #include "platform/files.h"
+#include "platform/interruption.h"
 #include "platform/platform.h"
 #include "platform/posix_platform.h"
 #include "platform/process_start.h"
@@ -50,6 +51,7 @@ ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
 }
 
 int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
+  NoteInterruptSignals();
   const ConsoleSetting setting = ConsoleFor(options.mode, out, err);
   TerminalConsole console(setting.out, err, setting.width, setting.can_clear);
   PosixFileSystem file_system;
@@ -63,7 +65,12 @@ int AnswerOrRun(int argc, char** argv, ByteSink& out, ByteSink& err) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLineAnswer answer = AnswerCommandLine(arguments, out, err);
   if (answer.exit_status) return *answer.exit_status;
-  return RunOnRealPlatform(answer.run, out, err);
+  const int status = RunOnRealPlatform(answer.run, out, err);
+  // An interrupted run, its files closed by the trap, ends by the signal, as the caller expects.
+  if (const int signal_number = NotedInterruption(); signal_number != 0) {
+    EndBySignal(signal_number);
+  }
+  return status;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
 #include "nodelist/report.h"
+#include "platform/interruption.h"
 #include "routes/in_memory_tree.h"
 #include "routes/route_keys.h"
 #include "routes/tracing.h"
@@ -49,7 +50,8 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 
 std::vector<std::string> RunTreePhase(Platform& platform, const RunOutput& output,
                                       const NodeTable& table) {
-  WriteAndSortRouteKeys(platform, output.tree_file, table);
+  RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
+  sort.Finish(platform.files);
   std::vector<std::string> tree_lines = TransformAndLoadRoutes(platform.files);
   DrawTree(tree_lines);
   WriteTree(output, tree_lines, table);
@@ -171,7 +173,12 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
 template <typename Job>
 int RunTrapped(Platform& platform, Job job) {
   try {
-    return job();
+    const int status = job();
+    // A signal that came while nothing waited or wrote ends the run all the same.
+    ThrowIfInterrupted();
+    return status;
+  } catch (const Interruption& interruption) {
+    return TrapInterruption(platform, interruption.signal_number());
   } catch (const Failure& failure) {
     return TrapFailure(platform, failure);
   } catch (const std::bad_alloc&) {

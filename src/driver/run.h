@@ -30,7 +30,8 @@ struct RunOptions {
 };
 
 /// Runs the whole job on `platform`, the draw run in the current directory; gives the exit
-/// status: 0 for a normal run, the error number when the error trap ended it.
+/// status: 0 for a normal run, the error number when the error trap ended it, 128 + N when
+/// signal N interrupted it (the caller then ends the program by that signal).
 int RunNetTree(Platform& platform);
 
 /// Runs the job as `options` ask. A draw run gives its status as above. A check run gives 0

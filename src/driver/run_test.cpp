@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "driver/banner.h"
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/interruption.h"
 #include "platform/memory_platform.h"
 #include "platform/test_text.h"
 #include "routes/memory_sort.h"
@@ -147,6 +149,56 @@ TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
   EXPECT_NE(memory.console.text.find("\n\xC4   1{H}\nError  57  at Address  107 \n"),
             std::string::npos);
   EXPECT_EQ(memory.console.error_stream.rfind("net_tree: net_tree.txt: ", 0), 0u);
+}
+
+TEST(RunTest, SignalDuringTheSortEndsTheRunAsInterruptedWithTheFilesKept) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] =
+      NodeLine("   1", "", "HST") + NodeLine("   5", "   0", "V32") + "!EOF\r\n";
+  memory.commands.Define(kSortCommand, [] {
+    NoteInterruption(SIGTERM);
+    return 0;
+  });
+  EXPECT_EQ(RunNetTree(memory.platform), 128 + SIGTERM);
+  ForgetInterruption();
+  // Banner, legend, the report and the empty line before the tree; no error line.
+  const std::string written = ConsoleHead() + "<Error> Node    5: No Server listed\n\n";
+  EXPECT_EQ(memory.console.text, written);
+  EXPECT_EQ(memory.file_system.files["net_tree.txt"], WithCrLf(written));
+  EXPECT_EQ(memory.console.error_stream, "net_tree: interrupted by SIGTERM\n");
+  EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
+  std::vector<std::string> names;
+  for (const auto& [name, content] : memory.file_system.files) names.push_back(name);
+  // The sort's output file, made empty before the sort ran, stays with the route keys.
+  EXPECT_EQ(memory.file_system.files["net_tree.tm2"], "");
+  EXPECT_EQ(names, (std::vector<std::string>{"bbslist.net", "net_tree.tm1", "net_tree.tm2",
+                                             "net_tree.txt"}));
+}
+
+// A signal that comes while the tree lines are read back, when nothing waits or writes.
+class FileSystemSignalledAtTheLastDelete : public MemoryFileSystem {
+ public:
+  int Delete(std::string_view name) override {
+    if (name == "net_tree.tm3") NoteInterruption(SIGHUP);
+    return MemoryFileSystem::Delete(name);
+  }
+};
+
+TEST(RunTest, SignalWhileNothingWaitsEndsTheRunAsInterruptedAfterAll) {
+  MemoryConsole console;
+  FileSystemSignalledAtTheLastDelete file_system;
+  Files files(file_system);
+  MemoryCommandRunner commands;
+  Platform platform{console, files, commands};
+  file_system.files["bbslist.net"] = NodeLine("   1", "", "HST") + "!EOF\r\n";
+  commands.Define(kSortCommand, [&] { return SortRouteKeysInMemory(file_system); });
+  EXPECT_EQ(RunNetTree(platform), 128 + SIGHUP);
+  ForgetInterruption();
+  // The run went on to its end; then the trap ended it as interrupted.
+  const std::string written = ConsoleHead() + "\n\xC4   1{H}\n";
+  EXPECT_EQ(console.text, written);
+  EXPECT_EQ(file_system.files["net_tree.txt"], WithCrLf(written));
+  EXPECT_EQ(console.error_stream, "net_tree: interrupted by SIGHUP\n");
 }
 
 // Memory for a text that runs out anywhere reaches the trap as error 14.

@@ -7,10 +7,11 @@
 
 namespace net_tree {
 
-/// Writes all bytes to `fd`, through short writes and interruptions; returns 0 or errno.
+/// Writes all bytes to `fd`, through short writes and interruptions; returns 0 or errno. A write
+/// that a noted interrupt signal cuts short stops with EINTR.
 int WriteAllToFd(int fd, const char* data, std::size_t size);
 
-/// Writes to a file descriptor, retrying short writes and EINTR.
+/// Writes to a file descriptor, retrying short writes and EINTR unless a signal is noted.
 class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}

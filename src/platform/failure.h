@@ -63,6 +63,8 @@ enum class Site : std::uint32_t {
   kRunSort = 316,
   kDeleteRouteKeys = 317,
   kCreateSortedRoutes = 318,  // the sort's output file, made before the sort runs
+  kOpenSortResult = 319,      // the sort's output, opened to be checked
+  kReadSortResult = 320,
   kOpenSortedRoutes = 321,
   kCreateTreeLineFile = 322,
   kReadSortedRoute = 323,
@@ -78,6 +80,7 @@ enum class Site : std::uint32_t {
   kTreeLineCount = 333,
   kCloseTreeLineFileIn = 334,
   kDeleteTreeLineFile = 335,
+  kSortResultOrder = 336,  // the sort's output is not the route keys in byte order
   // Tree rendering.
   kWriteTree = 401,
   kCellNodeNumber = 402,

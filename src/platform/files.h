@@ -2,6 +2,7 @@
 // program uses.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,10 @@ class Files {
   void Delete(std::string_view name, Site site);
   /// Makes `path` the current directory, in which every later name lies.
   void EnterDirectory(std::string_view path, Site site);
+  /// Up to `limit` bytes from the start of the file, as they are (no text file rules); the file
+  /// is closed again before this returns. Opening fails with `open_site`, reading with
+  /// `read_site`.
+  std::string ReadAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
 
   /// For the error trap: closes every open file, keeping what was written, and never throws.
   void CloseAllAfterFailure() noexcept;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -349,6 +350,57 @@ TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {
                 Site::kReadSortedRoute, "net_tree.tm2: input/output error");
   ExpectFailure([&] { in.AtEnd(Site::kTreeLineCount); }, ErrorNumber::kDeviceIoError,
                 Site::kTreeLineCount, "net_tree.tm2: input/output error");
+  ExpectFailure(
+      [&] { files.ReadAtMost("net_tree.tm2", 10, Site::kOpenSortResult, Site::kReadSortResult); },
+      ErrorNumber::kDeviceIoError, Site::kReadSortResult, "net_tree.tm2: input/output error");
+}
+
+// A file system whose one file never ends: it hands out as many bytes as are asked for, a
+// few at a time, and counts them.
+class EndlessFileSystem : public FileSystem {
+ public:
+  class EndlessReader : public ByteReader {
+   public:
+    explicit EndlessReader(std::size_t& handed_out) : handed_out_(handed_out) {}
+    std::size_t Read(char* buffer, std::size_t size, int& /*error*/) override {
+      const std::size_t count = std::min<std::size_t>(size, 7);
+      std::fill_n(buffer, count, 'y');
+      handed_out_ += count;
+      return count;
+    }
+
+   private:
+    std::size_t& handed_out_;
+  };
+  int OpenForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
+    reader = std::make_unique<EndlessReader>(handed_out);
+    return 0;
+  }
+  int CreateForWriting(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
+  int CreateFresh(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
+  int Delete(std::string_view) override { return EROFS; }
+  int EnterDirectory(std::string_view) override { return ENOTDIR; }
+
+  std::size_t handed_out = 0;
+};
+
+TEST(FilesReadAtMost, ReadsNoMoreThanTheLimitOfAnEndlessFile) {
+  EndlessFileSystem file_system;
+  Files files(file_system);
+  EXPECT_EQ(files.ReadAtMost("net_tree.tm2", 100001, Site::kOpenSortResult, Site::kReadSortResult),
+            std::string(100001, 'y'));
+  EXPECT_EQ(file_system.handed_out, 100001u);
+}
+
+TEST_F(FilesTest, ReadAtMostGivesTheBytesAsTheyAreUpToTheLimit) {
+  file_system_.files["keys"] = "b\r\na\n\x1A\r\n";
+  EXPECT_EQ(files_.ReadAtMost("keys", 100, Site::kOpenSortResult, Site::kReadSortResult),
+            "b\r\na\n\x1A\r\n");
+  EXPECT_EQ(files_.ReadAtMost("keys", 3, Site::kOpenSortResult, Site::kReadSortResult), "b\r\n");
+  EXPECT_EQ(files_.ReadAtMost("keys", 0, Site::kOpenSortResult, Site::kReadSortResult), "");
+  ExpectFailure(
+      [&] { files_.ReadAtMost("gone", 10, Site::kOpenSortResult, Site::kReadSortResult); },
+      ErrorNumber::kFileNotFound, Site::kOpenSortResult, "gone: no such file");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/interruption.h"
+
 namespace net_tree {
 
 namespace {
@@ -83,6 +85,33 @@ int TakeInjectedError(std::map<std::string, int, std::less<>>& errors, std::stri
   return error;
 }
 
+// A command of the in-memory shell: it does its work when it is waited for.
+class MemoryRunningCommand : public RunningCommand {
+ public:
+  MemoryRunningCommand(std::string command_line, Site site,
+                       MemoryCommandRunner::Behaviour behaviour, std::string error_line)
+      : command_line_(std::move(command_line)),
+        site_(site),
+        behaviour_(std::move(behaviour)),
+        error_line_(std::move(error_line)) {}
+
+  std::string Wait() override {
+    // The shell's answer to a command it does not know.
+    const int status = behaviour_ ? behaviour_() : 127;
+    ThrowIfInterrupted();
+    if (status == 0) return error_line_;
+    throw Failure(ErrorNumber::kCommandFailed, site_,
+                  CommandFailureReason(
+                      command_line_, "exited with status " + std::to_string(status), error_line_));
+  }
+
+ private:
+  std::string command_line_;
+  Site site_;
+  MemoryCommandRunner::Behaviour behaviour_;
+  std::string error_line_;
+};
+
 }  // namespace
 
 int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
@@ -135,14 +164,14 @@ void MemoryCommandRunner::Define(std::string_view command_line, Behaviour behavi
   behaviours_.insert_or_assign(std::string(command_line), std::move(behaviour));
 }
 
-void MemoryCommandRunner::Run(std::string_view command_line, Site site) {
+std::unique_ptr<RunningCommand> MemoryCommandRunner::Start(std::string_view command_line,
+                                                           Site site) {
   commands_ran.emplace_back(command_line);
   const auto behaviour = behaviours_.find(command_line);
-  // The shell's answer to a command it does not know.
-  const int status = behaviour == behaviours_.end() ? 127 : behaviour->second();
-  if (status == 0) return;
-  throw Failure(ErrorNumber::kCommandFailed, site,
-                std::string(command_line) + ": exited with status " + std::to_string(status));
+  const auto error_line = error_lines.find(command_line);
+  return std::make_unique<MemoryRunningCommand>(
+      std::string(command_line), site, behaviour == behaviours_.end() ? nullptr : behaviour->second,
+      error_line == error_lines.end() ? std::string() : error_line->second);
 }
 
 }  // namespace net_tree

@@ -87,18 +87,21 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> entered;
 };
 
-/// Records every command and runs the behaviour its user defined for that command line; the
-/// shell knows no other command (status 127). A status other than 0 is a Failure
-/// kCommandFailed, as on the real platform.
+/// Records every command as it is started and, when it is waited for, runs the behaviour its
+/// user defined for that command line; the shell knows no other command (status 127). A status
+/// other than 0 is a Failure kCommandFailed, and a signal noted by then an Interruption, as on
+/// the real platform.
 class MemoryCommandRunner : public CommandRunner {
  public:
   /// What a command does; gives its exit status.
   using Behaviour = std::function<int()>;
 
   void Define(std::string_view command_line, Behaviour behaviour);
-  void Run(std::string_view command_line, Site site) override;
+  std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) override;
 
   std::vector<std::string> commands_ran;
+  /// The first line a command writes to its standard error, by command line (none: empty).
+  std::map<std::string, std::string, std::less<>> error_lines;
 
  private:
   std::map<std::string, Behaviour, std::less<>> behaviours_;

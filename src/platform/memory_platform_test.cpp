@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/expect_failure.h"
+#include "platform/interruption.h"
 
 namespace net_tree {
 namespace {
@@ -32,6 +35,35 @@ TEST(MemoryCommandRunner, RunsTheDefinedBehaviourAndFailsOnAStatusAboveZero) {
                 Site::kRunSort, "step: exited with status 1");
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(commands.commands_ran, (std::vector<std::string>{"step", "refuse", "ls", "step"}));
+}
+
+TEST(MemoryCommandRunner, CommandDoesItsWorkWhenWaitedForAndGivesItsErrorLine) {
+  MemoryCommandRunner commands;
+  int runs = 0;
+  commands.Define("step", [&] {
+    ++runs;
+    return 0;
+  });
+  commands.Define("refuse", [] { return 2; });
+  commands.error_lines["step"] = "step: a warning";
+  commands.error_lines["refuse"] = "refuse: cannot read";
+  std::unique_ptr<RunningCommand> step = commands.Start("step", Site::kRunSort);
+  EXPECT_EQ(commands.commands_ran, std::vector<std::string>{"step"});
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(step->Wait(), "step: a warning");
+  EXPECT_EQ(runs, 1);
+  ExpectFailure([&] { commands.Run("refuse", Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort, "refuse: exited with status 2: refuse: cannot read");
+}
+
+TEST(MemoryCommandRunner, SignalNotedByTheEndOfTheCommandInterruptsTheWait) {
+  MemoryCommandRunner commands;
+  commands.Define("slow", [] {
+    NoteInterruption(SIGHUP);
+    return 0;
+  });
+  EXPECT_THROW(commands.Run("slow", Site::kRunSort), Interruption);
+  ForgetInterruption();
 }
 
 TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {

@@ -1,15 +1,21 @@
 #include "platform/posix_command_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/interruption.h"
 
 namespace net_tree {
 
@@ -17,6 +23,7 @@ namespace {
 
 constexpr std::string_view kLocaleVariable = "LC_ALL=";
 constexpr const char* kShellPath = "/bin/sh";
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The child's environment: ours, with LC_ALL=C in place of any LC_ALL of our own.
 std::vector<std::string> ChildEnvironment() {
@@ -39,23 +46,81 @@ std::vector<char*> PointerArray(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// The child's standard error goes to /dev/null: the error trap's line is the one report of a
-// failure, and the shell would add its own ("sort: not found", "Killed").
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    ::posix_spawn_file_actions_init(&actions_);
-    ::posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  ~QuietStandardError() { ::posix_spawn_file_actions_destroy(&actions_); }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
+bool IsIgnored(int signal_number) {
+  struct sigaction current {};
+  return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
+// The signals the child starts with at their default actions: the two that the program
+// ignores for itself, and the interrupt signals unless the program was started with them
+// ignored, which the child then inherits.
+sigset_t ChildDefaultSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGPIPE);
+  sigaddset(&signals, SIGXFSZ);
+  for (const int signal_number : kInterruptSignals) {
+    if (!IsIgnored(signal_number)) sigaddset(&signals, signal_number);
+  }
+  return signals;
+}
+
+// How the child is started: standard error onto the pipe, a process group of its own (so that
+// it can be ended with everything it started, and a terminal's Ctrl-C reaches only us), an
+// empty signal mask and the default actions above.
+class SpawnSettings {
+ public:
+  explicit SpawnSettings(int error_output) {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attributes_);
+    const sigset_t defaults = ChildDefaultSignals();
+    sigset_t empty;
+    sigemptyset(&empty);
+    const int results[] = {
+        ::posix_spawn_file_actions_adddup2(&actions_, error_output, STDERR_FILENO),
+        ::posix_spawnattr_setpgroup(&attributes_, 0),
+        ::posix_spawnattr_setsigdefault(&attributes_, &defaults),
+        ::posix_spawnattr_setsigmask(&attributes_, &empty),
+        ::posix_spawnattr_setflags(
+            &attributes_, static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                             POSIX_SPAWN_SETSIGMASK)),
+    };
+    for (const int result : results) {
+      if (error_ == 0) error_ = result;
+    }
+  }
+  ~SpawnSettings() {
+    ::posix_spawnattr_destroy(&attributes_);
+    ::posix_spawn_file_actions_destroy(&actions_);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+  /// 0, or the errno value of the first setting that could not be made.
+  int error() const { return error_; }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
 
  private:
   posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+  int error_ = 0;
 };
+
+void CloseDescriptor(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// A pipe for the child's standard error, both ends closed on exec, the read end not blocking;
+// gives 0 or the errno value, and sets the ends it opened.
+int OpenErrorPipe(int& read_end, int& write_end) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+  read_end = ends[0];
+  write_end = ends[1];
+  return ::fcntl(read_end, F_SETFL, O_NONBLOCK) == 0 ? 0 : errno;
+}
 
 // A shell reports a command that a signal ended as the status 128 + the signal number.
 constexpr int kShellSignalStatusBase = 128;
@@ -68,42 +133,197 @@ std::optional<int> SignalThatEnded(int status) {
   return std::nullopt;
 }
 
-int WaitForChild(pid_t child, int& status) {
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return errno;
+// The first line of the child's standard error, at most kCommandErrorLineLimit bytes; the rest
+// is read and dropped, so that a talkative command never blocks on a full pipe.
+class FirstLine {
+ public:
+  void Take(std::string_view bytes) {
+    if (complete_) return;
+    const std::size_t end = bytes.find('\n');
+    complete_ = end != std::string_view::npos;
+    const std::string_view part = bytes.substr(0, end);
+    line_.append(part.substr(0, kCommandErrorLineLimit - line_.size()));
+    if (line_.size() == kCommandErrorLineLimit) complete_ = true;
   }
-  return 0;
-}
+  const std::string& line() const { return line_; }
+
+ private:
+  std::string line_;
+  bool complete_ = false;
+};
+
+extern "C" void WakeOnChildEnd(int) {}
+
+// For the length of a wait: SIGCHLD and the interrupt signals are blocked except inside ppoll,
+// which lets them in atomically, so that neither the child's end nor a signal can come between
+// a check and the sleep. SIGCHLD gets a handler that does nothing, since its default action
+// would not wake ppoll.
+class WaitSignals {
+ public:
+  WaitSignals() {
+    struct sigaction wake {};
+    wake.sa_handler = WakeOnChildEnd;
+    sigemptyset(&wake.sa_mask);
+    wake.sa_flags = SA_NOCLDSTOP;
+    ::sigaction(SIGCHLD, &wake, &old_child_action_);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGCHLD);
+    for (const int signal_number : kInterruptSignals) sigaddset(&blocked, signal_number);
+    ::sigprocmask(SIG_BLOCK, &blocked, &old_mask_);
+    wait_mask_ = old_mask_;
+    sigdelset(&wait_mask_, SIGCHLD);
+  }
+  ~WaitSignals() {
+    ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+    ::sigaction(SIGCHLD, &old_child_action_, nullptr);
+  }
+  WaitSignals(const WaitSignals&) = delete;
+  WaitSignals& operator=(const WaitSignals&) = delete;
+
+  /// The mask to sleep with: the one from before the wait, with SIGCHLD let in.
+  const sigset_t* wait_mask() const { return &wait_mask_; }
+
+ private:
+  struct sigaction old_child_action_ {};
+  sigset_t old_mask_;
+  sigset_t wait_mask_;
+};
+
+class PosixRunningCommand : public RunningCommand {
+ public:
+  PosixRunningCommand(std::string command_line, Site site)
+      : command_line_(std::move(command_line)), site_(site) {}
+  ~PosixRunningCommand() override {
+    EndChild();
+    CloseDescriptor(error_output_);
+  }
+  PosixRunningCommand(const PosixRunningCommand&) = delete;
+  PosixRunningCommand& operator=(const PosixRunningCommand&) = delete;
+
+  // Starts the shell on the command line; made on an object that exists already, so that
+  // nothing can fail between the start and the owner that will end the child.
+  void Spawn() {
+    std::vector<std::string> arguments = {"sh", "-c", command_line_};
+    std::vector<std::string> environment = ChildEnvironment();
+    const std::vector<char*> argv = PointerArray(arguments);
+    const std::vector<char*> envp = PointerArray(environment);
+    int write_end = -1;
+    int error = OpenErrorPipe(error_output_, write_end);
+    if (error == 0) {
+      const SpawnSettings settings(write_end);
+      error = settings.error();
+      if (error == 0) {
+        error = ::posix_spawn(&child_, kShellPath, settings.actions(), settings.attributes(),
+                              argv.data(), envp.data());
+      }
+    }
+    CloseDescriptor(write_end);
+    if (error != 0) {
+      throw Failure(ErrorNumber::kCommandFailed, site_,
+                    std::string("cannot start ") + kShellPath + ": " + DescribeErrno(error));
+    }
+    reaped_ = false;
+  }
+
+  std::string Wait() override {
+    assert(!reaped_ && "a command is waited for once");
+    int status = 0;
+    {
+      const WaitSignals signals;
+      while (!Reaped(status)) {
+        if (const int signal_number = NotedInterruption(); signal_number != 0) {
+          EndChild();
+          throw Interruption(signal_number);
+        }
+        SleepUntilSomethingHappens(signals);
+        DrainErrorOutput();
+      }
+    }
+    // What the shell and its children wrote before the shell ended is in the pipe by now.
+    DrainErrorOutput();
+    CloseDescriptor(error_output_);
+    if (const std::optional<int> signal = SignalThatEnded(status)) {
+      throw Failed("killed by signal " + std::to_string(*signal));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      throw Failed("exited with status " + std::to_string(WEXITSTATUS(status)));
+    }
+    return said_.line();
+  }
+
+ private:
+  Failure Failed(const std::string& what) const {
+    return Failure(ErrorNumber::kCommandFailed, site_,
+                   CommandFailureReason(command_line_, what, said_.line()));
+  }
+
+  // True once the child has ended and is reaped. A wait that fails means that the child is not
+  // ours to wait for (ECHILD: someone else reaped it), so its number is no longer ours either
+  // and it is never signalled.
+  bool Reaped(int& status) {
+    const pid_t result = ::waitpid(child_, &status, WNOHANG);
+    if (result == child_) {
+      reaped_ = true;
+      return true;
+    }
+    if (result == 0 || errno == EINTR) return false;
+    const int error = errno;
+    reaped_ = true;
+    throw Failed("cannot wait for it: " + DescribeErrno(error));
+  }
+
+  // Until the error output has something, the pipe closes, the child ends or a signal comes.
+  void SleepUntilSomethingHappens(const WaitSignals& signals) {
+    pollfd watched{error_output_, POLLIN, 0};
+    const nfds_t count = error_output_ >= 0 ? 1 : 0;
+    if (::ppoll(&watched, count, nullptr, signals.wait_mask()) < 0 && errno != EINTR) {
+      const int error = errno;
+      EndChild();
+      throw Failed("cannot wait for it: " + DescribeErrno(error));
+    }
+  }
+
+  // Reads what the pipe holds now; at its end, or when it cannot be read, stops listening.
+  void DrainErrorOutput() {
+    std::array<char, 4096> buffer;
+    while (error_output_ >= 0) {
+      const ssize_t count = ::read(error_output_, buffer.data(), buffer.size());
+      if (count > 0) {
+        said_.Take(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        continue;
+      }
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0 && errno == EAGAIN) return;
+      CloseDescriptor(error_output_);
+    }
+  }
+
+  // Ends the child's process group, which the child leads until it is reaped, and reaps it.
+  void EndChild() noexcept {
+    if (reaped_) return;
+    ::kill(-child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+  }
+
+  std::string command_line_;
+  Site site_;
+  pid_t child_ = 0;
+  int error_output_ = -1;  // the pipe's read end, -1 once closed
+  bool reaped_ = true;     // until there is a child
+  FirstLine said_;
+};
 
 }  // namespace
 
-void PosixCommandRunner::Run(std::string_view command_line, Site site) {
-  const std::string command(command_line);
-  std::vector<std::string> arguments = {"sh", "-c", command};
-  std::vector<std::string> environment = ChildEnvironment();
-  const std::vector<char*> argv = PointerArray(arguments);
-  const std::vector<char*> envp = PointerArray(environment);
-  const auto failed = [&](const std::string& what) {
-    return Failure(ErrorNumber::kCommandFailed, site, what);
-  };
-
-  const QuietStandardError quiet;
-  pid_t child = 0;
-  if (const int error =
-          ::posix_spawn(&child, kShellPath, quiet.actions(), nullptr, argv.data(), envp.data());
-      error != 0) {
-    throw failed(std::string("cannot start ") + kShellPath + ": " + DescribeErrno(error));
-  }
-  int status = 0;
-  if (const int error = WaitForChild(child, status); error != 0) {
-    throw failed(command + ": cannot wait for it: " + DescribeErrno(error));
-  }
-  if (const std::optional<int> signal = SignalThatEnded(status)) {
-    throw failed(command + ": killed by signal " + std::to_string(*signal));
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    throw failed(command + ": exited with status " + std::to_string(WEXITSTATUS(status)));
-  }
+std::unique_ptr<RunningCommand> PosixCommandRunner::Start(std::string_view command_line,
+                                                          Site site) {
+  auto command = std::make_unique<PosixRunningCommand>(std::string(command_line), site);
+  command->Spawn();
+  return command;
 }
 
 }  // namespace net_tree

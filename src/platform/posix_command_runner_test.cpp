@@ -2,39 +2,43 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/expect_failure.h"
 #include "platform/in_temp_directory.h"
+#include "platform/interruption.h"
 
 namespace net_tree {
 namespace {
 
 using PosixCommandRunnerTest = InTempDirectory;
 
-TEST_F(PosixCommandRunnerTest, SucceedingCommandReturns) {
+TEST_F(PosixCommandRunnerTest, SucceedingCommandGivesTheFirstLineOfItsErrorOutput) {
   PosixCommandRunner commands;
-  EXPECT_NO_THROW(commands.Run("true", Site::kRunSort));
+  EXPECT_EQ(commands.Run("true", Site::kRunSort), "");
+  EXPECT_EQ(commands.Run("echo warning >&2; echo more >&2", Site::kRunSort), "warning");
 }
 
 struct CommandCase {
   const char* command;
-  const char* expected_reason;
+  std::string expected_reason;
 };
 
-TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
-  const CommandCase cases[] = {
-      {"exit 3", "exit 3: exited with status 3"},
-      {"kill -9 $$", "kill -9 $$: killed by signal 9"},
-      // The inner shell's death reaches us as the outer shell's status 128 + 15.
-      {"sh -c 'kill -15 $$'", "sh -c 'kill -15 $$': killed by signal 15"},
-      {"exit 255", "exit 255: exited with status 255"},
-      {"no_such_command_here", "no_such_command_here: exited with status 127"},
-  };
+void ExpectCommandFailures(const std::vector<CommandCase>& cases) {
   PosixCommandRunner commands;
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.command);
@@ -43,7 +47,46 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
   }
 }
 
-TEST_F(PosixCommandRunnerTest, ChildsErrorOutputIsDiscarded) {
+TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
+  ExpectCommandFailures({
+      {"exit 3", "exit 3: exited with status 3"},
+      {"kill -9 $$", "kill -9 $$: killed by signal 9"},
+      // The inner shell's death reaches us as the outer shell's status 128 + 15, and the outer
+      // shell says what ended it.
+      {"sh -c 'kill -15 $$'", "sh -c 'kill -15 $$': killed by signal 15: Terminated"},
+      {"exit 255", "exit 255: exited with status 255"},
+      // A PATH of its own, since a directory on ours that we may not search changes the words.
+      {"PATH=/nonexistent no_such_command_here",
+       "PATH=/nonexistent no_such_command_here: exited with status 127: "
+       "sh: 1: no_such_command_here: not found"},
+  });
+}
+
+TEST_F(PosixCommandRunnerTest, OnlyTheFirstLineOfTheErrorOutputIsKeptUpTo200Bytes) {
+  ExpectCommandFailures({
+      {"printf 'first\\nsecond\\n' >&2; exit 2",
+       "printf 'first\\nsecond\\n' >&2; exit 2: "
+       "exited with status 2: first"},
+      {"printf 'ab' >&2; sleep 0.1; printf 'c\\nd' >&2; exit 1",
+       "printf 'ab' >&2; sleep 0.1; printf 'c\\nd' >&2; exit 1: exited with status 1: abc"},
+      {"printf 'last words' >&2; exit 1",
+       "printf 'last words' >&2; exit 1: exited with status 1: last words"},
+      {"printf '\\nsecond\\n' >&2; exit 1",
+       "printf '\\nsecond\\n' >&2; exit 1: exited with status 1"},
+      {"head -c 300 /dev/zero | tr '\\0' a >&2; exit 1",
+       "head -c 300 /dev/zero | tr '\\0' a >&2; exit 1: exited with status 1: " +
+           std::string(200, 'a')},
+      // A megabyte would fill the pipe many times over: it is drained while the command runs.
+      // (Should it not be, the timeout ends the command, with a reason of its own.)
+      {"timeout 20 sh -c 'yes sort: busy | head -c 1048576 >&2; exit 3'",
+       "timeout 20 sh -c 'yes sort: busy | head -c 1048576 >&2; exit 3': exited with status 3: "
+       "sort: busy"},
+      // Standard error closed early: the wait goes on to the command's end.
+      {"exec 2>&-; sleep 0.1; exit 4", "exec 2>&-; sleep 0.1; exit 4: exited with status 4"},
+  });
+}
+
+TEST_F(PosixCommandRunnerTest, ChildsErrorOutputGoesNowhereElse) {
   // Our standard error goes to a file for the length of the command.
   const int saved = dup(STDERR_FILENO);
   ASSERT_GE(saved, 0);
@@ -54,10 +97,168 @@ TEST_F(PosixCommandRunnerTest, ChildsErrorOutputIsDiscarded) {
   PosixCommandRunner commands;
   ExpectFailure([&] { commands.Run("echo noise >&2; no_such_command_here", Site::kRunSort); },
                 ErrorNumber::kCommandFailed, Site::kRunSort,
-                "echo noise >&2; no_such_command_here: exited with status 127");
+                "echo noise >&2; no_such_command_here: exited with status 127: noise");
   dup2(saved, STDERR_FILENO);
   close(saved);
   EXPECT_EQ(ReadFile("stderr.txt"), "");
+}
+
+// The signal handling of this process, put back as it was at the end of a test.
+class SavedSignals {
+ public:
+  SavedSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &actions_[i]);
+    sigprocmask(SIG_SETMASK, nullptr, &mask_);
+  }
+  ~SavedSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &actions_[i], nullptr);
+    sigprocmask(SIG_SETMASK, &mask_, nullptr);
+    ForgetInterruption();
+  }
+  SavedSignals(const SavedSignals&) = delete;
+  SavedSignals& operator=(const SavedSignals&) = delete;
+
+  static void Set(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+
+ private:
+  static constexpr std::array<int, 5> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+  std::array<struct sigaction, kSignals.size()> actions_{};
+  sigset_t mask_;
+};
+
+TEST_F(PosixCommandRunnerTest, ChildLeadsAGroupOfItsOwnWithNoSignalBlockedOrIgnored) {
+  const SavedSignals saved;
+  // What the program does for itself: SIGPIPE and SIGXFSZ ignored, the interrupt signals
+  // caught; and as if it had been started with SIGHUP ignored, and with SIGTERM blocked.
+  SavedSignals::Set(SIGPIPE, SIG_IGN);
+  SavedSignals::Set(SIGXFSZ, SIG_IGN);
+  SavedSignals::Set(SIGHUP, SIG_IGN);
+  NoteInterruptSignals();
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  sigprocmask(SIG_BLOCK, &term, nullptr);
+  PosixCommandRunner commands;
+  // The process group is field 5 of /proc/PID/stat. The mask is read by the child itself, as
+  // a shell that waits for a command blocks signals for a moment. SigIgn shows signal N as bit
+  // N - 1; of signals 1 to 31 (the C library keeps two of its own above them) only SIGHUP (1)
+  // is left ignored: a signal the program was started with ignored stays so.
+  EXPECT_NO_THROW(commands.Run("test \"$(cut -d' ' -f5 /proc/$$/stat)\" = $$", Site::kRunSort));
+  EXPECT_NO_THROW(
+      commands.Run("exec grep -q '^SigBlk:[[:space:]]*0*$' /proc/self/status", Site::kRunSort));
+  EXPECT_NO_THROW(
+      commands.Run("ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status); "
+                   "test $(( 0x$ignored & 0x7fffffff )) = 1",
+                   Site::kRunSort));
+}
+
+// Waits, a bounded time, for a command to write its pid into `name`; gives it, or 0.
+pid_t PidFrom(const std::string& name) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    std::ifstream file(name);
+    pid_t pid = 0;
+    if (file >> pid && file.peek() == '\n') return pid;
+    usleep(10'000);
+  }
+  return 0;
+}
+
+// Gone, or ended and waiting for a parent that is not this process to reap it.
+bool HasEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_field;
+  std::string name;
+  char state = 0;
+  if (!(stat >> pid_field >> name >> state)) return true;
+  return state == 'Z' || state == 'X';
+}
+
+TEST_F(PosixCommandRunnerTest, NotedSignalEndsTheCommandAndWhatItStarted) {
+  const SavedSignals saved;
+  PosixCommandRunner commands;
+  std::unique_ptr<RunningCommand> command = commands.Start(
+      "sleep 30 & echo $! > sleeper.tmp; mv sleeper.tmp sleeper; echo $$ > shell.tmp; "
+      "mv shell.tmp shell; wait",
+      Site::kRunSort);
+  const pid_t shell = PidFrom("shell");
+  const pid_t sleeper = PidFrom("sleeper");
+  ASSERT_NE(shell, 0);
+  ASSERT_NE(sleeper, 0);
+  NoteInterruption(SIGTERM);
+  try {
+    command->Wait();
+    ADD_FAILURE() << "the wait went on after the signal";
+  } catch (const Interruption& interruption) {
+    EXPECT_EQ(interruption.signal_number(), SIGTERM);
+    EXPECT_STREQ(interruption.what(), "interrupted by SIGTERM");
+  }
+  // The shell was ours to reap; the sleeper is its child.
+  EXPECT_EQ(kill(shell, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  for (int attempt = 0; attempt < 500 && !HasEnded(sleeper); ++attempt) usleep(10'000);
+  EXPECT_TRUE(HasEnded(sleeper));
+  if (!HasEnded(sleeper)) kill(sleeper, SIGKILL);
+}
+
+TEST_F(PosixCommandRunnerTest, SignalDuringTheWaitEndsIt) {
+  const SavedSignals saved;
+  NoteInterruptSignals();
+  PosixCommandRunner commands;
+  std::unique_ptr<RunningCommand> command =
+      commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
+  // Whether the signal comes before the wait or during it, the wait ends the same way.
+  const pthread_t waiter = pthread_self();
+  std::thread signaller([waiter] {
+    if (PidFrom("shell") != 0) pthread_kill(waiter, SIGINT);
+  });
+  try {
+    command->Wait();
+    ADD_FAILURE() << "the wait went on after the signal";
+  } catch (const Interruption& interruption) {
+    EXPECT_EQ(interruption.signal_number(), SIGINT);
+  }
+  signaller.join();
+  const pid_t shell = PidFrom("shell");
+  EXPECT_EQ(kill(shell, 0), -1);
+}
+
+TEST_F(PosixCommandRunnerTest, DroppingAStartedCommandEndsIt) {
+  PosixCommandRunner commands;
+  std::unique_ptr<RunningCommand> command =
+      commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
+  const pid_t shell = PidFrom("shell");
+  ASSERT_NE(shell, 0);
+  command.reset();
+  EXPECT_EQ(kill(shell, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(PosixCommandRunnerTest, WaitEndsWithTheShellThoughItsChildHoldsTheErrorOutput) {
+  // The background child keeps the pipe's write end open; the wait must not wait for it. Should
+  // it, the watchdog ends the child after a while, and the test fails instead of hanging.
+  PosixCommandRunner commands;
+  std::atomic<bool> returned = false;
+  std::atomic<bool> watchdog_fired = false;
+  std::thread watchdog([&] {
+    for (int tick = 0; tick < 2000 && !returned; ++tick) usleep(10'000);
+    if (!returned) {
+      watchdog_fired = true;
+      if (const pid_t sleeper = PidFrom("sleeper")) kill(sleeper, SIGKILL);
+    }
+  });
+  EXPECT_EQ(commands.Run("sleep 1000 & echo $! > sleeper.tmp; mv sleeper.tmp sleeper; "
+                         "echo said >&2; exit 0",
+                         Site::kRunSort),
+            "said");
+  returned = true;
+  watchdog.join();
+  EXPECT_FALSE(watchdog_fired);
+  if (const pid_t sleeper = PidFrom("sleeper")) kill(sleeper, SIGKILL);
 }
 
 // Sets an environment variable for one test and restores the old state afterwards.

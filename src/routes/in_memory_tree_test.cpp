@@ -7,6 +7,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/expect_failure.h"
 #include "platform/test_text.h"
 #include "routes/memory_sort.h"
 #include "routes/route_keys.h"
@@ -40,7 +41,7 @@ TEST(TreeLinesInMemoryTest, SameLinesAsThroughTheFilesAndTheSort) {
                                      {-5, 4, 3}});
   TreeFilePlatform memory;
   DefineMemorySort(memory);
-  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
+  WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table).Finish(memory.files);
   EXPECT_EQ(TreeLinesInMemory(table), TransformAndLoadRoutes(memory.files));
 }
 
@@ -49,13 +50,9 @@ TEST(TreeLinesInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {
   for (std::int16_t node = 1; node <= 21; ++node) {
     chain.push_back({node, static_cast<std::int16_t>(node - 1), node});
   }
-  try {
-    TreeLinesInMemory(MakeTable(chain));
-    FAIL() << "a route of 21 levels was made into tree lines";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
-  }
+  const NodeTable table = MakeTable(chain);
+  ExpectFailure([&] { TreeLinesInMemory(table); }, ErrorNumber::kIndexOutOfRange,
+                Site::kRouteTooDeep, "node 21 is more than 20 levels deep");
 }
 
 }  // namespace

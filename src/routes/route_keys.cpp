@@ -4,8 +4,10 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "routes/route_files.h"
@@ -21,6 +23,26 @@ void CheckLevelFits(const Entry& entry) {
   throw Failure(ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
                 "node " + std::to_string(entry.node_number) + " is more than " +
                     std::to_string(kMaxLevel) + " levels deep");
+}
+
+// The order of the sort command under LC_ALL=C: by unsigned bytes, on the lines it sees. It
+// splits at LF only, so each of its lines is a key with the CR of the key's CR LF; as keys hold
+// no byte below a CR (blanks, digits, signs), that is the keys' own byte order, a key before the
+// longer keys it begins, which is how string_view compares.
+bool LineSortsBefore(std::string_view a, std::string_view b) { return a < b; }
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// True when `content` is the sorted keys, each ended by CR LF, and nothing more.
+bool HoldsExactly(std::string_view content, const PackedLines& sorted_keys) {
+  for (std::size_t index = 0; index < sorted_keys.size(); ++index) {
+    const std::string_view key = sorted_keys[index];
+    if (!content.starts_with(key)) return false;
+    content.remove_prefix(key.size());
+    if (!content.starts_with(kLineEnd)) return false;
+    content.remove_prefix(kLineEnd.size());
+  }
+  return content.empty();
 }
 
 // Room for the keys of all entries: five characters for each level of each route.
@@ -40,6 +62,22 @@ class RouteKeyBuilder {
   explicit RouteKeyBuilder(const NodeTable& table)
       : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
     text_.reserve(KeyTextLength(table));
+  }
+
+  // The keys of entries 1 to the count, all built, in the order of the sort command.
+  PackedLines InSortOrder() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(static_cast<std::size_t>(table_.count()));
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      const Span& span = spans_[Place(index)];
+      assert(span.built && "every key is built before the keys are ordered");
+      keys.push_back(std::string_view(text_).substr(span.offset, span.length));
+    }
+    std::sort(keys.begin(), keys.end(), LineSortsBefore);
+    PackedLines sorted;
+    sorted.Reserve(keys.size(), text_.size());
+    for (const std::string_view key : keys) sorted.Add(key);
+    return sorted;
   }
 
   std::string_view KeyOf(std::int16_t index) {
@@ -103,17 +141,14 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
-std::vector<std::string> RouteKeys(const NodeTable& table) {
+PackedLines SortedRouteKeys(const NodeTable& table) {
   RouteKeyBuilder builder(table);
-  std::vector<std::string> keys;
-  keys.reserve(static_cast<std::size_t>(table.count()));
-  for (std::int16_t index = 1; index <= table.count(); ++index) {
-    keys.emplace_back(builder.KeyOf(index));
-  }
-  return keys;
+  for (std::int16_t index = 1; index <= table.count(); ++index) builder.KeyOf(index);
+  return builder.InSortOrder();
 }
 
-void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table) {
+RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
+                                        const NodeTable& table) {
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);
   OutputFile key_file = platform.files.CreateFresh(kRouteKeyFile, Site::kCreateRouteKeys);
@@ -125,8 +160,25 @@ void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const Node
   // The shell's redirection then opens the program's own empty file, whatever had its name.
   platform.files.CreateFresh(kSortedRouteFile, Site::kCreateSortedRoutes)
       .Close(Site::kCreateSortedRoutes);
-  platform.commands.Run(kSortCommand, Site::kRunSort);
-  platform.files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  std::unique_ptr<RunningCommand> command = platform.commands.Start(kSortCommand, Site::kRunSort);
+  // The order that a correct sort gives is worked out while the command runs.
+  return RouteKeySort(std::move(command), keys.InSortOrder());
+}
+
+void RouteKeySort::Finish(Files& files) {
+  const std::string said = command_->Wait();
+  command_.reset();
+  // One byte more than a correct result takes tells a longer one, however long it is.
+  const std::size_t expected_size =
+      sorted_keys_.text_length() + kLineEnd.size() * sorted_keys_.size();
+  const std::string result = files.ReadAtMost(kSortedRouteFile, expected_size + 1,
+                                              Site::kOpenSortResult, Site::kReadSortResult);
+  if (!HoldsExactly(result, sorted_keys_)) {
+    throw Failure(
+        ErrorNumber::kCommandFailed, Site::kSortResultOrder,
+        CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
+  }
+  files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
 }
 
 }  // namespace net_tree

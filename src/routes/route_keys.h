@@ -1,14 +1,19 @@
 // Route keys and the external sort: one key line per entry into "net_tree.tm1", sorted by the
-// platform's sort command into "net_tree.tm2".
+// platform's sort command into "net_tree.tm2", whose result is checked against the order the
+// keys must come in.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nodelist/node_table.h"
+#include "platform/command_runner.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "routes/transformation.h"
 
 namespace net_tree {
 
@@ -17,12 +22,36 @@ namespace net_tree {
 /// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
 std::string RouteKey(const NodeTable& table, std::int16_t index);
 
-/// The keys of all entries of a pruned table, in table order; fails as RouteKey does.
-std::vector<std::string> RouteKeys(const NodeTable& table);
+/// The keys of all entries of a pruned table in the order of a correct sort, as the tree phase
+/// expects them from the sort command; fails as RouteKey does.
+PackedLines SortedRouteKeys(const NodeTable& table);
+
+/// The sort command at work on the route keys, and the order it must give them.
+class RouteKeySort {
+ public:
+  RouteKeySort(std::unique_ptr<RunningCommand> command, PackedLines sorted_keys)
+      : command_(std::move(command)), sorted_keys_(std::move(sorted_keys)) {}
+
+  /// The route keys, without line ends, in the order of a correct sort: the lines of the route
+  /// key file in plain byte order (unsigned, a line before the longer lines it begins). Once
+  /// Finish has returned, the sorted route file holds exactly these, each ended by CR LF.
+  const PackedLines& sorted_keys() const { return sorted_keys_; }
+
+  /// Waits for the sort command, checks that "net_tree.tm2" holds the sorted keys and nothing
+  /// else (reading at most one byte more than they take), and deletes "net_tree.tm1". A failed
+  /// command, and a result that differs, are Failure kCommandFailed, whose reason ends with the
+  /// first line the command wrote to its standard error; both files then stay.
+  void Finish(Files& files);
+
+ private:
+  std::unique_ptr<RunningCommand> command_;
+  PackedLines sorted_keys_;
+};
 
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
-/// "net_tree.tm1", makes "net_tree.tm2" anew and empty for the sort command's output, runs the
-/// sort command and deletes "net_tree.tm1".
-void WriteAndSortRouteKeys(Platform& platform, OutputFile& tree_file, const NodeTable& table);
+/// "net_tree.tm1", makes "net_tree.tm2" anew and empty for the sort command's output, and
+/// starts the sort command.
+RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
+                                        const NodeTable& table);
 
 }  // namespace net_tree

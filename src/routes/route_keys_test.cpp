@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
@@ -62,34 +64,47 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
                 "node 21 is more than 20 levels deep");
 }
 
-TEST(RouteKeysTest, KeysOfEveryEntryInTableOrder) {
-  const NodeTable table = MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}});
-  EXPECT_EQ(RouteKeys(table),
-            (std::vector<std::string>{"    1   23  456", "    1", "    1   23", "    1    7"}));
-  EXPECT_TRUE(RouteKeys(NodeTable()).empty());
+// Plain byte order: a key before the longer keys it begins, a blank before "-" before digits.
+TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
+  const NodeTable table =
+      MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}, {-5, 1, 2}, {15, 1, 2}});
+  const PackedLines keys = SortedRouteKeys(table);
+  std::vector<std::string> listed;
+  for (std::size_t index = 0; index < keys.size(); ++index) listed.emplace_back(keys[index]);
+  EXPECT_EQ(listed, (std::vector<std::string>{"    1", "    1    7", "    1   -5", "    1   15",
+                                              "    1   23", "    1   23  456"}));
+  EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
 }
 
-TEST(RouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
-  try {
-    RouteKeys(MakeTable(Chain(21)));
-    FAIL() << "a level 21 key was made";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kIndexOutOfRange);
-    EXPECT_EQ(failure.site(), Site::kRouteTooDeep);
-    EXPECT_EQ(failure.reason(), "node 21 is more than 20 levels deep");
-  }
+TEST(SortedRouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
+  const NodeTable table = MakeTable(Chain(21));
+  ExpectFailure([&] { SortedRouteKeys(table); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
+                "node 21 is more than 20 levels deep");
 }
 
 // The tree file open, as the run sequence leaves it, and the sort command sorting in memory.
 struct KeyPlatform : TreeFilePlatform {
   KeyPlatform() { DefineMemorySort(*this); }
+
+  // The route key phase as the run sequence goes through it.
+  RouteKeySort WriteAndSortRouteKeys(const NodeTable& table) {
+    RouteKeySort sort = WriteRouteKeysAndStartSort(platform, tree_file, table);
+    sort.Finish(files);
+    return sort;
+  }
 };
+
+std::vector<std::string> Unpacked(const PackedLines& packed) {
+  std::vector<std::string> lines;
+  for (std::size_t index = 0; index < packed.size(); ++index) lines.emplace_back(packed[index]);
+  return lines;
+}
 
 TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
+  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
 
   const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
@@ -98,14 +113,14 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   // The keys were written with CR LF; the sort splits at LF and keeps the CR in the line,
   // which also puts a key before the longer keys it begins. A minus sign sorts after the
   // blank in front of a two-digit number and before the digit of a three-digit one.
-  EXPECT_EQ(file_system.files.at("net_tree.tm2"),
-            "    1\r\n"
-            "    1    5\r\n"
-            "    1   15\r\n"
-            "    1   23\r\n"
-            "    1   23  456\r\n"
-            "    1  -12\r\n"
-            "    1  123\r\n");
+  const std::vector<std::string> sorted = {
+      "    1",           "    1    5", "    1   15", "    1   23",
+      "    1   23  456", "    1  -12", "    1  123",
+  };
+  std::string sorted_file;
+  for (const std::string& key : sorted) sorted_file += key + "\r\n";
+  EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
+  EXPECT_EQ(Unpacked(sort.sorted_keys()), sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
@@ -113,14 +128,27 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
 TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   KeyPlatform memory;
   const NodeTable table;
-  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
+  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
   const MemoryFileSystem& file_system = memory.file_system;
   // The sorted route file is made by the program before the sort's redirection opens it.
   EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
                                                            "net_tree.tm2", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
+  EXPECT_EQ(sort.sorted_keys().size(), 0u);
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
+}
+
+TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
+  KeyPlatform memory;
+  const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
+  RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
+  EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
+  // The sort's output file is the program's own, empty until the command has run.
+  EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "");
+  EXPECT_EQ(Unpacked(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
+  sort.Finish(memory.files);
+  EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }
 
 TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
@@ -128,9 +156,8 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
   std::vector<TestNode> entries = Chain(21);
   entries.push_back({99, 1, 2});  // after the failing entry: never keyed
   const NodeTable table = MakeTable(entries);
-  ExpectFailure([&] { WriteAndSortRouteKeys(memory.platform, memory.tree_file, table); },
-                ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
-                "node 21 is more than 20 levels deep");
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kIndexOutOfRange,
+                Site::kRouteTooDeep, "node 21 is more than 20 levels deep");
   memory.files.CloseAllAfterFailure();  // as the error trap does
   std::string earlier_keys;
   for (std::int16_t level = 1; level <= 20; ++level) {
@@ -143,14 +170,111 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
 
 TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
   KeyPlatform memory;
-  memory.commands.Define(kSortCommand, [] { return 1; });
+  memory.commands.Define(kSortCommand, [] { return 2; });
+  memory.commands.error_lines[std::string(kSortCommand)] = "sort: cannot read: net_tree.tm1";
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
-  ExpectFailure([&] { WriteAndSortRouteKeys(memory.platform, memory.tree_file, table); },
-                ErrorNumber::kCommandFailed, Site::kRunSort,
-                std::string(kSortCommand) + ": exited with status 1");
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort,
+                "sort < net_tree.tm1 > net_tree.tm2: exited with status 2: "
+                "sort: cannot read: net_tree.tm1");
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), "    1\r\n    1   23\r\n");
   EXPECT_TRUE(memory.file_system.deleted.empty());
+}
+
+// The route keys of a table whose correct sort gives these four lines (the tree's root, two
+// nodes below it and one below the first of them):
+//     1 / 1 2 / 1 2 4 / 1 3
+constexpr std::string_view kSortedFour = "    1\r\n    1    2\r\n    1    2    4\r\n    1    3\r\n";
+
+struct ResultCase {
+  const char* name;
+  std::string result;  // what the sort command leaves in net_tree.tm2
+};
+
+TEST(WriteAndSortRouteKeysTest, AResultOtherThanTheKeysInByteOrderIsACommandFailure) {
+  const std::string sorted(kSortedFour);
+  const ResultCase cases[] = {
+      {"an extra line", sorted + "    1    5\r\n"},
+      {"a line lost", "    1\r\n    1    2\r\n    1    3\r\n"},
+      {"reversed", "    1    3\r\n    1    2    4\r\n    1    2\r\n    1\r\n"},
+      {"in table order", "    1\r\n    1    2\r\n    1    3\r\n    1    2    4\r\n"},
+      {"empty", ""},
+      {"one byte more", sorted + "\n"},
+      {"one byte less", sorted.substr(0, sorted.size() - 1)},
+      {"LF line ends", "    1\n    1    2\n    1    2    4\n    1    3\n"},
+      {"one byte changed", "    1\r\n    1    2\r\n    1    2    5\r\n    1    3\r\n"},
+      {"a key twice in place of another", "    1\r\n    1    2\r\n    1    2\r\n    1    3\r\n"},
+      {"far longer", sorted + std::string(1 << 20, 'y')},
+  };
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyPlatform memory;
+    memory.commands.Define(kSortCommand, [&] {
+      memory.file_system.files["net_tree.tm2"] = c.result;
+      return 0;
+    });
+    const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
+    ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kCommandFailed,
+                  Site::kSortResultOrder,
+                  "sort < net_tree.tm1 > net_tree.tm2: its output is not its input in byte order");
+    memory.files.CloseAllAfterFailure();
+    EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"),
+              "    1\r\n    1    2\r\n    1    3\r\n    1    2    4\r\n");
+    EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), c.result);
+    EXPECT_TRUE(memory.file_system.deleted.empty());
+  }
+}
+
+TEST(WriteAndSortRouteKeysTest, TheSortsOwnWordsFollowTheReason) {
+  KeyPlatform memory;
+  memory.commands.Define(kSortCommand, [&] {
+    memory.file_system.files["net_tree.tm2"] = "    1\r\n";
+    return 0;
+  });
+  memory.commands.error_lines[std::string(kSortCommand)] = "sort: write failed: No space";
+  const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}});
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kCommandFailed,
+                Site::kSortResultOrder,
+                "sort < net_tree.tm1 > net_tree.tm2: its output is not its input in byte order: "
+                "sort: write failed: No space");
+}
+
+TEST(WriteAndSortRouteKeysTest, ACorrectResultPassesWhateverTheSortSaid) {
+  KeyPlatform memory;
+  memory.commands.Define(kSortCommand, [&] {
+    memory.file_system.files["net_tree.tm2"] = std::string(kSortedFour);
+    return 0;
+  });
+  memory.commands.error_lines[std::string(kSortCommand)] = "sort: a warning of its own";
+  const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
+  memory.WriteAndSortRouteKeys(table);
+  EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+  EXPECT_EQ(memory.console.text, "\n");
+}
+
+TEST(WriteAndSortRouteKeysTest, AResultThatCannotBeReadFailsAsItsFile) {
+  KeyPlatform memory;
+  memory.commands.Define(kSortCommand, [&] {
+    memory.file_system.files.erase("net_tree.tm2");
+    return 0;
+  });
+  const NodeTable table = MakeTable({{1, 0, 1}});
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kFileNotFound,
+                Site::kOpenSortResult, "net_tree.tm2: no such file");
+  EXPECT_TRUE(memory.file_system.Exists("net_tree.tm1"));
+}
+
+// The in-memory sort, written apart from the check, agrees with it on keys with every kind of
+// field: node 0, negative and four-digit numbers, keys that begin longer ones.
+TEST(WriteAndSortRouteKeysTest, TheExpectedOrderIsTheSortCommandsOrder) {
+  const std::vector<TestNode> entries = {{1, 0, 1},    {0, 1, 2},  {9999, 1, 2}, {-999, 1, 2},
+                                         {-1, 1, 2},   {10, 1, 2}, {7, 0, 3},    {-5, 0, 3},
+                                         {2, 9999, 3}, {20, 2, 4}, {3, 10, 3},   {4, 1, 2}};
+  KeyPlatform memory;
+  const NodeTable table = MakeTable(entries);
+  EXPECT_NO_THROW(memory.WriteAndSortRouteKeys(table));
+  EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
 }
 
 }  // namespace

@@ -294,7 +294,10 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
                                      {10, 2, 3}});
   TreeFilePlatform memory;
   DefineMemorySort(memory);
-  WriteAndSortRouteKeys(memory.platform, memory.tree_file, table);
+  RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
+  sort.Finish(memory.files);
+  // Once the result is checked, the keys the program expected are the ones the file holds.
+  EXPECT_EQ(Unpacked(sort.sorted_keys()), kNineNodeKeys);
   EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(kNineNodeLines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));

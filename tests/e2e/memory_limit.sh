@@ -59,8 +59,8 @@ for limit in $(seq 1024 16 16384); do
       seen_14=1 ;;
     73) # starting the shell for the sort step needs memory too, and so does loading it
       grep -q -e "^net_tree: cannot start /bin/sh: out of memory$" \
-        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: exited with status 127$" \
-        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: killed by signal 11$" "$scratch/stderr" ||
+        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: exited with status 127\(: .*\)\{0,1\}$" \
+        -e "^net_tree: sort < net_tree.tm1 > net_tree.tm2: killed by signal 11\(: .*\)\{0,1\}$" "$scratch/stderr" ||
         fail "status 73: $(cat "$scratch/stderr")" ;;
     127) # the program could not be loaded at all
       [ ! -s "$scratch/stdout" ] || fail "127 after output" ;;

@@ -1,0 +1,49 @@
+// SIGINT, SIGTERM and SIGHUP: noted when they arrive, and acted on where the program waits for
+// the sort command or finds a write cut short, so that the run can close its files first.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace net_tree {
+
+/// Thrown where a wait notices a noted signal; the error trap ends the run, and the program
+/// then ends by that signal.
+class Interruption : public std::exception {
+ public:
+  explicit Interruption(int signal_number);
+
+  int signal_number() const { return signal_number_; }
+  /// "interrupted by SIGINT".
+  const char* what() const noexcept override { return description_.c_str(); }
+
+ private:
+  int signal_number_;
+  std::string description_;
+};
+
+/// From here on SIGINT, SIGTERM and SIGHUP are noted instead of ending the program, without
+/// SA_RESTART, so that a blocked wait or write returns. A signal that the program was started
+/// with ignored (nohup, a background job) stays ignored.
+void NoteInterruptSignals();
+
+/// The first of the three signals that arrived, or 0.
+int NotedInterruption();
+
+/// Throws Interruption when a signal was noted.
+void ThrowIfInterrupted();
+
+/// What the signal handler does; tests call it to play a signal's arrival.
+void NoteInterruption(int signal_number);
+
+/// Forgets a noted signal; for tests.
+void ForgetInterruption();
+
+/// "SIGINT", "SIGTERM", "SIGHUP", or "signal N" for another.
+std::string SignalName(int signal_number);
+
+/// Ends the program by `signal_number`, as if it had never been caught: its default action,
+/// the signal unblocked, raised.
+[[noreturn]] void EndBySignal(int signal_number);
+
+}  // namespace net_tree
