@@ -29,8 +29,7 @@ inline constexpr std::array<ErrorMeaning, 11> kErrorMeanings = {{
     {ErrorNumber::kDiskFull, "the disk is full"},
     {ErrorNumber::kInputPastEnd, "bbslist.net has no !EOF line"},
     {ErrorNumber::kTooManyFiles, "too many files are open"},
-    {ErrorNumber::kCommandFailed,
-     "the sort command could not run, failed, or gave other than its input sorted"},
+    {ErrorNumber::kCommandFailed, "the sort command failed, or its output is not its input sorted"},
     {ErrorNumber::kPermissionDenied,
      "a file cannot be opened or created, or DIR entered (access refused),\n"
      "      bbslist.net not a regular file, or net_tree.txt in use by another run"},
