@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/expect_failure.h"
 #include "platform/failure.h"
+#include "platform/memory_platform.h"
 
 namespace net_tree {
 namespace {
@@ -52,16 +53,6 @@ TEST(ChooseConsoleWidth, PrefersAWholeColumnsValueThenTheTerminalThen80) {
 }
 
 // ----- Rows, wrapping and flushing -----
-
-class StringSink : public ByteSink {
- public:
-  int Write(const char* data, std::size_t size) override {
-    text.append(data, size);
-    return error;
-  }
-  std::string text;
-  int error = 0;
-};
 
 struct Step {
   enum class Kind { kWrite, kEndLine };
