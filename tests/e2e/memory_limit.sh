@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs net_tree on the sample under a sweep of address-space limits (ulimit -v) from 1 MiB to
-# 16 MiB. Near the point where the program can no longer load, its start-up reserve or its table
-# allocation fails (error 7) and, a little above, the memory for a text (error 14). Where those
-# points lie depends on the libraries and on how they are linked, so every run must end in one of
+# 16 MiB, in 16 KiB steps up to 4 MiB and 64 KiB steps above. Near the point where the program
+# can no longer load, its start-up reserve or its table allocation fails (error 7) and, a little
+# above, the memory for a text (error 14). Where those points lie depends on the libraries and on how they are linked, so every run must end in one of
 # the known ways: status 0 with the tree of a run without a limit, an error line with its own
 # number after a prefix of that run's tree file, or the loader's own failure before any output:
 # 127 from the dynamic loader, or, for a statically linked binary, the SIGSEGV (139) with which
@@ -45,7 +45,9 @@ fail() {
   echo "limit $limit: $*"
   failures=$((failures + 1))
 }
-for limit in $(seq 1024 16 16384); do
+# Small steps where the loader, the reserve and the tables give out; larger ones above, where
+# only the shell of the sort step is left to fail.
+for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
   run_under_limit "$limit"
   last_line=$(tail -n 1 "$scratch/stdout")
   case $status in
