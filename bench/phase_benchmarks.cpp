@@ -131,8 +131,8 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   sort.Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
   inputs->expected_keys = sort.sorted_keys();
-  inputs->raw_lines =
-      UnpackedLines(TransformAndLoadRoutes(memory.files, TransformationInAdvance(sort.sorted_keys())));
+  inputs->raw_lines = UnpackedLines(
+      TransformAndLoadRoutes(memory.files, TransformationInAdvance(sort.sorted_keys())));
   inputs->drawn_lines = inputs->raw_lines;
   DrawTree(inputs->drawn_lines);
   CheckInputs(*inputs);
