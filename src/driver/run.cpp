@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <optional>
 #include <span>
@@ -48,12 +49,50 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
   }
 }
 
+// The drawn tree of the transformation's lines, made before they are read back from the tree
+// line file, or the failure met in making it.
+class DrawingInAdvance {
+ public:
+  explicit DrawingInAdvance(const TransformationInAdvance& transformation)
+      : raw_lines_(transformation.lines()) {
+    if (raw_lines_ == nullptr) return;
+    try {
+      drawn_lines_ = UnpackedLines(*raw_lines_);
+      DrawTree(drawn_lines_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  // The drawn tree of the lines read back: the one made in advance when they are the lines it
+  // was made of (throwing again its failure, if it met one), else drawn now.
+  std::vector<std::string> DrawnTreeOf(const PackedLines& loaded_lines) && {
+    if (raw_lines_ != nullptr && *raw_lines_ == loaded_lines) {
+      if (failure_) std::rethrow_exception(failure_);
+      return std::move(drawn_lines_);
+    }
+    std::vector<std::string> lines = UnpackedLines(loaded_lines);
+    DrawTree(lines);
+    return lines;
+  }
+
+ private:
+  const PackedLines* raw_lines_;
+  std::vector<std::string> drawn_lines_;
+  std::exception_ptr failure_;
+};
+
 std::vector<std::string> RunTreePhase(Platform& platform, const RunOutput& output,
                                       const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
+  // The sort command takes most of a run's time, and the keys it must give are known: the tree
+  // is worked out from them while it runs, and used once its result is proven to be them.
+  // Whatever fails in that work is thrown again where its step comes after the sort.
+  const TransformationInAdvance transformation(sort.sorted_keys());
+  DrawingInAdvance drawing(transformation);
   sort.Finish(platform.files);
-  std::vector<std::string> tree_lines = TransformAndLoadRoutes(platform.files);
-  DrawTree(tree_lines);
+  const PackedLines loaded_lines = TransformAndLoadRoutes(platform.files, transformation);
+  std::vector<std::string> tree_lines = std::move(drawing).DrawnTreeOf(loaded_lines);
   WriteTree(output, tree_lines, table);
   return tree_lines;
 }

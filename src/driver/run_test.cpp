@@ -132,6 +132,35 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   EXPECT_EQ(file_system.links.size(), 1u);
 }
 
+// The tree phase makes and deletes its files in the order of its steps, whatever it works out
+// while the sort runs; the tree line file holds the raw tree lines, as a run that cannot
+// delete it shows.
+TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
+  const std::string node_list =
+      NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
+  // The sorted route file is made empty by the program, then by the sort command's redirection.
+  const std::vector<std::string> made = {"net_tree.txt", "net_tree.tm0", "net_tree.tm1",
+                                         "net_tree.tm2", "net_tree.tm2", "net_tree.tm3"};
+  {
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = node_list;
+    EXPECT_EQ(RunNetTree(memory.platform), 0);
+    EXPECT_EQ(memory.file_system.created, made);
+    EXPECT_EQ(
+        memory.file_system.deleted,
+        (std::vector<std::string>{"net_tree.tm0", "net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
+  }
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = node_list;
+  memory.file_system.delete_errors["net_tree.tm3"] = EACCES;
+  EXPECT_EQ(RunNetTree(memory.platform), 75);
+  EXPECT_NE(memory.console.text.find("\nError  75  at Address  335 \n"), std::string::npos);
+  EXPECT_EQ(memory.file_system.files["net_tree.tm3"], Cp437("─   1─   2\r\n     └   3\r\n"));
+  EXPECT_EQ(memory.file_system.created, made);
+  EXPECT_EQ(memory.file_system.deleted,
+            (std::vector<std::string>{"net_tree.tm0", "net_tree.tm1", "net_tree.tm2"}));
+}
+
 TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";

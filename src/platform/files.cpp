@@ -46,6 +46,18 @@ struct OpenFile {
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
   }
 
+  // A line and its end, handed on as Append would hand on the two apart: a line that leaves
+  // the batch below its threshold is gathered at once.
+  void AppendLine(std::string_view text, Site site) {
+    assert(writer && "file not open for writing");
+    if (unwritten.size() + text.size() + kLineEnd.size() < kFlushThreshold) {
+      unwritten.append(text).append(kLineEnd);
+      return;
+    }
+    Append(text, site);
+    Append(kLineEnd, site);
+  }
+
   // Hands the unwritten text to the writer; the text is dropped either way, so that a
   // failed write is not repeated. Returns 0 or the errno value.
   int Flush() {
@@ -97,6 +109,14 @@ bool InputFile::ReadLine(std::string& line, Site site) {
   return false;
 }
 
+void InputFile::SkipToEnd(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  int error = 0;
+  open_file.lines->SkipToEnd(error);
+  if (error != 0) throw FileFailure(open_file.name, error, site);
+}
+
 bool InputFile::AtEnd(Site site) {
   OpenFile& open_file = file();
   assert(open_file.lines && "file not open for reading");
@@ -116,12 +136,7 @@ void OutputFile::Write(std::string_view text, Site site) { file().Append(text, s
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
 
-void OutputFile::WriteLine(std::string_view text, Site site) {
-  // The text and its line end are handed on apart, as by Write and EndLine.
-  OpenFile& open_file = file();
-  open_file.Append(text, site);
-  open_file.Append(kLineEnd, site);
-}
+void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
 
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 

@@ -41,8 +41,11 @@ TEST(TreeLinesInMemoryTest, SameLinesAsThroughTheFilesAndTheSort) {
                                      {-5, 4, 3}});
   TreeFilePlatform memory;
   DefineMemorySort(memory);
-  WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table).Finish(memory.files);
-  EXPECT_EQ(TreeLinesInMemory(table), TransformAndLoadRoutes(memory.files));
+  RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
+  const TransformationInAdvance transformation(sort.sorted_keys());
+  sort.Finish(memory.files);
+  EXPECT_EQ(TreeLinesInMemory(table),
+            UnpackedLines(TransformAndLoadRoutes(memory.files, transformation)));
 }
 
 TEST(TreeLinesInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +25,6 @@ void CheckLevelFits(const Entry& entry) {
                 "node " + std::to_string(entry.node_number) + " is more than " +
                     std::to_string(kMaxLevel) + " levels deep");
 }
-
-// The order of the sort command under LC_ALL=C: by unsigned bytes, on the lines it sees. It
-// splits at LF only, so each of its lines is a key with the CR of the key's CR LF; as keys hold
-// no byte below a CR (blanks, digits, signs), that is the keys' own byte order, a key before the
-// longer keys it begins, which is how string_view compares.
-bool LineSortsBefore(std::string_view a, std::string_view b) { return a < b; }
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -64,19 +59,20 @@ class RouteKeyBuilder {
     text_.reserve(KeyTextLength(table));
   }
 
-  // The keys of entries 1 to the count, all built, in the order of the sort command.
+  // The keys of entries 1 to the count, all built, in the order of the sort command under
+  // LC_ALL=C: by unsigned bytes, on lines split at LF only, so each with the CR of its CR LF; as
+  // keys hold no byte below a CR, that is the keys' own byte order, a key before the longer keys
+  // it begins. It is found without comparing keys: a key is its server's key and one more field
+  // of the same width, so the keys without a route come first, and then each key is followed by
+  // the keys below it, which are taken in the byte order of their last field.
   PackedLines InSortOrder() const {
-    std::vector<std::string_view> keys;
-    keys.reserve(static_cast<std::size_t>(table_.count()));
-    for (std::int16_t index = 1; index <= table_.count(); ++index) {
-      const Span& span = spans_[Place(index)];
-      assert(span.built && "every key is built before the keys are ordered");
-      keys.push_back(std::string_view(text_).substr(span.offset, span.length));
-    }
-    std::sort(keys.begin(), keys.end(), LineSortsBefore);
     PackedLines sorted;
-    sorted.Reserve(keys.size(), text_.size());
-    for (const std::string_view key : keys) sorted.Add(key);
+    sorted.Reserve(static_cast<std::size_t>(table_.count()), text_.size());
+    const RoutesBelow below = GroupByServer();
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level < 1) sorted.EndLine();
+    }
+    AddKeysBelow(below, 0, sorted);
     return sorted;
   }
 
@@ -105,6 +101,71 @@ class RouteKeyBuilder {
   };
 
   static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
+
+  // The entries with a route grouped by the place of their server (0 for those at level 1),
+  // each group in the byte order of the entries' own fields.
+  struct RoutesBelow {
+    std::vector<std::size_t> group_begin;  // by server place; one more for the end
+    std::vector<std::int16_t> indexes;
+  };
+
+  // The last field of a built key as a number that orders as its bytes do.
+  std::uint64_t LastFieldOrder(std::int16_t index) const {
+    const Span& span = spans_[Place(index)];
+    std::uint64_t order = 0;
+    for (std::size_t at = span.offset + span.length - kCellWidth; at < span.offset + span.length;
+         ++at) {
+      order = order << 8 | static_cast<unsigned char>(text_[at]);
+    }
+    return order;
+  }
+
+  std::size_t ServerPlace(std::int16_t index) const {
+    return table_.at(index).level == 1 ? 0 : Place(ServerIndex(index));
+  }
+
+  RoutesBelow GroupByServer() const {
+    const std::size_t places = Place(table_.count()) + 1;
+    RoutesBelow below{std::vector<std::size_t>(places + 1, 0), {}};
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level >= 1) ++below.group_begin[ServerPlace(index) + 1];
+    }
+    for (std::size_t place = 1; place <= places; ++place) {
+      below.group_begin[place] += below.group_begin[place - 1];
+    }
+    // Each entry as its field's order above its index, so that a group sorts as plain numbers.
+    std::vector<std::uint64_t> ordered(below.group_begin[places]);
+    std::vector<std::size_t> filled(below.group_begin.begin(), below.group_begin.end() - 1);
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level < 1) continue;
+      ordered[filled[ServerPlace(index)]++] =
+          LastFieldOrder(index) << 16 | static_cast<std::uint16_t>(index);
+    }
+    for (std::size_t place = 0; place < places; ++place) {
+      std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place]),
+                ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place + 1]));
+    }
+    below.indexes.reserve(ordered.size());
+    for (const std::uint64_t entry : ordered) {
+      below.indexes.push_back(static_cast<std::int16_t>(entry & 0xFFFF));
+    }
+    return below;
+  }
+
+  // Each key of the group of `server_place`, each followed by the keys below it; no deeper
+  // than the deepest route.
+  void AddKeysBelow(const RoutesBelow& below, std::size_t server_place, PackedLines& sorted) const {
+    for (std::size_t at = below.group_begin[server_place]; at < below.group_begin[server_place + 1];
+         ++at) {
+      const std::int16_t index = below.indexes[at];
+      const Span& span = spans_[Place(index)];
+      assert(span.built &&
+             span.length == kCellWidth * static_cast<std::size_t>(table_.at(index).level) &&
+             "every key is built, of one field per level");
+      sorted.Add(std::string_view(text_).substr(span.offset, span.length));
+      AddKeysBelow(below, Place(index), sorted);
+    }
+  }
 
   std::int16_t ServerIndex(std::int16_t index) const {
     const std::int16_t server_index = table_.IndexOf(table_.at(index).server);

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "nodelist/node_table.h"
 #include "nodelist/numeric_field.h"
@@ -143,26 +145,16 @@ class TreeSketch {
   PackedLines lines_;
 };
 
-PackedLines ReadAllLines(InputFile& file, Site site) {
-  // Room for the keys of a full table at the deepest level.
-  PackedLines lines;
-  lines.Reserve(static_cast<std::size_t>(kNodeCapacity),
-                static_cast<std::size_t>(kNodeCapacity) * kMaxLineLength);
-  std::string line;
-  while (file.ReadLine(line, site)) lines.Add(line);
-  return lines;
-}
-
 void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
   for (std::size_t index = 0; index < tree_lines.size(); ++index) {
     file.WriteLine(tree_lines[index], Site::kWriteTreeLineFile);
   }
 }
 
-std::vector<std::string> AllocateTreeLines() {
+PackedLines AllocateTreeLines() {
   try {
-    std::vector<std::string> tree_lines;
-    tree_lines.reserve(kTreeLineCapacity);
+    PackedLines tree_lines;
+    tree_lines.Reserve(kTreeLineCapacity, kTreeLineCapacity * kMaxLineLength);
     return tree_lines;
   } catch (const std::bad_alloc&) {
     throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTreeLines,
@@ -170,13 +162,14 @@ std::vector<std::string> AllocateTreeLines() {
   }
 }
 
-std::vector<std::string> LoadTreeLines(Files& files) {
-  std::vector<std::string> tree_lines = AllocateTreeLines();
+// The lines of the tree line file, each read into one reused string and packed.
+PackedLines LoadTreeLines(Files& files) {
+  PackedLines tree_lines = AllocateTreeLines();
   InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
   std::string line;
   while (tree_lines.size() < kTreeLineCapacity &&
          tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    tree_lines.emplace_back(line);
+    tree_lines.Add(line);
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
@@ -197,13 +190,35 @@ PackedLines TransformSortedKeys(const PackedLines& sorted_keys) {
   return std::move(sketch).Finish();
 }
 
-std::vector<std::string> TransformAndLoadRoutes(Files& files) {
+std::vector<std::string> UnpackedLines(const PackedLines& lines) {
+  std::vector<std::string> unpacked;
+  unpacked.reserve(lines.size());
+  for (std::size_t index = 0; index < lines.size(); ++index) unpacked.emplace_back(lines[index]);
+  return unpacked;
+}
+
+TransformationInAdvance::TransformationInAdvance(const PackedLines& sorted_keys) {
+  try {
+    lines_ = TransformSortedKeys(sorted_keys);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+const PackedLines& TransformationInAdvance::LinesOrFailure() const {
+  if (failure_) std::rethrow_exception(failure_);
+  return lines_;
+}
+
+PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation) {
   InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  const PackedLines sorted_keys = ReadAllLines(sorted_routes, Site::kReadSortedRoute);
-  WriteTreeLines(tree_line_file, TransformSortedKeys(sorted_keys));
+  // The sort's checked result is the keys the transformation was made of, so it is read only
+  // for what reading it may meet.
+  sorted_routes.SkipToEnd(Site::kReadSortedRoute);
+  WriteTreeLines(tree_line_file, transformation.LinesOrFailure());
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ class PackedLines {
     EndLine();
   }
 
+  bool operator==(const PackedLines&) const = default;
+
  private:
   std::string text_;
   std::vector<std::size_t> ends_;  // where each line ends in text_
@@ -52,8 +55,30 @@ class PackedLines {
 /// value does not fit 16 bits.
 PackedLines TransformSortedKeys(const PackedLines& sorted_keys);
 
-/// Reads "net_tree.tm2", writes the raw tree lines to "net_tree.tm3", deletes "net_tree.tm2",
-/// reads "net_tree.tm3" back, deletes it and gives its lines (at least one).
-std::vector<std::string> TransformAndLoadRoutes(Files& files);
+/// The lines as strings of their own, as the drawing and the documents take them.
+std::vector<std::string> UnpackedLines(const PackedLines& lines);
+
+/// The transformation of the keys a correct sort gives, made before the sorted route file can
+/// be read: its lines, or the failure it met, which is thrown again where the transformation
+/// runs in the sequence of the files.
+class TransformationInAdvance {
+ public:
+  explicit TransformationInAdvance(const PackedLines& sorted_keys);
+
+  /// Null when the transformation failed.
+  const PackedLines* lines() const { return failure_ ? nullptr : &lines_; }
+  /// The lines; throws again what the transformation threw.
+  const PackedLines& LinesOrFailure() const;
+
+ private:
+  PackedLines lines_;
+  std::exception_ptr failure_;
+};
+
+/// Reads "net_tree.tm2" to its end, which holds the keys that `transformation` was made of once
+/// the sort's result is checked, writes the transformation's lines to "net_tree.tm3" (or throws
+/// its failure), deletes "net_tree.tm2", reads "net_tree.tm3" back, deletes it and gives its
+/// lines (at least one).
+PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation);
 
 }  // namespace net_tree

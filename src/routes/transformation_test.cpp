@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -28,13 +29,7 @@ PackedLines Packed(const std::vector<std::string>& lines) {
   return packed;
 }
 
-std::vector<std::string> Unpacked(const PackedLines& packed) {
-  std::vector<std::string> lines;
-  for (std::size_t index = 0; index < packed.size(); ++index) {
-    lines.emplace_back(packed[index]);
-  }
-  return lines;
-}
+std::vector<std::string> Unpacked(const PackedLines& packed) { return UnpackedLines(packed); }
 
 // Sorted keys in, tree lines out, as plain lists of lines.
 std::vector<std::string> Transform(const std::vector<std::string>& sorted_keys) {
@@ -222,6 +217,15 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
   return text;
 }
 
+// The tree phase after a sort that gave `sorted_keys`: the sorted route file holds them, and
+// the transformation was made of them in advance.
+std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
+                                    const std::vector<std::string>& sorted_keys) {
+  memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
+  const TransformationInAdvance transformation(Packed(sorted_keys));
+  return Unpacked(TransformAndLoadRoutes(memory.files, transformation));
+}
+
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
   struct LoadCase {
     const char* name;
@@ -235,8 +239,7 @@ TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
   for (const LoadCase& load : cases) {
     SCOPED_TRACE(load.name);
     MemoryPlatform memory;
-    memory.file_system.files["net_tree.tm2"] = AsSortOutput(load.sorted_keys);
-    EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(load.lines));
+    EXPECT_EQ(LoadRoutes(memory, load.sorted_keys), Cp437Lines(load.lines));
     EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
     EXPECT_EQ(memory.file_system.deleted,
               (std::vector<std::string>{"net_tree.tm2", "net_tree.tm3"}));
@@ -244,10 +247,64 @@ TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
   }
 }
 
+// The tree line file holds the transformation's lines with CR LF, as it is read back; a file
+// that cannot be deleted keeps them.
+TEST(TransformAndLoadRoutesTest, TreeLineFileHoldsTheTransformationsLines) {
+  MemoryPlatform memory;
+  memory.file_system.delete_errors["net_tree.tm3"] = EACCES;
+  ExpectFailure([&] { LoadRoutes(memory, kSixNodeKeys); }, ErrorNumber::kPermissionDenied,
+                Site::kDeleteTreeLineFile, "net_tree.tm3: permission denied");
+  std::string expected;
+  for (const std::string& line : Cp437Lines(kSixNodeLines)) expected += line + "\r\n";
+  EXPECT_EQ(memory.file_system.files["net_tree.tm3"], expected);
+  EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm2"});
+}
+
 TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
   MemoryPlatform memory;
-  ExpectFailure([&] { TransformAndLoadRoutes(memory.files); }, ErrorNumber::kFileNotFound,
-                Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
+  const TransformationInAdvance transformation(Packed(kSixNodeKeys));
+  ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+                ErrorNumber::kFileNotFound, Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
+}
+
+// A failure of the transformation made in advance comes where the transformation runs among
+// the files: after the sorted route file is opened and read and the tree line file made, and
+// after any failure of those.
+TEST(TransformAndLoadRoutesTest, FailureMadeInAdvanceComesAfterTheSortedFileIsRead) {
+  const std::vector<std::string> too_deep = {"    1", KeyOfDepth(21)};
+  const TransformationInAdvance transformation(Packed(too_deep));
+  EXPECT_EQ(transformation.lines(), nullptr);
+  {
+    SCOPED_TRACE("the sorted route file cannot be opened");
+    MemoryPlatform memory;
+    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
+    memory.file_system.open_errors["net_tree.tm2"] = EACCES;
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+                  ErrorNumber::kPermissionDenied, Site::kOpenSortedRoutes,
+                  "net_tree.tm2: permission denied");
+    EXPECT_TRUE(memory.file_system.created.empty());
+  }
+  {
+    SCOPED_TRACE("the tree line file cannot be made");
+    MemoryPlatform memory;
+    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
+    memory.file_system.create_errors["net_tree.tm3"] = ENOSPC;
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+                  ErrorNumber::kDiskFull, Site::kCreateTreeLineFile,
+                  "net_tree.tm3: no space left on device");
+  }
+  {
+    SCOPED_TRACE("the files open and read");
+    MemoryPlatform memory;
+    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+                  ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
+                  "net_tree.tm2: a sorted route key has more than 20 levels");
+    EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
+    EXPECT_TRUE(memory.file_system.deleted.empty());
+    EXPECT_EQ(memory.file_system.files["net_tree.tm3"], "");
+    EXPECT_TRUE(memory.file_system.Exists("net_tree.tm2"));
+  }
 }
 
 // The root and `children` nodes below it, numbered from 2: the first on the root's line, each
@@ -263,8 +320,7 @@ std::vector<std::string> RootWithChildren(int children) {
 
 TEST(TransformAndLoadRoutesTest, ThousandTreeLinesLoad) {
   MemoryPlatform memory;
-  memory.file_system.files["net_tree.tm2"] = AsSortOutput(RootWithChildren(1000));
-  const std::vector<std::string> tree_lines = TransformAndLoadRoutes(memory.files);
+  const std::vector<std::string> tree_lines = LoadRoutes(memory, RootWithChildren(1000));
   ASSERT_EQ(tree_lines.size(), 1000u);
   EXPECT_EQ(tree_lines.front(), Cp437("─   1─   2"));
   EXPECT_EQ(tree_lines[1], Cp437("     └   3"));
@@ -275,8 +331,7 @@ TEST(TransformAndLoadRoutesTest, ThousandTreeLinesLoad) {
 TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile) {
   // 1001 nodes below the root give 1001 lines. Only a sort that adds lines could produce this.
   MemoryPlatform memory;
-  memory.file_system.files["net_tree.tm2"] = AsSortOutput(RootWithChildren(1001));
-  ExpectFailure([&] { TransformAndLoadRoutes(memory.files); }, ErrorNumber::kIndexOutOfRange,
+  ExpectFailure([&] { LoadRoutes(memory, RootWithChildren(1001)); }, ErrorNumber::kIndexOutOfRange,
                 Site::kTreeLineCount, "net_tree.tm3: more than 1000 tree lines");
   EXPECT_TRUE(memory.file_system.Exists("net_tree.tm3"));
   EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
@@ -295,10 +350,12 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
+  const TransformationInAdvance transformation(sort.sorted_keys());
   sort.Finish(memory.files);
   // Once the result is checked, the keys the program expected are the ones the file holds.
   EXPECT_EQ(Unpacked(sort.sorted_keys()), kNineNodeKeys);
-  EXPECT_EQ(TransformAndLoadRoutes(memory.files), Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(Unpacked(TransformAndLoadRoutes(memory.files, transformation)),
+            Cp437Lines(kNineNodeLines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
 }
