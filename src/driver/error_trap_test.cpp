@@ -12,6 +12,20 @@
 namespace net_tree {
 namespace {
 
+// The real console rules over string sinks, with in-memory files and commands: what the trap
+// writes, byte for byte.
+struct ConsolePlatform {
+  explicit ConsolePlatform(int width) : console(out, err, width, /*is_terminal=*/false) {}
+
+  StringSink out;
+  StringSink err;
+  TerminalConsole console;
+  MemoryFileSystem file_system;
+  Files files{file_system};
+  MemoryCommandRunner commands;
+  Platform platform{console, files, commands};
+};
+
 struct TrapCase {
   const char* name;
   int width;
@@ -32,20 +46,14 @@ TEST(TrapFailureTest, WritesTheErrorLineAsFourPiecesAtTheCurrentPosition) {
   };
   for (const TrapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StringSink out;
-    StringSink err;
-    TerminalConsole console(out, err, c.width, /*is_terminal=*/false);
-    MemoryFileSystem file_system;
-    Files files(file_system);
-    MemoryCommandRunner commands;
-    Platform platform{console, files, commands};
-    console.Write(c.before);
+    ConsolePlatform real(c.width);
+    real.console.Write(c.before);
     const int status = TrapFailure(
-        platform,
+        real.platform,
         Failure(ErrorNumber::kFileNotFound, Site::kOpenNodeList, "bbslist.net: no such file"));
     EXPECT_EQ(status, 53);
-    EXPECT_EQ(out.text, c.expected);
-    EXPECT_EQ(err.text, "net_tree: bbslist.net: no such file\n");
+    EXPECT_EQ(real.out.text, c.expected);
+    EXPECT_EQ(real.err.text, "net_tree: bbslist.net: no such file\n");
   }
 }
 
@@ -65,16 +73,10 @@ TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
                                          failure.reason()),
               static_cast<int>(failure.error_number()));
 
-    StringSink console_out;
-    StringSink console_err;
-    TerminalConsole console(console_out, console_err, 80, /*is_terminal=*/false);
-    MemoryFileSystem file_system;
-    Files files(file_system);
-    MemoryCommandRunner commands;
-    Platform platform{console, files, commands};
-    TrapFailure(platform, failure);
-    EXPECT_EQ(out.text, console_out.text);
-    EXPECT_EQ(err.text, console_err.text);
+    ConsolePlatform real(80);
+    TrapFailure(real.platform, failure);
+    EXPECT_EQ(out.text, real.out.text);
+    EXPECT_EQ(err.text, real.err.text);
   }
   StringSink out;
   StringSink err;
@@ -85,23 +87,17 @@ TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
 }
 
 TEST(TrapInterruptionTest, ClosesTheFilesThenWritesOneLineAfterTheConsoleText) {
-  StringSink out;
-  StringSink err;
-  TerminalConsole console(out, err, 80, /*is_terminal=*/false);
-  MemoryFileSystem file_system;
-  Files files(file_system);
-  MemoryCommandRunner commands;
-  Platform platform{console, files, commands};
+  ConsolePlatform real(80);
   OutputFile tree_file =
-      files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+      real.files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
   tree_file.WriteLine("the reports", Site::kWriteTree);
-  console.Write("the reports");
-  console.EndLine();
-  EXPECT_EQ(TrapInterruption(platform, SIGINT), 130);
+  real.console.Write("the reports");
+  real.console.EndLine();
+  EXPECT_EQ(TrapInterruption(real.platform, SIGINT), 130);
   EXPECT_FALSE(tree_file.is_open());
-  EXPECT_EQ(file_system.files["net_tree.txt"], "the reports\r\n");
-  EXPECT_EQ(out.text, "the reports\n");
-  EXPECT_EQ(err.text, "net_tree: interrupted by SIGINT\n");
+  EXPECT_EQ(real.file_system.files["net_tree.txt"], "the reports\r\n");
+  EXPECT_EQ(real.out.text, "the reports\n");
+  EXPECT_EQ(real.err.text, "net_tree: interrupted by SIGINT\n");
 }
 
 TEST(TrapFailureTest, AFailureWhileASignalIsNotedIsThatInterruption) {
