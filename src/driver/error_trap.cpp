@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 
 #include "platform/interruption.h"
@@ -36,14 +35,10 @@ class FixedText {
     std::copy_n(text.data(), take, block_.data() + size_);
     size_ += take;
   }
-  // A number item: the sign position, the digits and one blank.
   void AppendNumberItem(std::int64_t value) {
-    Append(value < 0 ? "-" : " ");
-    std::array<char, 24> digits;
-    const std::int64_t magnitude = value < 0 ? -value : value;
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    Append(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
-    Append(" ");
+    std::array<char, kNumberItemRoom> item;
+    const char* const end = PutNumberItem(item.data(), value);
+    Append(std::string_view(item.data(), static_cast<std::size_t>(end - item.data())));
   }
   void WriteTo(ByteSink& sink) const { (void)sink.Write(block_.data(), size_); }
 

@@ -58,12 +58,13 @@ char* PutQuickField(char* out, std::int32_t value, int width) {
   return out + width;
 }
 
-// The decimal digits of |value|, without sign.
-std::string MagnitudeDigits(std::int64_t value) {
-  const auto magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return std::to_string(magnitude);
+// |value|, also for the lowest value, whose magnitude no signed type holds.
+std::uint64_t Magnitude(std::int64_t value) {
+  return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
+
+// The decimal digits of |value|, without sign.
+std::string MagnitudeDigits(std::int64_t value) { return std::to_string(Magnitude(value)); }
 
 }  // namespace
 
@@ -132,11 +133,16 @@ void AppendTextField(std::string& out, std::string_view text, int width) {
   PutTextField(out.data() + start, text, width);
 }
 
+char* PutNumberItem(char* out, std::int64_t value) {
+  *out++ = value < 0 ? '-' : ' ';
+  out = std::to_chars(out, out + kNumberItemRoom - 2, Magnitude(value)).ptr;
+  *out++ = ' ';
+  return out;
+}
+
 std::string NumberItem(std::int64_t value) {
-  std::string item(1, value < 0 ? '-' : ' ');
-  item += MagnitudeDigits(value);
-  item.push_back(' ');
-  return item;
+  std::array<char, kNumberItemRoom> item;
+  return std::string(item.data(), PutNumberItem(item.data(), value));
 }
 
 }  // namespace net_tree

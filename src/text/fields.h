@@ -60,4 +60,10 @@ void AppendTextField(std::string& out, std::string_view text, int width);
 /// A number item: sign position (blank or "-"), the digits, one blank (" 53 ").
 std::string NumberItem(std::int64_t value);
 
+/// The most characters a number item takes: sign position, 20 digits, blank.
+inline constexpr std::size_t kNumberItemRoom = 22;
+/// Writes the number item NumberItem gives at `out`, which has room for kNumberItemRoom
+/// characters, allocating nothing; gives the end of what it wrote.
+char* PutNumberItem(char* out, std::int64_t value);
+
 }  // namespace net_tree

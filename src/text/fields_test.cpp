@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,9 @@ TEST(NumberItemTest, HasSignPositionAndTrailingBlank) {
   EXPECT_EQ(NumberItem(0), " 0 ");
   EXPECT_EQ(NumberItem(-7), "-7 ");
   EXPECT_EQ(NumberItem(4294967295), " 4294967295 ");
+  // The widest items fill kNumberItemRoom exactly.
+  EXPECT_EQ(NumberItem(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808 ");
+  EXPECT_EQ(NumberItem(std::numeric_limits<std::int64_t>::max()), " 9223372036854775807 ");
 }
 
 }  // namespace
