@@ -71,11 +71,9 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
 TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
   const NodeTable table =
       MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}, {-5, 1, 2}, {15, 1, 2}});
-  const PackedLines keys = SortedRouteKeys(table);
-  std::vector<std::string> listed;
-  for (std::size_t index = 0; index < keys.size(); ++index) listed.emplace_back(keys[index]);
-  EXPECT_EQ(listed, (std::vector<std::string>{"    1", "    1    7", "    1   -5", "    1   15",
-                                              "    1   23", "    1   23  456"}));
+  EXPECT_EQ(UnpackedLines(SortedRouteKeys(table)),
+            (std::vector<std::string>{"    1", "    1    7", "    1   -5", "    1   15",
+                                      "    1   23", "    1   23  456"}));
   EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
 }
 
@@ -130,12 +128,6 @@ struct KeyPlatform : TreeFilePlatform {
   }
 };
 
-std::vector<std::string> Unpacked(const PackedLines& packed) {
-  std::vector<std::string> lines;
-  for (std::size_t index = 0; index < packed.size(); ++index) lines.emplace_back(packed[index]);
-  return lines;
-}
-
 TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
@@ -156,7 +148,7 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   std::string sorted_file;
   for (const std::string& key : sorted) sorted_file += key + "\r\n";
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
-  EXPECT_EQ(Unpacked(sort.sorted_keys()), sorted);
+  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
@@ -182,7 +174,7 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
   // The sort's output file is the program's own, empty until the command has run.
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "");
-  EXPECT_EQ(Unpacked(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
+  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
   sort.Finish(memory.files);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }

@@ -29,11 +29,9 @@ PackedLines Packed(const std::vector<std::string>& lines) {
   return packed;
 }
 
-std::vector<std::string> Unpacked(const PackedLines& packed) { return UnpackedLines(packed); }
-
 // Sorted keys in, tree lines out, as plain lists of lines.
 std::vector<std::string> Transform(const std::vector<std::string>& sorted_keys) {
-  return Unpacked(TransformSortedKeys(Packed(sorted_keys)));
+  return UnpackedLines(TransformSortedKeys(Packed(sorted_keys)));
 }
 
 const std::vector<std::string> kSixNodeKeys = {
@@ -80,7 +78,8 @@ TEST(PackedLinesTest, KeepsEveryLineApartEmptyOnesIncluded) {
   lines.EndLine();
   lines.EndLine();
   lines.Add("x\n");
-  EXPECT_EQ(Unpacked(lines), (std::vector<std::string>{"", "    1    2", "\xC4   1\r", "", "x\n"}));
+  EXPECT_EQ(UnpackedLines(lines),
+            (std::vector<std::string>{"", "    1    2", "\xC4   1\r", "", "x\n"}));
 }
 
 TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
@@ -223,7 +222,7 @@ std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
   const TransformationInAdvance transformation(Packed(sorted_keys));
-  return Unpacked(TransformAndLoadRoutes(memory.files, transformation));
+  return UnpackedLines(TransformAndLoadRoutes(memory.files, transformation));
 }
 
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -353,8 +352,8 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   const TransformationInAdvance transformation(sort.sorted_keys());
   sort.Finish(memory.files);
   // Once the result is checked, the keys the program expected are the ones the file holds.
-  EXPECT_EQ(Unpacked(sort.sorted_keys()), kNineNodeKeys);
-  EXPECT_EQ(Unpacked(TransformAndLoadRoutes(memory.files, transformation)),
+  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), kNineNodeKeys);
+  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(memory.files, transformation)),
             Cp437Lines(kNineNodeLines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
