@@ -69,8 +69,7 @@ struct Fresh : MemoryPlatform {
   std::optional<OutputFile> tree_file;
   std::optional<NodeTable> table;  // made only for the phases that use one
   std::vector<std::string> lines;
-  const PackedLines* expected_keys = nullptr;  // for the transformation
-  PackedLines loaded_lines;
+  TreeModel tree;
 };
 
 /// What each phase gets handed in a real run, made once per shape and size.
@@ -79,7 +78,7 @@ struct PhaseInputs {
   NodeTable read_table;
   NodeTable pruned_table;
   std::string sorted_keys;
-  PackedLines expected_keys;  // the keys a correct sort gives, as the program works them out
+  TreeModel tree;
   std::vector<std::string> raw_lines;
   std::vector<std::string> drawn_lines;
 };
@@ -130,9 +129,8 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table);
   sort.Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
-  inputs->expected_keys = sort.sorted_keys();
-  inputs->raw_lines = UnpackedLines(
-      TransformAndLoadRoutes(memory.files, TransformationInAdvance(sort.sorted_keys())));
+  inputs->tree = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
+  inputs->raw_lines = UnpackedLines(RawTreeLines(inputs->tree));
   inputs->drawn_lines = inputs->raw_lines;
   DrawTree(inputs->drawn_lines);
   CheckInputs(*inputs);
@@ -189,7 +187,7 @@ std::unique_ptr<Fresh> RouteKeySetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
-  fresh->expected_keys = &inputs.expected_keys;
+  fresh->table.emplace(inputs.pruned_table);
   return fresh;
 }
 
@@ -224,8 +222,7 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.loaded_lines =
-      TransformAndLoadRoutes(fresh.files, TransformationInAdvance(*fresh.expected_keys));
+  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table);
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
 void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, *fresh.table); }

@@ -109,14 +109,6 @@ bool InputFile::ReadLine(std::string& line, Site site) {
   return false;
 }
 
-void InputFile::SkipToEnd(Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  open_file.lines->SkipToEnd(error);
-  if (error != 0) throw FileFailure(open_file.name, error, site);
-}
-
 bool InputFile::AtEnd(Site site) {
   OpenFile& open_file = file();
   assert(open_file.lines && "file not open for reading");

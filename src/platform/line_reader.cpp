@@ -84,13 +84,6 @@ bool LineReader::FullPiece() {
   return true;
 }
 
-void LineReader::SkipToEnd(int& error) {
-  error = 0;
-  pending_ = Pending::kNothing;
-  position_ = buffer_.size();
-  while (Refill(error)) position_ = buffer_.size();
-}
-
 bool LineReader::AtEnd(int& error) {
   error = 0;
   if (!SkipPendingLineEnd(error)) return false;

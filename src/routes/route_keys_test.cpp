@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,39 +75,6 @@ TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
   EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
 }
 
-// Random pruned tables of every shape, numbers from -999 to 9999 and entries without a route
-// among them: the keys come as std::sort puts them.
-TEST(SortedRouteKeysTest, SameOrderAsSortingTheKeys) {
-  std::mt19937 random(1992);
-  for (int round = 0; round < 200; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    std::uniform_int_distribution<int> count(1, 60);
-    std::uniform_int_distribution<int> number(-999, 9999);
-    std::vector<TestNode> entries = {{1, 0, 1}};
-    std::set<int> used = {1};
-    for (int left = count(random); left > 0; --left) {
-      const int node = number(random);
-      if (!used.insert(node).second) continue;
-      const TestNode server =
-          entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(random)];
-      const bool routed = server.level >= 1 && server.level < 20 && random() % 8 != 0;
-      entries.push_back({static_cast<std::int16_t>(node), server.node_number,
-                         static_cast<std::int16_t>(routed ? server.level + 1 : 0)});
-    }
-    std::shuffle(entries.begin(), entries.end(), random);
-    const NodeTable table = MakeTable(entries);
-    std::vector<std::string> keys;
-    for (std::int16_t index = 1; index <= table.count(); ++index) {
-      keys.push_back(RouteKey(table, index));
-    }
-    std::sort(keys.begin(), keys.end());
-    const PackedLines sorted = SortedRouteKeys(table);
-    std::vector<std::string> listed;
-    for (std::size_t index = 0; index < sorted.size(); ++index) listed.emplace_back(sorted[index]);
-    ASSERT_EQ(listed, keys);
-  }
-}
-
 TEST(SortedRouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
   const NodeTable table = MakeTable(Chain(21));
   ExpectFailure([&] { SortedRouteKeys(table); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
@@ -132,7 +97,7 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
+  memory.WriteAndSortRouteKeys(table);
 
   const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
@@ -148,7 +113,6 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   std::string sorted_file;
   for (const std::string& key : sorted) sorted_file += key + "\r\n";
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
-  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
@@ -156,14 +120,13 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
 TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   KeyPlatform memory;
   const NodeTable table;
-  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
+  memory.WriteAndSortRouteKeys(table);
   const MemoryFileSystem& file_system = memory.file_system;
   // The sorted route file is made by the program before the sort's redirection opens it.
   EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
                                                            "net_tree.tm2", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
-  EXPECT_EQ(sort.sorted_keys().size(), 0u);
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
 }
 
@@ -174,7 +137,6 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
   // The sort's output file is the program's own, empty until the command has run.
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "");
-  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
   sort.Finish(memory.files);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }

@@ -1,14 +1,15 @@
-// Sorted route transformation: the sorted keys become the raw tree lines, through
-// "net_tree.tm3", which is read back into memory.
+// Sorted route transformation: the sorted keys become the tree model, whose raw tree lines go
+// through "net_tree.tm3", which is read back.
 #pragma once
 
 #include <cstddef>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "nodelist/node_table.h"
 #include "platform/files.h"
+#include "routes/tree_model.h"
 
 namespace net_tree {
 
@@ -48,37 +49,27 @@ class PackedLines {
   std::vector<std::size_t> ends_;  // where each line ends in text_
 };
 
-/// Raw tree lines (CP437) for sorted route keys: the first line, and one more line for every
-/// node that starts its own line behind a "└" cell. Always at least one line. A node 0 is told
-/// apart from an empty level, so the nodes after it at its level start lines of their own.
-/// Throws Failure kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose
-/// value does not fit 16 bits.
-PackedLines TransformSortedKeys(const PackedLines& sorted_keys);
+/// The tree of sorted route keys: each field of a key is placed at its level, a node not yet
+/// placed at that level on the route open so far either follows the node before it on its line
+/// or, when the level already holds another node, starts a new line. Every node of the tree
+/// once, with the modem code of its entry in `table`. A node 0 is told apart from an empty
+/// level, so the nodes after it at its level start lines of their own. Throws Failure
+/// kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose value does not
+/// fit 16 bits.
+TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& table);
 
-/// The lines as strings of their own, as the drawing and the documents take them.
+/// The raw tree lines (CP437) of the model: a line for the first node and one more for every
+/// node that starts its own line. A node following the one before it on its line is a "─"
+/// cell; a node starting a line has an empty first cell, vertical marks in the cells up to its
+/// own and a "└" cell. Always at least one line.
+PackedLines RawTreeLines(const TreeModel& model);
+
+/// The lines as strings of their own, as the drawing takes them.
 std::vector<std::string> UnpackedLines(const PackedLines& lines);
 
-/// The transformation of the keys a correct sort gives, made before the sorted route file can
-/// be read: its lines, or the failure it met, which is thrown again where the transformation
-/// runs in the sequence of the files.
-class TransformationInAdvance {
- public:
-  explicit TransformationInAdvance(const PackedLines& sorted_keys);
-
-  /// Null when the transformation failed.
-  const PackedLines* lines() const { return failure_ ? nullptr : &lines_; }
-  /// The lines; throws again what the transformation threw.
-  const PackedLines& LinesOrFailure() const;
-
- private:
-  PackedLines lines_;
-  std::exception_ptr failure_;
-};
-
-/// Reads "net_tree.tm2" to its end, which holds the keys that `transformation` was made of once
-/// the sort's result is checked, writes the transformation's lines to "net_tree.tm3" (or throws
-/// its failure), deletes "net_tree.tm2", reads "net_tree.tm3" back, deletes it and gives its
-/// lines (at least one).
-PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation);
+/// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
+/// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
+/// holds the lines written, deletes it and gives the tree.
+TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "routes/transformation.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -54,6 +55,12 @@ void DrawTree(std::vector<std::string>& lines) {
   for (std::size_t lower = lines.size() - 1; lower >= 1; --lower) {
     SettleAgainstLowerLine(lines[lower - 1], lines[lower]);
   }
+}
+
+std::vector<std::string> DrawnTreeLines(const TreeModel& tree) {
+  std::vector<std::string> lines = UnpackedLines(RawTreeLines(tree));
+  DrawTree(lines);
+  return lines;
 }
 
 }  // namespace net_tree
