@@ -200,6 +200,7 @@ std::unique_ptr<Fresh> DrawingSetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> OutputSetup(const PhaseInputs& inputs) {
   auto fresh = PrunedTableSetup(inputs);
   fresh->lines = inputs.drawn_lines;
+  fresh->tree = inputs.tree;
   return fresh;
 }
 
@@ -225,7 +226,7 @@ void TransformationPhase(Fresh& fresh) {
   fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table);
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
-void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, *fresh.table); }
+void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }
 
 void WholeRunPhase(Fresh& fresh) {
   if (RunNetTree(fresh.platform) != 0) throw std::logic_error("the whole run failed");

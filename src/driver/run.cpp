@@ -53,7 +53,7 @@ TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTa
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
   sort.Finish(platform.files);
   TreeModel tree = TransformAndLoadRoutes(platform.files, table);
-  WriteTree(output, DrawnTreeLines(tree), table);
+  WriteTree(output, DrawnTreeLines(tree), tree);
   return tree;
 }
 
