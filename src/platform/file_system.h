@@ -3,6 +3,7 @@
 // errno values, or as one of the two refusals below that have no errno value of their own.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -38,6 +39,9 @@ class FileSystem {
   /// and sets `reader`, or returns an error: a directory is EISDIR, a FIFO, a device or a socket
   /// kNotARegularFile.
   virtual int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+  /// The program's standard input, whatever it is (a pipe, a file, a terminal). Returns 0 and
+  /// sets `reader`, or an errno value; EBADF for a file system that has none.
+  virtual int OpenStandardInput(std::unique_ptr<ByteReader>& /*reader*/) { return EBADF; }
   /// The file a run publishes, which may be a symbolic link or a device such as /dev/null:
   /// opens it for writing without waiting, creating it when missing, takes an exclusive lock on
   /// it that lasts until the writer is closed, and only then empties it. Returns 0 and sets

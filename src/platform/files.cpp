@@ -124,6 +124,12 @@ bool InputFile::HasLineFeedEndsOnly() const {
   return open_file.lines->HasLineFeedEndsOnly();
 }
 
+std::int64_t InputFile::FileLine() const {
+  const OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  return open_file.lines->file_line();
+}
+
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
@@ -139,6 +145,16 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
   file->name = name;
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  file->lines.emplace(*file->reader);
+  return InputFile(Track(std::move(file)));
+}
+
+InputFile Files::OpenStandardInput(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.OpenStandardInput(file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
   file->lines.emplace(*file->reader);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class InputFile : public FileHandle {
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const;
+  /// The line of the file that the line last read starts on, 1 for the first; the pieces of a
+  /// line longer than LineReader::kMaxLineLength share its number.
+  std::int64_t FileLine() const;
 
  private:
   friend class Files;
@@ -87,6 +91,8 @@ class Files {
   /// Opens an existing regular file; a FIFO, a device or a socket is Failure kPermissionDenied
   /// "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
+  /// The program's standard input, read as a file called `name` in the reasons of failures.
+  InputFile OpenStandardInput(std::string_view name, Site site);
   /// The file a run publishes: creates it or empties an existing one (a link is followed, a
   /// device written as it is), holding an exclusive lock on it until it is closed. A file that
   /// another process holds locked is Failure kPermissionDenied "<name>: in use by another run"

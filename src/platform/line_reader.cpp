@@ -29,6 +29,7 @@ bool LineReader::NextInto(std::string& line, int& error) {
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
   if (!Peek(c, error)) return false;
+  file_line_ = line_ends_ + 1;
   // Whole runs of ordinary characters are taken from the buffer at once; only a CR stops the
   // scan (a Ctrl-Z never reaches the buffer).
   while (position_ < buffer_.size() || Refill(error)) {
@@ -40,6 +41,7 @@ bool LineReader::NextInto(std::string& line, int& error) {
     if (stop == buffer_.size()) continue;
     ++position_;
     if (EndsLine(line, kCarriageReturn)) {
+      ++line_ends_;
       pending_ = Pending::kLineFeeds;
       return true;
     }
@@ -67,6 +69,7 @@ bool LineReader::TakeBufferedLine(std::string& line) {
   if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
   line.assign(data + begin, stop - begin);
   position_ = stop + 1;
+  file_line_ = ++line_ends_;
   pending_ = Pending::kLineFeeds;
   return true;
 }
@@ -99,6 +102,7 @@ bool LineReader::SkipPendingLineEnd(int& error) {
     // A CR right after a full piece ends that piece rather than giving an empty line.
     if (Peek(c, error) && c == kCarriageReturn) {
       ++position_;
+      ++line_ends_;
       pending_ = Pending::kLineFeeds;
     }
     if (error != 0) return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class LineReader {
   /// True when the bytes read so far hold a LF but no CR: a file with LF line ends only, which
   /// these rules read as one long line.
   bool HasLineFeedEndsOnly() const { return saw_line_feed_ && !saw_carriage_return_; }
+  /// The line of the file that the line last handed out starts on, 1 for the first: one more
+  /// than the line ends before it, so that the pieces of a longer line share its number.
+  std::int64_t file_line() const { return file_line_; }
 
  private:
   // What follows the line last handed out and is not yet consumed.
@@ -56,6 +60,8 @@ class LineReader {
   Pending pending_ = Pending::kNothing;
   bool saw_carriage_return_ = false;
   bool saw_line_feed_ = false;
+  std::int64_t line_ends_ = 0;  // line-ending CRs consumed so far
+  std::int64_t file_line_ = 0;
 };
 
 }  // namespace net_tree

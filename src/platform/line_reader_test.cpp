@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct LineCase {
   const char* name;
   std::string bytes;
   std::vector<std::string> lines;
+  // The line of the file each line starts on: the pieces of a longer line share one.
+  std::vector<std::int64_t> file_lines;
 };
 
 std::vector<LineCase> LineCases() {
@@ -59,37 +62,40 @@ std::vector<LineCase> LineCases() {
   std::string lf_lines;
   for (int i = 0; i < 3; ++i) lf_lines += Letters(99, 'p') + "\n";
   return {
-      {"CrLf", "A\r\nB\r\n", {"A", "B"}},
-      {"CrLfLfStartsTheNextLineWithoutAnEmptyOne", "A\r\n\nB\r\n", {"A", "B"}},
-      {"CrCrLfGivesAnEmptyLine", "A\r\r\nB", {"A", "", "B"}},
-      {"CrAlone", "A\rB\r", {"A", "B"}},
-      {"LfOnlyIsPartOfTheLine", "A\nB\n", {"A\nB\n"}},
-      {"LfOnlyLinesRunOnInPiecesOf255", lf_lines, {lf_lines.substr(0, 255), lf_lines.substr(255)}},
-      {"CrAfterLfIsOrdinary", "A\n\rB\r", {"A\n\rB"}},
-      {"CrAfterLeadingLfIsOrdinary", "\n\rX\r", {"\n\rX"}},
-      {"SkippedLfsDoNotMakeTheNextCrOrdinary", "A\r\n\rB\r", {"A", "", "B"}},
-      {"CtrlZMidLineEndsTheFile", "AB" + kCtrlZ + "CD\r\nEF\r\n", {"AB"}},
-      {"CtrlZAtLineStartEndsTheFile", "A\r\n" + kCtrlZ + "B\r\n", {"A"}},
-      {"CtrlZFirstGivesNoLine", kCtrlZ + "A\r\n", {}},
-      {"LastLineWithoutCrCounts", "A\r\nB", {"A", "B"}},
-      {"EmptyFileHasNoLine", "", {}},
-      {"LoneCrIsOneEmptyLine", "\r", {""}},
-      {"LoneCrLfIsOneEmptyLine", "\r\n", {""}},
-      {"Length254ThenCrLf", Letters(254) + "\r\nB\r\n", {Letters(254), "B"}},
-      {"LfsAfterCrLfThenEmptyLine", "A\r\n\n\n\rB", {"A", "", "B"}},
-      {"Exactly255ThenCrLfGivesNoEmptyLine", piece1 + "\r\nB\r\n", {piece1, "B"}},
-      {"Exactly255AtTheEnd", piece1, {piece1}},
-      {"Exactly255ThenCrLfAtTheEnd", piece1 + "\r\n", {piece1}},
-      {"Exactly255ThenTwoCrs", piece1 + "\r\rB", {piece1, "", "B"}},
-      {"Exactly255ThenLfsThenCr", piece1 + "\n\n\r", {piece1, "\n\n\r"}},
-      {"Length256WithCr", piece1 + "Z\r\nB", {piece1, "Z", "B"}},
-      {"Length256WithoutCr", piece1 + "Z", {piece1, "Z"}},
-      {"Length510WithCr", piece1 + piece2 + "\r\nB", {piece1, piece2, "B"}},
-      {"Length511WithCr", piece1 + piece2 + "Z\r\n", {piece1, piece2, "Z"}},
-      {"Length511WithoutCr", piece1 + piece2 + "Z", {piece1, piece2, "Z"}},
+      {"CrLf", "A\r\nB\r\n", {"A", "B"}, {1, 2}},
+      {"CrLfLfStartsTheNextLineWithoutAnEmptyOne", "A\r\n\nB\r\n", {"A", "B"}, {1, 2}},
+      {"CrCrLfGivesAnEmptyLine", "A\r\r\nB", {"A", "", "B"}, {1, 2, 3}},
+      {"CrAlone", "A\rB\r", {"A", "B"}, {1, 2}},
+      {"LfOnlyIsPartOfTheLine", "A\nB\n", {"A\nB\n"}, {1}},
+      {"LfOnlyLinesRunOnInPiecesOf255",
+       lf_lines,
+       {lf_lines.substr(0, 255), lf_lines.substr(255)},
+       {1, 1}},
+      {"CrAfterLfIsOrdinary", "A\n\rB\r", {"A\n\rB"}, {1}},
+      {"CrAfterLeadingLfIsOrdinary", "\n\rX\r", {"\n\rX"}, {1}},
+      {"SkippedLfsDoNotMakeTheNextCrOrdinary", "A\r\n\rB\r", {"A", "", "B"}, {1, 2, 3}},
+      {"CtrlZMidLineEndsTheFile", "AB" + kCtrlZ + "CD\r\nEF\r\n", {"AB"}, {1}},
+      {"CtrlZAtLineStartEndsTheFile", "A\r\n" + kCtrlZ + "B\r\n", {"A"}, {1}},
+      {"CtrlZFirstGivesNoLine", kCtrlZ + "A\r\n", {}, {}},
+      {"LastLineWithoutCrCounts", "A\r\nB", {"A", "B"}, {1, 2}},
+      {"EmptyFileHasNoLine", "", {}, {}},
+      {"LoneCrIsOneEmptyLine", "\r", {""}, {1}},
+      {"LoneCrLfIsOneEmptyLine", "\r\n", {""}, {1}},
+      {"Length254ThenCrLf", Letters(254) + "\r\nB\r\n", {Letters(254), "B"}, {1, 2}},
+      {"LfsAfterCrLfThenEmptyLine", "A\r\n\n\n\rB", {"A", "", "B"}, {1, 2, 3}},
+      {"Exactly255ThenCrLfGivesNoEmptyLine", piece1 + "\r\nB\r\n", {piece1, "B"}, {1, 2}},
+      {"Exactly255AtTheEnd", piece1, {piece1}, {1}},
+      {"Exactly255ThenCrLfAtTheEnd", piece1 + "\r\n", {piece1}, {1}},
+      {"Exactly255ThenTwoCrs", piece1 + "\r\rB", {piece1, "", "B"}, {1, 2, 3}},
+      {"Exactly255ThenLfsThenCr", piece1 + "\n\n\r", {piece1, "\n\n\r"}, {1, 1}},
+      {"Length256WithCr", piece1 + "Z\r\nB", {piece1, "Z", "B"}, {1, 1, 2}},
+      {"Length256WithoutCr", piece1 + "Z", {piece1, "Z"}, {1, 1}},
+      {"Length510WithCr", piece1 + piece2 + "\r\nB", {piece1, piece2, "B"}, {1, 1, 2}},
+      {"Length511WithCr", piece1 + piece2 + "Z\r\n", {piece1, piece2, "Z"}, {1, 1, 1}},
+      {"Length511WithoutCr", piece1 + piece2 + "Z", {piece1, piece2, "Z"}, {1, 1, 1}},
       // A CR right after a full piece that ends in a LF still ends that piece: the LF lies in
       // the piece before, not in the CR's own line.
-      {"CrAfterFullPieceEndingInLf", Letters(254) + "\n\rB\r", {Letters(254) + "\n", "B"}},
+      {"CrAfterFullPieceEndingInLf", Letters(254) + "\n\rB\r", {Letters(254) + "\n", "B"}, {1, 2}},
   };
 }
 
@@ -127,9 +133,14 @@ TEST_P(LineReaderTest, LinesReadWithoutAtEndAreTheSame) {
     int error = 0;
     std::string line = LeftOver();
     std::vector<std::string> lines;
-    while (reader.NextInto(line, error)) lines.push_back(line);
+    std::vector<std::int64_t> file_lines;
+    while (reader.NextInto(line, error)) {
+      lines.push_back(line);
+      file_lines.push_back(reader.file_line());
+    }
     EXPECT_EQ(error, 0);
     EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(file_lines, c.file_lines);
   }
 }
 

@@ -124,6 +124,11 @@ int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<Byte
   return 0;
 }
 
+int MemoryFileSystem::OpenStandardInput(std::unique_ptr<ByteReader>& reader) {
+  reader = std::make_unique<MemoryReader>(standard_input);
+  return 0;
+}
+
 int MemoryFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
   std::string target = Resolve(*this, name);

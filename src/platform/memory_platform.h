@@ -46,6 +46,8 @@ class MemoryConsole : public Console {
 class MemoryFileSystem : public FileSystem {
  public:
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+  /// Reads `standard_input`.
+  int OpenStandardInput(std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
@@ -62,6 +64,8 @@ class MemoryFileSystem : public FileSystem {
   /// Symbolic links: name to the name they point to, which need not exist. Reading and
   /// CreateForWriting follow them; CreateFresh and Delete act on the link itself.
   std::map<std::string, std::string, std::less<>> links;
+  /// What the program's standard input holds.
+  std::string standard_input;
   /// Names of a FIFO, a device or a socket: they hold no content and are not read.
   std::set<std::string, std::less<>> not_regular;
   /// Names whose lock is held: by a writer of CreateForWriting until it closes, or by another

@@ -101,6 +101,13 @@ int PosixFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteR
   return 0;
 }
 
+int PosixFileSystem::OpenStandardInput(std::unique_ptr<ByteReader>& reader) {
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  reader = std::make_unique<FdReader>(fd);
+  return 0;
+}
+
 // Opened without O_TRUNC, so that a file whose lock another run holds is left as it is. A FIFO
 // without a reader fails at once (ENXIO); a device is written as it is, without emptying.
 int PosixFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {

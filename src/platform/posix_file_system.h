@@ -12,6 +12,8 @@ namespace net_tree {
 class PosixFileSystem : public FileSystem {
  public:
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
+  /// A duplicate of descriptor 0, so that closing the file leaves standard input open.
+  int OpenStandardInput(std::unique_ptr<ByteReader>& reader) override;
   int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
   int Delete(std::string_view name) override;
