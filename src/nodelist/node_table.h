@@ -27,6 +27,9 @@ struct Entry {
   bool broken_route = false;
   /// Position of the entry's node line in the node list, 1 for the first.
   std::int64_t line_number = 0;
+  /// The line of the file the node line starts on, as an editor counts lines: the same as
+  /// line_number until a line longer than the reader takes has been read as several.
+  std::int64_t file_line = 0;
 };
 
 class NodeTable {

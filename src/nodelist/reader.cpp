@@ -16,9 +16,10 @@ constexpr std::string_view kEndMarker = "!EOF";
 // Exactly "!EOF" in columns 1-4, whatever follows; " !EOF" and "!eof" are node lines.
 bool IsEndMarkerLine(std::string_view line) { return line.starts_with(kEndMarker); }
 
-Entry EntryFromLine(std::string_view line, std::int64_t line_number) {
+Entry EntryFromLine(std::string_view line, std::int64_t line_number, std::int64_t file_line) {
   Entry entry;
   entry.line_number = line_number;
+  entry.file_line = file_line;
   entry.node_number = ParseNumericField(Columns(line, 2, 5), Site::kNodeNumberField);
   // The root's server column is never read, so whatever it holds cannot fail.
   if (entry.node_number != kRootNodeNumber) {
@@ -29,10 +30,10 @@ Entry EntryFromLine(std::string_view line, std::int64_t line_number) {
 }
 
 void HandleNodeLine(Reporter& reporter, NodeTable& table, std::string_view line,
-                    std::int64_t line_number) {
+                    std::int64_t line_number, std::int64_t file_line) {
   // A full table fails on any further node line, even one that would be rejected.
   table.CheckRoom(Site::kAddEntry);
-  const Entry entry = EntryFromLine(line, line_number);
+  const Entry entry = EntryFromLine(line, line_number, file_line);
   if (ValidateEntry(reporter, table, entry) == Verdict::kAccepted) table.Append(entry);
 }
 
@@ -64,7 +65,7 @@ std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& t
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
     ++node_lines;
-    HandleNodeLine(reporter, table, line, node_lines);
+    HandleNodeLine(reporter, table, line, node_lines, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }
   return node_lines;

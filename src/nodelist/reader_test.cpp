@@ -156,8 +156,32 @@ TEST(ReaderTest, CountsTheNodeLinesAndNumbersTheirEntries) {
   EXPECT_EQ(kept[1].entry.line_number, 3);
   EXPECT_EQ(kept[1].entry.node_number, 0);
   EXPECT_EQ(kept[2].entry.line_number, 5);
-  EXPECT_EQ(kept[2].report,
-            (NodeReport{.kind = ReportKind::kDuplicate, .node_number = 6, .line_number = 5}));
+  EXPECT_EQ(
+      kept[2].report,
+      (NodeReport{
+          .kind = ReportKind::kDuplicate, .node_number = 6, .line_number = 5, .file_line = 5}));
+}
+
+// A line longer than the reader takes is read as several node lines, which all start on that
+// one line of the file: the lines after it have a file line below their position in the list.
+TEST(ReaderTest, EntriesCarryTheLineOfTheFileTheyStartOn) {
+  TreeFilePlatform memory;
+  const std::string long_line = std::string(255, ' ') + std::string(3, ' ') + "2" + "\r\n";
+  memory.file_system.files["bbslist.net"] =
+      NodeLine("1", "") + long_line + NodeLine("6", "1") + "!EOF\r\n";
+  InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  std::vector<KeptReport> kept;
+  KeepingReporter reporter(memory.output, kept);
+  NodeTable table;
+  EXPECT_EQ(ReadNodeList(file, reporter, table), 4);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].entry.line_number, 2);
+  EXPECT_EQ(kept[0].report.file_line, 2);
+  EXPECT_EQ(kept[1].entry.line_number, 3);
+  EXPECT_EQ(kept[1].report.file_line, 2);
+  ASSERT_EQ(table.count(), 2);
+  EXPECT_EQ(table.at(2).line_number, 4);
+  EXPECT_EQ(table.at(2).file_line, 3);
 }
 
 struct FailureCase {

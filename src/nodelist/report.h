@@ -37,6 +37,8 @@ struct NodeReport {
   std::int16_t other_node = 0;
   /// Position in the node list of the line the report is about, 1 for the first.
   std::int64_t line_number = 0;
+  /// The line of the file that line starts on (Entry::file_line).
+  std::int64_t file_line = 0;
 
   bool operator==(const NodeReport&) const = default;
 };

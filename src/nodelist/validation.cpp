@@ -40,6 +40,7 @@ Verdict ValidateEntry(Reporter& reporter, const NodeTable& table, const Entry& e
   report.kind = *rejection;
   report.node_number = entry.node_number;
   report.line_number = entry.line_number;
+  report.file_line = entry.file_line;
   reporter.Report(entry, report, Site::kWriteValidationReport);
   return Verdict::kRejected;
 }

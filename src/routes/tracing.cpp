@@ -102,6 +102,7 @@ NodeReport BrokenRouteReport(const Entry& entry, const RouteOutcome& outcome) {
   NodeReport report;
   report.node_number = entry.node_number;
   report.line_number = entry.line_number;
+  report.file_line = entry.file_line;
   if (outcome.kind == RouteKind::kUnknownServer) {
     report.kind = ReportKind::kUnknownServer;
     report.connecting_node = outcome.current_node;
