@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include <charconv>
+#include <cstdint>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "driver/error_messages.h"
@@ -25,6 +28,8 @@ enum LongOption : int {
   kDirectoryOption,
   kCheckOption,
   kFormatOption,
+  kDiffOption,
+  kNodeOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -41,14 +46,40 @@ const option kLongOptions[] = {
     {"directory", required_argument, nullptr, kDirectoryOption},
     {"check", no_argument, nullptr, kCheckOption},
     {"format", required_argument, nullptr, kFormatOption},
+    {"diff", required_argument, nullptr, kDiffOption},
+    {"node", required_argument, nullptr, kNodeOption},
     {nullptr, 0, nullptr, 0},
 };
 
+constexpr unsigned ModeBit(RunMode mode) { return 1U << static_cast<unsigned>(mode); }
+
+// A format: the run it makes alone, and what it makes of each review it combines with.
 struct FormatName {
   std::string_view name;
   RunMode mode;
+  ReviewFormat review_format;
+  unsigned reviews;  // ModeBit of each review mode it combines with
 };
-constexpr FormatName kFormats[] = {{"json", RunMode::kJson}, {"dot", RunMode::kDot}};
+constexpr FormatName kFormats[] = {
+    {"json", RunMode::kJson, ReviewFormat::kJson,
+     ModeBit(RunMode::kCheck) | ModeBit(RunMode::kDiff) | ModeBit(RunMode::kNode)},
+    {"dot", RunMode::kDot, ReviewFormat::kDot, ModeBit(RunMode::kCheck)},
+};
+
+// The review options, each a mode of its own.
+struct ReviewName {
+  std::string_view option;
+  RunMode mode;
+};
+constexpr ReviewName kReviews[] = {
+    {"--check", RunMode::kCheck}, {"--diff", RunMode::kDiff}, {"--node", RunMode::kNode}};
+
+std::string_view ReviewOption(RunMode mode) {
+  for (const ReviewName& review : kReviews) {
+    if (review.mode == mode) return review.option;
+  }
+  return {};
+}
 
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
@@ -100,12 +131,56 @@ CommandLine MissingArgument() {
                     Quoted(std::string(1, static_cast<char>(optopt))));
 }
 
-std::optional<RunMode> FormatMode(std::string_view name) {
+const FormatName* FormatNamed(std::string_view name) {
   for (const FormatName& format : kFormats) {
-    if (format.name == name) return format.mode;
+    if (format.name == name) return &format;
   }
-  return std::nullopt;
+  return nullptr;
 }
+
+// A whole number with an optional sign that fits a node field's 16 bits.
+std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
+  std::int16_t number = 0;
+  const char* const end = text.data() + text.size();
+  const char* const begin = text.starts_with('+') ? text.data() + 1 : text.data();
+  const auto [stop, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || stop != end || begin == end) return std::nullopt;
+  return number;
+}
+
+// The review and the format chosen so far, checked as each option comes.
+struct ModeChoice {
+  std::optional<RunMode> review;
+  const FormatName* format = nullptr;
+
+  std::optional<CommandLine> Review(RunMode mode) {
+    if (review && *review != mode) {
+      return UsageError(Quoted(ReviewOption(*review)) + " and " + Quoted(ReviewOption(mode)) +
+                        " exclude each other");
+    }
+    review = mode;
+    return Combination();
+  }
+  std::optional<CommandLine> Format(const FormatName& chosen) {
+    format = &chosen;
+    return Combination();
+  }
+  std::optional<CommandLine> Combination() const {
+    if (!review || format == nullptr || (format->reviews & ModeBit(*review)) != 0) {
+      return std::nullopt;
+    }
+    return UsageError(Quoted(ReviewOption(*review)) + " does not take " +
+                      Quoted("--format=" + std::string(format->name)));
+  }
+  void Into(RunOptions& run) const {
+    if (review) {
+      run.mode = *review;
+      if (format != nullptr) run.review_format = format->review_format;
+    } else if (format != nullptr) {
+      run.mode = format->mode;
+    }
+  }
+};
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
@@ -141,10 +216,10 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
 // Reads the options into `result`; gives the usage error of the first fault met, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
   char** const argv = vector.argv();
-  bool format_given = false;
-  bool check_given = false;
+  ModeChoice choice;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+    std::optional<CommandLine> fault;
     switch (option) {
       case 'h':
       case kHelpOption:
@@ -158,16 +233,32 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         result.run.directories.emplace_back(optarg);
         break;
       case kCheckOption:
-        check_given = true;
-        result.run.mode = RunMode::kCheck;
+        fault = choice.Review(RunMode::kCheck);
         break;
+      case kDiffOption:
+        if (*optarg == '\0') {
+          return UsageError(
+              "invalid argument '' for '--diff' (a node list, or - for standard "
+              "input)");
+        }
+        result.run.old_list = optarg;
+        fault = choice.Review(RunMode::kDiff);
+        break;
+      case kNodeOption: {
+        const std::optional<std::int16_t> number = NodeNumberArgument(optarg);
+        if (!number) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--node' (a node number)");
+        }
+        result.run.node_number = *number;
+        fault = choice.Review(RunMode::kNode);
+        break;
+      }
       case kFormatOption: {
-        const std::optional<RunMode> mode = FormatMode(optarg);
-        if (!mode) {
+        const FormatName* const format = FormatNamed(optarg);
+        if (format == nullptr) {
           return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (json or dot)");
         }
-        format_given = true;
-        result.run.mode = *mode;
+        fault = choice.Format(*format);
         break;
       }
       case kNonOptionArgument:
@@ -177,12 +268,11 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
       default:
         return RefusedOption(argv);
     }
-    // One mode to a run: the check writes no file, a format run the whole run and more.
-    if (check_given && format_given)
-      return UsageError("'--check' and '--format' exclude each other");
+    if (fault) return fault;
   }
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
+  choice.Into(result.run);
   return std::nullopt;
 }
 

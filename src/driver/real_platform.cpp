@@ -31,17 +31,20 @@ struct ConsoleSetting {
   bool can_clear;
 };
 
-// The picture goes to standard output as wide as the terminal; the lines of a check go there
-// unwrapped. A format run's standard output carries the document alone, so its console, which
-// then shows only the error line of a failure, is standard error.
-ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
-  switch (mode) {
+// The picture goes to standard output as wide as the terminal; the lines of a review go there
+// unwrapped, and its error line after them. A format run's standard output carries the document
+// alone, so its console, which then shows only the error line of a failure, is standard error.
+ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& err) {
+  switch (options.mode) {
     case RunMode::kDraw: {
       const TerminalTraits terminal = QueryTerminal(STDOUT_FILENO, std::getenv("TERM"));
       return {out, ChooseConsoleWidth(std::getenv("COLUMNS"), terminal.columns),
               terminal.can_clear};
     }
     case RunMode::kCheck:
+    case RunMode::kDiff:
+    case RunMode::kNode:
+      if (options.review_format != ReviewFormat::kText) return {err, kUnwrappedWidth, false};
       return {out, kUnwrappedWidth, false};
     case RunMode::kJson:
     case RunMode::kDot:
@@ -52,7 +55,7 @@ ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
 
 int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   NoteInterruptSignals();
-  const ConsoleSetting setting = ConsoleFor(options.mode, out, err);
+  const ConsoleSetting setting = ConsoleFor(options, out, err);
   TerminalConsole console(setting.out, err, setting.width, setting.can_clear);
   PosixFileSystem file_system;
   Files files(file_system);

@@ -10,6 +10,7 @@
 
 #include "driver/banner.h"
 #include "driver/error_trap.h"
+#include "driver/review.h"
 #include "export/record_run.h"
 #include "export/run_json.h"
 #include "export/tree_dot.h"
@@ -18,7 +19,6 @@
 #include "nodelist/reader.h"
 #include "nodelist/report.h"
 #include "platform/interruption.h"
-#include "routes/in_memory_tree.h"
 #include "routes/route_keys.h"
 #include "routes/tracing.h"
 #include "routes/transformation.h"
@@ -89,31 +89,6 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   return {std::move(table), std::move(tree)};
 }
 
-// "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
-std::string CheckSummary(std::int64_t node_lines, std::size_t in_tree, std::int64_t reported) {
-  return std::string(kNodeListName) + ": " + std::to_string(node_lines) +
-         (node_lines == 1 ? " node line, " : " node lines, ") + std::to_string(in_tree) +
-         " in the tree, " + std::to_string(reported) + " reported";
-}
-
-// The check run: the node list read, validated and traced as in the draw run, and the tree
-// made in memory, without the files of the tree phase and the sort command. The reports and
-// the summary go to the console, and no file is written. Gives 0 when nothing was reported,
-// 1 when something was.
-int CheckSequence(Platform& platform) {
-  NodeTable table = AllocateTables();
-  InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  ConsoleReporter reporter(platform.console);
-  const std::int64_t node_lines = ReadNodeList(node_list, reporter, table);
-  node_list.Close(Site::kCloseNodeList);
-  TraceAndPruneRoutes(reporter, table);
-  const std::size_t in_tree = TreeInMemory(table).nodes().size();
-  platform.console.Write(CheckSummary(node_lines, in_tree, reporter.count()));
-  platform.console.EndLine();
-  platform.console.Flush();
-  return reporter.count() == 0 ? 0 : 1;
-}
-
 // The console of a run whose standard output carries a document: the picture is not shown.
 class UnseenConsole final : public Console {
  public:
@@ -153,7 +128,9 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
       RunSequence(platform, nullptr);
       return 0;
     case RunMode::kCheck:
-      return CheckSequence(platform);
+    case RunMode::kDiff:
+    case RunMode::kNode:
+      return RunReview(platform, options, document);
     case RunMode::kJson:
     case RunMode::kDot:
       ExportSequence(platform, options.mode, document);

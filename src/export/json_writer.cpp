@@ -60,6 +60,11 @@ void JsonWriter::Number(std::int64_t value) {
   text_.append(std::to_string(value));
 }
 
+void JsonWriter::Null() {
+  StartValue();
+  text_.append("null");
+}
+
 void JsonWriter::String(std::string_view cp437) {
   StartValue();
   AppendJsonString(text_, cp437);

@@ -25,6 +25,7 @@ class JsonWriter {
   /// The name of the object member whose value comes next.
   void Key(std::string_view name);
   void Number(std::int64_t value);
+  void Null();
   /// A text of CP437 bytes.
   void String(std::string_view cp437);
 

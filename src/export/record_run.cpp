@@ -10,6 +10,7 @@ namespace {
 NodeLineRecord RecordOf(const Entry& entry) {
   NodeLineRecord record;
   record.line = entry.line_number;
+  record.file_line = entry.file_line;
   record.node_number = entry.node_number;
   record.server = entry.server;
   record.modem_code = entry.modem_code;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "export/json_writer.h"
+#include "export/report_json.h"
 
 namespace net_tree {
 
@@ -13,13 +14,14 @@ namespace {
 void WriteNodeLine(JsonWriter& json, const NodeLineRecord& record) {
   json.BeginObject();
   json.Member("line", record.line);
+  json.Member("file_line", record.file_line);
   json.Member("node", record.node_number);
   json.Member("server", record.server);
   json.Member("modem", record.modem_code);
   json.Member("level", record.level);
   if (record.report) {
     json.Member("outcome", "report");
-    json.Member("report", ReportWords(*record.report));
+    WriteReportMembers(json, *record.report);
   } else {
     json.Member("outcome", "tree");
   }

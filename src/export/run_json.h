@@ -7,14 +7,15 @@
 
 namespace net_tree {
 
-/// Version of the document's shape, its "format" member; it changes when a member changes
-/// its meaning or goes away.
+/// Version of the shape of every document, its "format" member; it changes when a member
+/// changes its meaning or goes away, not when members are added.
 inline constexpr int kJsonFormatVersion = 1;
 
 /// The document, in UTF-8, ended by a line break:
 ///   {"format": 1, "title": ..., "date": ...,
-///    "node_lines": [{"line", "node", "server", "modem", "level", "outcome": "tree"}, or with
-///                   "outcome": "report" and "report": the words of the report, ...],
+///    "node_lines": [{"line", "file_line", "node", "server", "modem", "level",
+///                    "outcome": "tree"}, or with "outcome": "report" and the members of
+///                   WriteReportMembers (the kind, the other nodes, "report": the words), ...],
 ///    "tree": [{"node", "modem", "children": [...]}]}, each list of nodes in drawing order
 std::string FormatRunAsJson(const RunRecord& run);
 

@@ -23,6 +23,8 @@ struct NodeLineRecord {
   std::int16_t level = 0;
   /// None for a node that stands in the tree.
   std::optional<NodeReport> report;
+  /// The line of the file the node line starts on.
+  std::int64_t file_line = 0;
 };
 
 struct RunRecord {

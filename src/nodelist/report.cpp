@@ -60,14 +60,6 @@ void RunOutput::Report(const Entry& /*entry*/, const NodeReport& report, Site si
   tree_file.WriteLine(line_, site);
 }
 
-void ConsoleReporter::Report(const Entry& /*entry*/, const NodeReport& report, Site /*site*/) {
-  line_.clear();
-  AppendReportLine(line_, report);
-  console_.Write(line_);
-  console_.EndLine();
-  ++count_;
-}
-
 void KeepingReporter::Report(const Entry& entry, const NodeReport& report, Site site) {
   next_.Report(entry, report, site);
   kept_.push_back({entry, report});

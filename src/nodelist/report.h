@@ -78,19 +78,6 @@ class RunOutput : public Reporter {
   std::string line_;  // reused for every report line
 };
 
-/// The reports of a run that writes no file: each a line of its own on the console, counted.
-class ConsoleReporter : public Reporter {
- public:
-  explicit ConsoleReporter(Console& console) : console_(console) {}
-  void Report(const Entry& entry, const NodeReport& report, Site site) override;
-  std::int64_t count() const { return count_; }
-
- private:
-  Console& console_;
-  std::int64_t count_ = 0;
-  std::string line_;  // reused for every report line
-};
-
 /// A report as it was made: the entry of the node line it is about, and the report.
 struct KeptReport {
   Entry entry;

@@ -67,17 +67,6 @@ TEST(ReportTest, GoesToTheConsoleAndThenToTheTreeFile) {
             "<Error> Node    8: Circular connect through node    8\r\n");
 }
 
-TEST(ReportTest, ConsoleReporterWritesLinesAndCountsThem) {
-  MemoryConsole console;
-  ConsoleReporter reporter(console);
-  reporter.Report(Entry(), kNoServer, Site::kWriteValidationReport);
-  reporter.Report(Entry(), kCircular, Site::kWriteTracingReport);
-  EXPECT_EQ(console.text,
-            "<Error> Node    7: No Server listed\n"
-            "<Error> Node    8: Circular connect through node    8\n");
-  EXPECT_EQ(reporter.count(), 2);
-}
-
 TEST(ReportTest, KeepingReporterHandsOnAndKeepsEachReportWithItsEntry) {
   TreeFilePlatform memory;
   std::vector<KeptReport> kept;

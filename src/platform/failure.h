@@ -42,6 +42,7 @@ enum class Site : std::uint32_t {
   // Driver, for the options of the command line.
   kEnterDirectory = 120,
   kWriteDocument = 121,
+  kOpenOldList = 122,  // the other list of --diff
   // Node list input.
   kReadFirstNodeLine = 201,
   kReadNextNodeLine = 202,

@@ -1,0 +1,197 @@
+#include "driver/review.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "export/check_json.h"
+#include "export/list_diff.h"
+#include "export/node_lookup.h"
+#include "export/reviewed_list.h"
+#include "export/tree_dot.h"
+#include "nodelist/reader.h"
+#include "nodelist/report.h"
+#include "routes/in_memory_tree.h"
+#include "routes/tracing.h"
+#include "text/fields.h"
+
+namespace net_tree {
+
+namespace {
+
+constexpr std::string_view kNodeListName = "bbslist.net";
+constexpr std::string_view kStandardInputName = "standard input";
+constexpr std::string_view kReadFromStandardInput = "-";
+
+void WriteOut(ByteSink& out, std::string_view text) {
+  const int error = out.Write(text.data(), text.size());
+  if (error == 0) return;
+  throw Failure(ErrorNumberForErrno(error), Site::kWriteDocument,
+                "standard output: " + DescribeErrno(error));
+}
+
+NodeTable AllocateTable() {
+  try {
+    return NodeTable();
+  } catch (const std::bad_alloc&) {
+    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTables,
+                  "out of memory for the node table");
+  }
+}
+
+// Reports that go nowhere but are counted; the review keeps its own copies.
+class SilentReporter final : public Reporter {
+ public:
+  void Report(const Entry& /*entry*/, const NodeReport& /*report*/, Site /*site*/) override {}
+};
+
+// The check's report lines as they are made, so that a failure later in the list leaves
+// the reports before it on standard output: "bbslist.net:15: <Error> Node   37: ...".
+class WhereReporter final : public Reporter {
+ public:
+  WhereReporter(ByteSink& out, std::string_view list_name) : out_(out), list_name_(list_name) {}
+  void Report(const Entry& /*entry*/, const NodeReport& report, Site /*site*/) override {
+    line_ = list_name_;
+    line_ += ':';
+    line_ += std::to_string(report.file_line);
+    line_ += ": ";
+    AppendReportLine(line_, report);
+    line_ += '\n';
+    WriteOut(out_, line_);
+  }
+
+ private:
+  ByteSink& out_;
+  std::string_view list_name_;
+  std::string line_;
+};
+
+// A list read, validated, traced and pruned as a run does, its tree made in memory; every
+// report goes on to `reporter` as well.
+ReviewedList Review(InputFile list, std::string shown_name, Reporter& reporter) {
+  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTable(), {}};
+  KeepingReporter keeping(reporter, reviewed.reports);
+  reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table);
+  list.Close(Site::kCloseNodeList);
+  TraceAndPruneRoutes(keeping, reviewed.table);
+  reviewed.tree = TreeInMemory(reviewed.table);
+  return reviewed;
+}
+
+ReviewedList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
+  return Review(platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
+                ShownPath(options.directories, std::string(kNodeListName)), reporter);
+}
+
+// "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
+std::string CheckSummary(const ReviewedList& list) {
+  return list.shown_name + ": " + std::to_string(list.node_lines) +
+         (list.node_lines == 1 ? " node line, " : " node lines, ") +
+         std::to_string(list.tree.nodes().size()) + " in the tree, " +
+         std::to_string(list.reports.size()) + " reported\n";
+}
+
+int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
+  const std::string shown = ShownPath(options.directories, std::string(kNodeListName));
+  WhereReporter where(out, shown);
+  SilentReporter silent;
+  Reporter& reporter = options.review_format == ReviewFormat::kText
+                           ? static_cast<Reporter&>(where)
+                           : static_cast<Reporter&>(silent);
+  const ReviewedList list = ReviewNodeList(platform, options, reporter);
+  switch (options.review_format) {
+    case ReviewFormat::kText:
+      WriteOut(out, CheckSummary(list));
+      break;
+    case ReviewFormat::kJson:
+      WriteOut(out, FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
+                                      list.reports));
+      break;
+    case ReviewFormat::kDot:
+      WriteOut(out, FormatTreeAsDot(list.tree));
+      break;
+  }
+  return list.reports.empty() ? 0 : 1;
+}
+
+ReviewedList ReviewOldList(Platform& platform, const RunOptions& options, Reporter& reporter) {
+  if (options.old_list == kReadFromStandardInput) {
+    return Review(platform.files.OpenStandardInput(kStandardInputName, Site::kOpenOldList),
+                  std::string(kStandardInputName), reporter);
+  }
+  return Review(platform.files.OpenForReading(options.old_list, Site::kOpenOldList),
+                ShownPath(options.directories, options.old_list), reporter);
+}
+
+int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
+  SilentReporter silent;
+  const ReviewedList new_list = ReviewNodeList(platform, options, silent);
+  const ReviewedList old_list = ReviewOldList(platform, options, silent);
+  const std::vector<ListChange> changes = DiffLists(old_list, new_list);
+  WriteOut(out, options.review_format == ReviewFormat::kJson
+                    ? FormatDiffAsJson(changes, new_list.shown_name, old_list.shown_name)
+                    : FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name));
+  return changes.empty() ? 0 : 1;
+}
+
+// The node lines at `wanted` (positions in the list, in order) as written, read once more.
+ListedLines ReadListedLines(Files& files, const std::vector<std::int64_t>& wanted) {
+  ListedLines lines;
+  if (wanted.empty()) return lines;
+  InputFile list = files.OpenForReading(kNodeListName, Site::kOpenNodeList);
+  std::string line;
+  std::int64_t line_number = 0;
+  auto next = wanted.begin();
+  while (next != wanted.end() && list.ReadLine(line, Site::kReadNextNodeLine)) {
+    ++line_number;
+    if (line_number != *next) continue;
+    lines.emplace(line_number, std::string(TrimTrailingBlanks(line)));
+    while (next != wanted.end() && *next == line_number) ++next;
+  }
+  list.Close(Site::kCloseNodeList);
+  return lines;
+}
+
+int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
+  SilentReporter silent;
+  const ReviewedList list = ReviewNodeList(platform, options, silent);
+  const NodeStanding standing = LookUpNode(list, options.node_number);
+  const ListedLines lines = ReadListedLines(platform.files, LinesShown(standing));
+  WriteOut(out, options.review_format == ReviewFormat::kJson
+                    ? FormatNodeAsJson(standing, lines, list.shown_name)
+                    : FormatNodeAsText(standing, lines, list.shown_name));
+  return standing.in_tree ? 0 : 1;
+}
+
+}  // namespace
+
+std::string ShownPath(const std::vector<std::string>& directories, const std::string& name) {
+  if (name.starts_with('/')) return name;
+  std::string path;
+  for (const std::string& directory : directories) {
+    if (directory.starts_with('/')) path.clear();
+    path += directory;
+    if (!path.ends_with('/')) path += '/';
+  }
+  return path + name;
+}
+
+int RunReview(Platform& platform, const RunOptions& options, ByteSink& out) {
+  switch (options.mode) {
+    case RunMode::kCheck:
+      return CheckSequence(platform, options, out);
+    case RunMode::kDiff:
+      return DiffSequence(platform, options, out);
+    case RunMode::kNode:
+      return NodeSequence(platform, options, out);
+    case RunMode::kDraw:
+    case RunMode::kJson:
+    case RunMode::kDot:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,180 @@
+#include "export/node_lookup.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "export/json_writer.h"
+#include "export/report_json.h"
+#include "export/run_json.h"
+#include "platform/cp437.h"
+
+namespace net_tree {
+
+namespace {
+
+// The first line that names the node and was not turned away by the entry checks: the one a
+// later duplicate is measured against.
+std::int64_t FirstFileLine(const ReviewedList& list, std::int16_t node_number) {
+  std::optional<std::pair<std::int64_t, std::int64_t>> first;  // line number, file line
+  const auto consider = [&first](const Entry& entry) {
+    if (!first || entry.line_number < first->first) first = {entry.line_number, entry.file_line};
+  };
+  if (const std::int16_t index = list.table.IndexOf(node_number); index != 0) {
+    consider(list.table.at(index));
+  }
+  for (const KeptReport& kept : list.reports) {
+    const ReportKind kind = kept.report.kind;
+    if (kept.entry.node_number == node_number &&
+        (kind == ReportKind::kUnknownServer || kind == ReportKind::kCircular)) {
+      consider(kept.entry);
+    }
+  }
+  return first ? first->second : 0;
+}
+
+std::string WhyNotInTree(const NodeReportStanding& standing, const std::string& list_name) {
+  const NodeReport& report = standing.kept.report;
+  switch (report.kind) {
+    case ReportKind::kNoServer:
+      return "the line names no server in columns 71-74";
+    case ReportKind::kOutOfRange:
+      return "node numbers lie between -999 and 9999";
+    case ReportKind::kDuplicate:
+      return list_name + ":" + std::to_string(standing.first_file_line) + " names node " +
+             std::to_string(report.node_number) + " first";
+    case ReportKind::kUnknownServer:
+      return "its route reaches node " + std::to_string(report.connecting_node) +
+             ", whose server " + std::to_string(report.other_node) + " no line names";
+    case ReportKind::kCircular:
+      return "its route comes back to node " + std::to_string(report.other_node) +
+             " and never reaches node 1";
+  }
+  return {};
+}
+
+// The line as written, in CP437.
+std::string_view ListedLine(const ListedLines& lines, std::int64_t line_number) {
+  const auto line = lines.find(line_number);
+  return line == lines.end() ? std::string_view() : std::string_view(line->second);
+}
+
+std::string LineText(const ListedLines& lines, std::int64_t line_number) {
+  return Cp437ToUtf8(ListedLine(lines, line_number));
+}
+
+std::string Where(const std::string& list_name, std::int64_t file_line) {
+  return list_name + ":" + std::to_string(file_line) + ": ";
+}
+
+void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
+  json.Key("route");
+  json.BeginArray();
+  for (const RouteHop& hop : route) {
+    json.BeginObject();
+    json.Member("node", hop.node_number);
+    json.Member("modem", hop.modem_code);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+}  // namespace
+
+NodeStanding LookUpNode(const ReviewedList& list, std::int16_t node_number) {
+  NodeStanding standing;
+  standing.node_number = node_number;
+  if (const std::optional<std::size_t> place = PlaceInTree(list.tree, node_number)) {
+    standing.in_tree = list.table.at(list.table.IndexOf(node_number));
+    standing.route = RouteOf(list.tree, *place);
+    standing.served_directly = ServedDirectly(list.tree, *place);
+    standing.served_in_all = ServedInAll(list.tree, *place);
+  }
+  for (const KeptReport& kept : list.reports) {
+    if (kept.entry.node_number != node_number) continue;
+    standing.reports.push_back(
+        {kept, kept.report.kind == ReportKind::kDuplicate ? FirstFileLine(list, node_number) : 0});
+  }
+  std::sort(standing.reports.begin(), standing.reports.end(),
+            [](const NodeReportStanding& a, const NodeReportStanding& b) {
+              return a.kept.entry.line_number < b.kept.entry.line_number;
+            });
+  return standing;
+}
+
+std::vector<std::int64_t> LinesShown(const NodeStanding& standing) {
+  std::vector<std::int64_t> lines;
+  if (standing.in_tree) lines.push_back(standing.in_tree->line_number);
+  for (const NodeReportStanding& report : standing.reports) {
+    lines.push_back(report.kept.entry.line_number);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string FormatNodeAsText(const NodeStanding& standing, const ListedLines& lines,
+                             const std::string& list_name) {
+  const std::string number = std::to_string(standing.node_number);
+  std::string text;
+  if (const std::optional<Entry>& entry = standing.in_tree) {
+    text += Where(list_name, entry->file_line) + "node " + number + " in the tree\n";
+    text += LineText(lines, entry->line_number) + "\n";
+    text += "modem " + std::string(entry->modem_code) + ", level " + std::to_string(entry->level) +
+            "\n";
+    text += "route " + RouteText(standing.route, true) + "\n";
+    text += "serves " + std::to_string(standing.served_directly) +
+            (standing.served_directly == 1 ? " node" : " nodes") + " directly, " +
+            std::to_string(standing.served_in_all) + " in all\n";
+  }
+  for (const NodeReportStanding& report : standing.reports) {
+    const Entry& entry = report.kept.entry;
+    text += Where(list_name, entry.file_line) + "node " + number + " not in the tree\n";
+    text += LineText(lines, entry.line_number) + "\n";
+    text += ReportLine(report.kept.report) + "\n";
+    text += "why: " + WhyNotInTree(report, list_name) + "\n";
+  }
+  if (!standing.in_tree && standing.reports.empty()) {
+    text += "node " + number + ": no line of " + list_name + " names it\n";
+  }
+  return text;
+}
+
+std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& lines,
+                             const std::string& list_name) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Member("format", kJsonFormatVersion);
+  json.Member("list", list_name);
+  json.Member("node", standing.node_number);
+  json.Key("in_tree");
+  if (const std::optional<Entry>& entry = standing.in_tree) {
+    json.BeginObject();
+    json.Member("line", entry->line_number);
+    json.Member("file_line", entry->file_line);
+    json.Member("text", ListedLine(lines, entry->line_number));
+    json.Member("modem", entry->modem_code);
+    json.Member("level", entry->level);
+    WriteHops(json, standing.route);
+    json.Member("serves_directly", static_cast<std::int64_t>(standing.served_directly));
+    json.Member("serves_in_all", static_cast<std::int64_t>(standing.served_in_all));
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+  json.Key("reported");
+  json.BeginArray();
+  for (const NodeReportStanding& report : standing.reports) {
+    json.BeginObject();
+    json.Member("text", ListedLine(lines, report.kept.entry.line_number));
+    json.Member("modem", report.kept.entry.modem_code);
+    json.Key("report");
+    WriteReportObject(json, report.kept.report);
+    json.Member("why", WhyNotInTree(report, list_name));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  return std::move(json).Finish();
+}
+
+}  // namespace net_tree
