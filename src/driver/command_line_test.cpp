@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -32,6 +33,16 @@ RunOptions InDirectories(std::vector<std::string> directories, RunMode mode = Ru
 }
 
 RunOptions InMode(RunMode mode) { return {{}, mode}; }
+
+RunOptions Reviewing(RunMode mode, ReviewFormat format, std::string old_list = "",
+                     std::int16_t node_number = 0) {
+  RunOptions run;
+  run.mode = mode;
+  run.review_format = format;
+  run.old_list = std::move(old_list);
+  run.node_number = node_number;
+  return run;
+}
 
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
@@ -127,14 +138,61 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
        "",
        UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
       {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
+      // The reviews take the formats that make sense for them, in either order.
       {{"--check", "--format=json"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kCheck, ReviewFormat::kJson)},
+      {{"--format=dot", "--check"}, kRuns, "", "", Reviewing(RunMode::kCheck, ReviewFormat::kDot)},
+      {{"--diff=old.net"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kDiff, ReviewFormat::kText, "old.net")},
+      {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, ReviewFormat::kText, "-")},
+      {{"--format=json", "--diff=-"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kDiff, ReviewFormat::kJson, "-")},
+      {{"--node=5211"}, kRuns, "", "", Reviewing(RunMode::kNode, ReviewFormat::kText, "", 5211)},
+      {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, ReviewFormat::kText, "", -999)},
+      {{"--node=+7", "--format=json"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kNode, ReviewFormat::kJson, "", 7)},
+      {{"--node=7", "--node=8"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kNode, ReviewFormat::kText, "", 8)},
+      {{"--check", "--diff=old.net"},
        2,
        "",
-       UsageMessage("'--check' and '--format' exclude each other")},
-      {{"--format=dot", "--check"},
+       UsageMessage("'--check' and '--diff' exclude each other")},
+      {{"--diff=old.net", "--node=5"},
        2,
        "",
-       UsageMessage("'--check' and '--format' exclude each other")},
+       UsageMessage("'--diff' and '--node' exclude each other")},
+      {{"--node=5", "--check"}, 2, "", UsageMessage("'--node' and '--check' exclude each other")},
+      {{"--diff=old.net", "--format=dot"},
+       2,
+       "",
+       UsageMessage("'--diff' does not take '--format=dot'")},
+      {{"--format=dot", "--node=5"}, 2, "", UsageMessage("'--node' does not take '--format=dot'")},
+      {{"--node=5a"}, 2, "", UsageMessage("invalid argument '5a' for '--node' (a node number)")},
+      {{"--node="}, 2, "", UsageMessage("invalid argument '' for '--node' (a node number)")},
+      {{"--node=32768"},
+       2,
+       "",
+       UsageMessage("invalid argument '32768' for '--node' (a node number)")},
+      {{"--diff="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--diff' (a node list, or - for standard input)")},
+      {{"--diff"}, 2, "", UsageMessage("option '--diff' requires an argument")},
       // The first fault met is named, and a fault wins over --help.
       {{"--format=xml", "--check"},
        2,

@@ -295,20 +295,31 @@ struct CheckCase {
   std::string_view name;
   std::string node_list;
   int status;
-  std::string console;
+  std::string out;      // the check's lines on standard output
+  std::string console;  // the error line of a failure
 };
 
-// The check writes its lines to the console and nothing else: no banner, no clear, no file,
-// no sort.
+// The check writes its lines to standard output and nothing else: no banner, no clear, no
+// file, no sort. Each report line starts with the list and the line of the file.
 TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
   const CheckCase cases[] = {
       {"two reports", ListWithTwoReports(), 1,
-       std::string(kTwoReports) + "bbslist.net: 5 node lines, 3 in the tree, 2 reported\n"},
+       "bbslist.net:3: <Error> Node    5: No Server listed\n"
+       "bbslist.net:5: <Error> Node   77: Invalid connect between node   77 and unknown node  "
+       "999\n"
+       "bbslist.net: 5 node lines, 3 in the tree, 2 reported\n",
+       ""},
       {"one clean line", NodeLine("   1", "", "HST") + "!EOF\r\n", 0,
-       "bbslist.net: 1 node line, 1 in the tree, 0 reported\n"},
-      {"no node line", "!EOF\r\n", 0, "bbslist.net: 0 node lines, 0 in the tree, 0 reported\n"},
+       "bbslist.net: 1 node line, 1 in the tree, 0 reported\n", ""},
+      {"no node line", "!EOF\r\n", 0, "bbslist.net: 0 node lines, 0 in the tree, 0 reported\n", ""},
       {"no end marker", NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400"), 62,
-       "<Error> Node    5: No Server listed\nError  62  at Address  202 \n"},
+       "bbslist.net:2: <Error> Node    5: No Server listed\n", "Error  62  at Address  202 \n"},
+      {"after blank lines", "\r\n" + NodeLine("   1", "", "HST") + "\r\n\r\n!EOF\r\n", 1,
+       "bbslist.net:1: <Error> Node    0: No Server listed\n"
+       "bbslist.net:3: <Error> Node    0: No Server listed\n"
+       "bbslist.net:4: <Error> Node    0: No Server listed\n"
+       "bbslist.net: 4 node lines, 1 in the tree, 3 reported\n",
+       ""},
   };
   for (const CheckCase& check : cases) {
     SCOPED_TRACE(check.name);
@@ -316,14 +327,16 @@ TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
     memory.file_system.files["bbslist.net"] = check.node_list;
     memory.file_system.files["net_tree.txt"] = "old report";
     StringSink document;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck}, document), check.status);
+    RunOptions options;
+    options.mode = RunMode::kCheck;
+    EXPECT_EQ(RunNetTree(memory.platform, options, document), check.status);
+    EXPECT_EQ(document.text, check.out);
     EXPECT_EQ(memory.console.text, check.console);
     EXPECT_EQ(memory.console.clear_count, 0);
     EXPECT_TRUE(memory.file_system.created.empty());
     EXPECT_TRUE(memory.file_system.deleted.empty());
     EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
     EXPECT_TRUE(memory.commands.commands_ran.empty());
-    EXPECT_EQ(document.text, "");
   }
 }
 

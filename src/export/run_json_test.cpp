@@ -9,17 +9,18 @@
 namespace net_tree {
 namespace {
 
-// Five node lines: three in the tree, a duplicate and a node behind an unknown server.
+// Five node lines: three in the tree, a duplicate and a node behind an unknown server; the
+// second line of the file was read as two node lines.
 RunRecord SmallRun() {
   RunRecord run;
   run.title = "Harbour \"Net\" Tree";
   run.date = "16th February 1992";
   run.node_lines = {
-      {1, 1, 0, "{D}", 1, std::nullopt},
-      {2, 2, 1, "{H}", 2, std::nullopt},
-      {3, 2, 1, "{V}", 0, NodeReport{ReportKind::kDuplicate, 2, 0, 0, 3}},
-      {4, 77, 999, "{?}", 0, NodeReport{ReportKind::kUnknownServer, 77, 77, 999, 4}},
-      {5, -3, 2, "{2}", 3, std::nullopt},
+      {1, 1, 0, "{D}", 1, std::nullopt, 1},
+      {2, 2, 1, "{H}", 2, std::nullopt, 2},
+      {3, 2, 1, "{V}", 0, NodeReport{ReportKind::kDuplicate, 2, 0, 0, 3, 2}, 2},
+      {4, 77, 999, "{?}", 0, NodeReport{ReportKind::kUnknownServer, 77, 76, 999, 4, 3}, 3},
+      {5, -3, 2, "{2}", 3, std::nullopt, 4},
   };
   run.tree = TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {-3, "{2}", 1}});
   return run;
@@ -33,6 +34,7 @@ TEST(FormatRunAsJsonTest, SmallRun) {
   "node_lines": [
     {
       "line": 1,
+      "file_line": 1,
       "node": 1,
       "server": 0,
       "modem": "{D}",
@@ -41,6 +43,7 @@ TEST(FormatRunAsJsonTest, SmallRun) {
     },
     {
       "line": 2,
+      "file_line": 2,
       "node": 2,
       "server": 1,
       "modem": "{H}",
@@ -49,24 +52,31 @@ TEST(FormatRunAsJsonTest, SmallRun) {
     },
     {
       "line": 3,
+      "file_line": 2,
       "node": 2,
       "server": 1,
       "modem": "{V}",
       "level": 0,
       "outcome": "report",
+      "kind": "duplicate",
       "report": "Duplicated in the BBSLIST"
     },
     {
       "line": 4,
+      "file_line": 3,
       "node": 77,
       "server": 999,
       "modem": "{?}",
       "level": 0,
       "outcome": "report",
-      "report": "Invalid connect between node   77 and unknown node  999"
+      "kind": "unknown-server",
+      "connecting_node": 76,
+      "other_node": 999,
+      "report": "Invalid connect between node   76 and unknown node  999"
     },
     {
       "line": 5,
+      "file_line": 4,
       "node": -3,
       "server": 2,
       "modem": "{2}",

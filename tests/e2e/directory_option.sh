@@ -2,7 +2,8 @@
 # -C DIR runs as if started in DIR: for each mode, a run from elsewhere (through two -C steps,
 # through --directory with an absolute path) gives the same exit status, standard output and
 # standard error as a run in the directory, and leaves the same files there, byte for byte;
-# the directory it was started in stays empty.
+# the directory it was started in stays empty. The lines of a review name the list by the
+# path the user gave, DIR in front of it.
 #
 #   tests/e2e/directory_option.sh NET_TREE NODE_LIST
 set -u
@@ -34,7 +35,13 @@ same_directory() {
   for name in $(ls -A "$1"); do cmp -s "$1/$name" "$2/$name" || return 1; done
 }
 
-for mode in "" --check --format=json --format=dot; do
+# shown_as <name> <path of the list as shown>: the run in the directory's standard output with
+# the list's name as that run shows it.
+shown_as() {
+  sed "s|^bbslist\.net|$2|" "$scratch/in.stdout" >"$scratch/$1.expected"
+}
+
+for mode in "" --check --format=json --format=dot --node=5211; do
   rm -rf "$scratch/in" "$scratch/from" "$scratch/absolute"
   mkdir -p "$scratch/in" "$scratch/from/lists/north" "$scratch/absolute"
   cp "$node_list" "$scratch/in/bbslist.net"
@@ -42,11 +49,15 @@ for mode in "" --check --format=json --format=dot; do
   run in "$scratch/in" ${mode:+"$mode"}
   run from "$scratch/from" -C lists ${mode:+"$mode"} -C north
   run absolute "$scratch/absolute" ${mode:+"$mode"} --directory="$scratch/in"
+  shown_as from lists/north/bbslist.net
+  shown_as absolute "$scratch/in/bbslist.net"
   for run_name in from absolute; do
-    for part in status stdout stderr; do
+    for part in status stderr; do
       cmp -s "$scratch/in.$part" "$scratch/$run_name.$part" ||
         fail "mode '${mode:-draw}', $run_name: $part differs from the run in the directory"
     done
+    cmp -s "$scratch/$run_name.expected" "$scratch/$run_name.stdout" ||
+      fail "mode '${mode:-draw}', $run_name: stdout differs from the run in the directory"
   done
   same_directory "$scratch/in" "$scratch/from/lists/north" ||
     fail "mode '${mode:-draw}': the files left in DIR differ from a run there"
