@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The review options on small lists, each pair of lists showing one kind of change, and on the
+# sample list: exact standard output, standard error and exit status, and the directory left
+# as it was, byte for byte.
+#
+#   tests/e2e/review.sh NET_TREE SAMPLE_LIST
+set -u
+binary=$1
+sample=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
+[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# node_line NODE SERVER MODEM: a node line in its columns, CR LF ended.
+node_line() { printf ' %4s%-54s%-11s%4s\r\n' "$1" " Board $1" "$3" "$2"; }
+list() { cat; printf '!EOF\r\n'; }
+
+snapshot() { (cd "$1" && find . -printf '%P %y %s %m %T@\n' | sort && cat ./*); }
+
+# expect NAME STATUS STDOUT STDERR [STDIN] -- ARGUMENTS: net_tree run in $scratch/run.
+expect() {
+  local name=$1 status=$2 stdout=$3 stderr=$4 stdin=${5:-/dev/null}
+  shift 5
+  [ "$1" == "--" ] && shift
+  local before
+  before=$(snapshot "$scratch/run")
+  (cd "$scratch/run" && env -u COLUMNS "${wrapper[@]}" "$binary" "$@" \
+    >"$scratch/stdout" 2>"$scratch/stderr" <"$stdin")
+  local actual=$?
+  [ "$actual" -eq "$status" ] || fail "$name: exit status $actual, expected $status"
+  printf '%s' "$stdout" | cmp -s - "$scratch/stdout" ||
+    fail "$name: stdout differs:$(diff <(printf '%s' "$stdout") "$scratch/stdout")"
+  printf '%s' "$stderr" | cmp -s - "$scratch/stderr" ||
+    fail "$name: stderr differs:$(diff <(printf '%s' "$stderr") "$scratch/stderr")"
+  [ "$before" == "$(snapshot "$scratch/run")" ] || fail "$name: the directory changed"
+}
+
+# pair NAME OLD_LIST NEW_LIST STATUS STDOUT: --diff=old.net of the two.
+pair() {
+  rm -rf "$scratch/run" && mkdir "$scratch/run"
+  printf '%s' "$2" >"$scratch/run/old.net"
+  printf '%s' "$3" >"$scratch/run/bbslist.net"
+  touch -d '2001-02-03 04:05:06' "$scratch/run/old.net" "$scratch/run/bbslist.net"
+  expect "$1" "$4" "$5" "" /dev/null -- --diff=old.net
+}
+
+base=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 4 3 2400; } | list)
+added=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 4 3 2400
+  node_line 40 4 1200; } | list)
+moved=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 4 2 2400; } | list)
+recoded=$( { node_line 1 "" HST; node_line 2 1 V32; node_line 3 1 V32; node_line 4 3 2400; } |
+  list)
+reported=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 5 "" 2400
+  node_line 4 3 2400; } | list)
+summary() { echo "bbslist.net against old.net: $1"; }
+
+pair added "$base" "$added" 1 "+ 40 {1}: 40 → 4 → 3 → 1
+$(summary "1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
+"
+pair gone "$added" "$base" 1 "- 40 {1}: was 40 → 4 → 3 → 1
+$(summary "0 added, 1 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
+"
+pair moved "$base" "$moved" 1 "~ 4: 4 → 2 → 1, was 4 → 3 → 1
+$(summary "0 added, 0 gone, 1 moved, 0 re-coded; 0 new reports, 0 resolved")
+"
+pair re-coded "$base" "$recoded" 1 "* 2: {V}, was {H}
+$(summary "0 added, 0 gone, 0 moved, 1 re-coded; 0 new reports, 0 resolved")
+"
+pair report-new "$base" "$reported" 1 "! bbslist.net:4: <Error> Node    5: No Server listed
+$(summary "0 added, 0 gone, 0 moved, 0 re-coded; 1 new report, 0 resolved")
+"
+pair report-resolved "$reported" "$base" 1 "= old.net:4: <Error> Node    5: No Server listed
+$(summary "0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 1 resolved")
+"
+pair same "$reported" "$reported" 0 "$(summary "0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
+"
+# A report whose line moved is the same report.
+reported_later=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 4 3 2400
+  node_line 5 "" 2400; } | list)
+pair report-on-another-line "$reported" "$reported_later" 0 \
+  "$(summary "0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
+"
+
+# The old list from standard input, and the old list failing: its error line, and the reason
+# on standard error naming it.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+printf '%s' "$added" >"$scratch/run/bbslist.net"
+printf '%s' "$base" >"$scratch/old.net"
+expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1
+bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
+" "" "$scratch/old.net" -- --diff=-
+expect old-missing 53 "Error  53  at Address  122 
+" "net_tree: missing.net: no such file
+" /dev/null -- --diff=missing.net
+printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; })" >"$scratch/no_end.net"
+expect old-without-end-marker 62 "Error  62  at Address  202 
+" "net_tree: standard input: read past the end of the file
+" "$scratch/no_end.net" -- --diff=-
+
+# Where nodes of the sample stand: deep in the tree, the root, a node also reported, a node of
+# each report kind, and a number that no line names.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+cp "$sample" "$scratch/run/bbslist.net"
+expect node-deep 0 "bbslist.net:22: node 5211 in the tree
+ 5211 Lantern Hall BBS        Ashcombe        05299 499309 1200       5210
+modem {1}, level 6
+route 5211 {1} → 5210 {2} → 521 {V} → 52 {D} → 5 {V} → 1 {D}
+serves 0 nodes directly, 0 in all
+" "" /dev/null -- --node=5211
+expect node-root 0 "bbslist.net:1: node 1 in the tree
+    1 Harbour Lights BBS      Tarrow          01000 100000 HST/DS        0
+modem {D}, level 1
+route 1 {D}
+serves 5 nodes directly, 32 in all
+" "" /dev/null -- --node=1
+expect node-server 0 "bbslist.net:17: node 52 in the tree
+   52 Harbour Lights BBS      Tarrow          01704 875664 HST/DS        5
+modem {D}, level 3
+route 52 {D} → 5 {V} → 1 {D}
+serves 3 nodes directly, 5 in all
+" "" /dev/null -- --node=52
+expect node-duplicate 0 "bbslist.net:8: node 22 in the tree
+   22 Quayside BBS            Dunmere         02433 833103 V32           2
+modem {V}, level 3
+route 22 {V} → 2 {H} → 1 {D}
+serves 0 nodes directly, 0 in all
+bbslist.net:23: node 22 not in the tree
+   22 Redbrick BBS            Kingsford       04218 604038 HST           2
+<Error> Node   22: Duplicated in the BBSLIST
+why: bbslist.net:8 names node 22 first
+" "" /dev/null -- --node=22
+expect node-no-server 1 "bbslist.net:15: node 37 not in the tree
+   37 Copper Beech BBS        Kingsford       03866 666206 HST
+<Error> Node   37: No Server listed
+why: the line names no server in columns 71-74
+" "" /dev/null -- --node=37
+expect node-out-of-range 1 "bbslist.net:39: node 10000 not in the tree
+  1E4 Redbrick BBS            Kingsford       04922 479702 HST           1
+<Error> Node %10000 : Node number out of range
+why: node numbers lie between -999 and 9999
+" "" /dev/null -- --node=10000
+expect node-unknown-server 1 "bbslist.net:31: node 78 not in the tree
+   78 Copper Beech BBS        Kingsford       04570 541870 2400         77
+<Error> Node   78: Invalid connect between node   77 and unknown node  999
+why: its route reaches node 77, whose server 999 no line names
+" "" /dev/null -- --node=78
+expect node-circular 1 "bbslist.net:38: node 302 not in the tree
+  302 Lantern Hall BBS        Ashcombe        06003 374973 2400        300
+<Error> Node  302: Circular connect through node  300
+why: its route comes back to node 300 and never reaches node 1
+" "" /dev/null -- --node=302
+expect node-unnamed 1 "node 4242: no line of bbslist.net names it
+" "" /dev/null -- --node=4242
+
+# The line of a report is the line of the file: after a blank line, and after a line longer
+# than the reader takes, which it reads as two node lines.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+{
+  node_line 1 "" HST
+  printf '\r\n'
+  node_line 2 1 HST | tr -d '\r\n'
+  printf '%0226d\r\n' 0 | tr 0 x
+  node_line 5 "" 2400
+  printf '!EOF\r\n'
+} >"$scratch/run/bbslist.net"
+expect check-file-lines 1 "bbslist.net:2: <Error> Node    0: No Server listed
+bbslist.net:3: <Error> Node    0: No Server listed
+bbslist.net:4: <Error> Node    5: No Server listed
+bbslist.net: 5 node lines, 2 in the tree, 3 reported
+" "" /dev/null -- --check
+
+exit "$failures"
