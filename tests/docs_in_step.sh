@@ -38,4 +38,50 @@ title_line=$(grep -m 1 '^\.TH ' "$man_page")
 [[ "$title_line" == *" \"net_tree $project_version\" "* ]] ||
   fail "manual page title line [$title_line] does not name net_tree $project_version"
 
+# Every member of every JSON document is described in the README: the run's, and those of the
+# reviews on the sample and an edit of it that makes every kind of change.
+if command -v python3 >/dev/null; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  cp "$source_dir/examples/bbslist.net" "$scratch/bbslist.net"
+  # The old list: node 24 another modem, node 52 another server, node 93 added, node 37's
+  # report resolved, a new report for node 600.
+  sed -e '/^   93 /d' -e 's/^\(   24 .\{53\}\)1200  /\12400  /' -e 's/^\(   52 .*\)  5\r$/\1  2\r/' \
+    -e 's/^\(   37 .*\)    \r$/\1   1\r/' "$scratch/bbslist.net" >"$scratch/old.net"
+  printf '  600 New Board%61s\r\n' "" >"$scratch/new_line"
+  sed -i "1r $scratch/new_line" "$scratch/bbslist.net"
+  members=$(
+    cd "$scratch" || exit 1
+    for arguments in "--check" "--diff=old.net" "--node=22" "--node=4242" ""; do
+      # shellcheck disable=SC2086
+      "$binary" $arguments --format=json
+    done | python3 -c '
+import json, sys
+decoder, text, keys = json.JSONDecoder(), sys.stdin.read(), set()
+def walk(value):
+    if isinstance(value, dict):
+        for key, member in value.items():
+            keys.add(key)
+            walk(member)
+    elif isinstance(value, list):
+        for member in value:
+            walk(member)
+position = 0
+while position < len(text.rstrip()):
+    document, position = decoder.raw_decode(text, position)
+    walk(document)
+    while position < len(text) and text[position].isspace():
+        position += 1
+print("\n".join(sorted(keys)))'
+  )
+  [ "$(wc -l <<<"$members")" -gt 30 ] || fail "too few document members found: $members"
+  for member in $members; do
+    grep -qF "\`$member\`" "$source_dir/README.md" ||
+      fail "the README does not describe the document member $member"
+  done
+  changes=$(cd "$scratch" && "$binary" --diff=old.net --format=json | grep -o '"change": "[a-z-]*"' |
+    sort -u | wc -l)
+  [ "$changes" -eq 6 ] || fail "the edited sample makes $changes kinds of change, not 6"
+fi
+
 exit "$failures"

@@ -244,7 +244,8 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
-      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
+      "                [--format=json|dot]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

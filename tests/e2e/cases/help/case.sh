@@ -1,5 +1,6 @@
 args=(--help)
 check() {
-  grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --format=json|dot\]" \
-    "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"
+  grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --diff=OLD | --node=N\]" \
+    "$scratch/stdout" && grep -qx "                \[--format=json|dot\]" "$scratch/stdout" &&
+    grep -q bbslist.net "$scratch/stdout"
 }
