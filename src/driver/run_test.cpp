@@ -259,10 +259,6 @@ std::string ListWithTwoReports() {
          NodeLine("  77", " 999", "HST") + "!EOF\r\n";
 }
 
-constexpr std::string_view kTwoReports =
-    "<Error> Node    5: No Server listed\n"
-    "<Error> Node   77: Invalid connect between node   77 and unknown node  999\n";
-
 TEST(RunModesTest, DirectoriesAreEnteredInTurnBeforeAnythingElse) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();

@@ -13,7 +13,7 @@ std::string FormatCheckAsJson(std::string_view list_name, std::int64_t node_line
   JsonWriter json;
   json.BeginObject();
   json.Member("format", kJsonFormatVersion);
-  json.Member("list", list_name);
+  json.Utf8Member("list", list_name);
   json.Member("node_line_count", node_lines);
   json.Member("in_tree", static_cast<std::int64_t>(in_tree));
   json.Key("reports");

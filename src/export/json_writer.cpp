@@ -47,6 +47,18 @@ void AppendJsonString(std::string& out, std::string_view cp437) {
   out.push_back('"');
 }
 
+void AppendJsonUtf8String(std::string& out, std::string_view utf8) {
+  out.push_back('"');
+  for (const char c : utf8) {
+    if (NeedsEscape(c)) {
+      AppendEscape(out, c);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
 void JsonWriter::Key(std::string_view name) {
   assert(!open_has_items_.empty() && !after_key_);
   StartItem();
@@ -58,6 +70,11 @@ void JsonWriter::Key(std::string_view name) {
 void JsonWriter::Number(std::int64_t value) {
   StartValue();
   text_.append(std::to_string(value));
+}
+
+void JsonWriter::Utf8String(std::string_view utf8) {
+  StartValue();
+  AppendJsonUtf8String(text_, utf8);
 }
 
 void JsonWriter::Null() {

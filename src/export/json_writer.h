@@ -13,6 +13,10 @@ namespace net_tree {
 /// as its CP437 character.
 void AppendJsonString(std::string& out, std::string_view cp437);
 
+/// Appends `utf8`, a text already in UTF-8 (a path as the user gave it), as a JSON string: in
+/// quotes, with the quote, the backslash and the control characters escaped.
+void AppendJsonUtf8String(std::string& out, std::string_view utf8);
+
 /// Writes one document, each member and element on a line of its own, indented by two blanks
 /// per depth; an empty object or array stays on its line ("[]").
 class JsonWriter {
@@ -28,6 +32,8 @@ class JsonWriter {
   void Null();
   /// A text of CP437 bytes.
   void String(std::string_view cp437);
+  /// A text already in UTF-8.
+  void Utf8String(std::string_view utf8);
 
   void Member(std::string_view name, std::int64_t value) {
     Key(name);
@@ -36,6 +42,11 @@ class JsonWriter {
   void Member(std::string_view name, std::string_view cp437) {
     Key(name);
     String(cp437);
+  }
+
+  void Utf8Member(std::string_view name, std::string_view utf8) {
+    Key(name);
+    Utf8String(utf8);
   }
 
   /// The document, ended by a line break.

@@ -39,6 +39,13 @@ TEST(AppendJsonStringTest, EscapesWhatJsonRequiresAndConvertsCp437) {
   }
 }
 
+// A path as the user gave it is already UTF-8: its bytes stay, only JSON's own escapes apply.
+TEST(AppendJsonStringTest, Utf8TextKeepsItsBytes) {
+  std::string out;
+  AppendJsonUtf8String(out, "lists/K\xC3\xB6ln \"n\"\\\t.net");
+  EXPECT_EQ(out, "\"lists/K\xC3\xB6ln \\\"n\\\"\\\\\\u0009.net\"");
+}
+
 TEST(JsonWriterTest, IndentsByTwoPerDepthAndKeepsEmptyContainersOnTheirLine) {
   JsonWriter json;
   json.BeginObject();

@@ -247,8 +247,8 @@ std::string FormatDiffAsJson(const std::vector<ListChange>& changes, std::string
   JsonWriter json;
   json.BeginObject();
   json.Member("format", kJsonFormatVersion);
-  json.Member("list", new_name);
-  json.Member("old_list", old_name);
+  json.Utf8Member("list", new_name);
+  json.Utf8Member("old_list", old_name);
   json.Key("changes");
   json.BeginArray();
   for (const ListChange& change : changes) WriteChange(json, change);

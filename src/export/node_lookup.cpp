@@ -144,7 +144,7 @@ std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& li
   JsonWriter json;
   json.BeginObject();
   json.Member("format", kJsonFormatVersion);
-  json.Member("list", list_name);
+  json.Utf8Member("list", list_name);
   json.Member("node", standing.node_number);
   json.Key("in_tree");
   if (const std::optional<Entry>& entry = standing.in_tree) {
@@ -169,7 +169,7 @@ std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& li
     json.Member("modem", report.kept.entry.modem_code);
     json.Key("report");
     WriteReportObject(json, report.kept.report);
-    json.Member("why", WhyNotInTree(report, list_name));
+    json.Utf8Member("why", WhyNotInTree(report, list_name));
     json.EndObject();
   }
   json.EndArray();
