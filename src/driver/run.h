@@ -14,7 +14,8 @@ namespace net_tree {
 enum class RunMode {
   /// The banner, the reports and the tree on the console and in "net_tree.txt".
   kDraw,
-  /// The reports and a summary line on the console; no file is created, changed or deleted.
+  /// The reports, each after the list and its line, and a summary line on standard output;
+  /// no file is created, changed or deleted.
   kCheck,
   /// The draw run, with the run as a JSON document in place of the console picture.
   kJson,

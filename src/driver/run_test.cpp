@@ -336,6 +336,61 @@ TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
   }
 }
 
+// The diff reads the old list from standard input when asked, the node view reads its list
+// twice; neither writes, deletes or sorts anything, and each answers 0 or 1.
+TEST(RunModesTest, DiffAndNodeRunsWriteOnlyTheirLines) {
+  struct ReviewCase {
+    std::string_view name;
+    RunOptions options;
+    int status;
+    std::string out;
+  };
+  RunOptions diff_from_input;
+  diff_from_input.mode = RunMode::kDiff;
+  diff_from_input.old_list = "-";
+  RunOptions diff_with_itself = diff_from_input;
+  diff_with_itself.old_list = "bbslist.net";
+  RunOptions node_two;
+  node_two.mode = RunMode::kNode;
+  node_two.node_number = 2;
+  RunOptions node_five = node_two;
+  node_five.node_number = 5;
+  const std::string two_line = NodeLine("   2", "   1", "V32");
+  const ReviewCase cases[] = {
+      {"diff from standard input", diff_from_input, 1,
+       "+ 2 {V}: 2 \u2192 1\n"
+       "! bbslist.net:3: <Error> Node    5: No Server listed\n"
+       "= standard input:2: <Error> Node    7: No Server listed\n"
+       "bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 1 new "
+       "report, 1 resolved\n"},
+      {"diff with itself", diff_with_itself, 0,
+       "bbslist.net against bbslist.net: 0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, "
+       "0 resolved\n"},
+      {"node in the tree", node_two, 0,
+       "bbslist.net:2: node 2 in the tree\n" + two_line.substr(0, 74) + "\n" +
+           "modem {V}, level 2\nroute 2 {V} \u2192 1 {H}\nserves 0 nodes directly, 0 in all\n"},
+      {"node reported", node_five, 1,
+       "bbslist.net:3: node 5 not in the tree\n" + NodeLine("   5", "", "2400").substr(0, 63) +
+           "\n<Error> Node    5: No Server listed\n"
+           "why: the line names no server in columns 71-74\n"},
+  };
+  for (const ReviewCase& review : cases) {
+    SCOPED_TRACE(review.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] =
+        NodeLine("   1", "", "HST") + two_line + NodeLine("   5", "", "2400") + "!EOF\r\n";
+    memory.file_system.standard_input =
+        NodeLine("   1", "", "HST") + NodeLine("   7", "", "2400") + "!EOF\r\n";
+    StringSink out;
+    EXPECT_EQ(RunNetTree(memory.platform, review.options, out), review.status);
+    EXPECT_EQ(out.text, review.out);
+    EXPECT_EQ(memory.console.text, "");
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.file_system.deleted.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
+  }
+}
+
 // The drawn tree counts, so a route too deep for the tree fails the check as it fails a run.
 TEST(RunModesTest, CheckRunFailsOnARouteTooDeepForTheTree) {
   SortingPlatform memory;
