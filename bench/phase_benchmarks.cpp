@@ -57,7 +57,7 @@ struct Fresh : MemoryPlatform {
 
   void OpenTreeFile() {
     tree_file.emplace(
-        files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile));
+        files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile));
   }
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
@@ -121,7 +121,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   memory.file_system.files[kNodeListName] = inputs->list.text;
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   OutputFile tree_file =
-      memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
+      memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
   RunOutput output{memory.console, tree_file};
   ReadNodeList(node_list, output, inputs->read_table);
   node_list.Close(Site::kCloseNodeList);

@@ -15,7 +15,7 @@ struct TreeFilePlatform : MemoryPlatform {
   std::string ClosedTreeFile();
 
   OutputFile tree_file =
-      files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+      files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   RunOutput output{console, tree_file};
 };
 
