@@ -116,21 +116,25 @@ void LockRunDirectory(Platform& platform) {
   platform.console.WriteErrorStream("net_tree: .: " + unlocked + "; running without the lock");
 }
 
+// A standard output that is refused gets nothing, not even the error line.
+Failure StandardOutputRefused(Console& console, Site site, std::string_view name) {
+  console.SendToErrorStream();
+  return Failure(ErrorNumber::kPermissionDenied, site, "standard output is " + std::string(name));
+}
+
 // Writing the tree file must not destroy the node list, nor write the tree file twice or the
 // list through standard output; nothing has been written when they are refused.
-void RefuseOneFileUnderTwoNames(Files& files, const InputFile& node_list,
+void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
                                 const OutputFile& tree_file) {
   if (tree_file.IsSameFileAs(node_list)) {
     throw Failure(ErrorNumber::kPermissionDenied, Site::kTreeFileIsNodeList,
                   std::string(kTreeFileName) + ": is " + std::string(kNodeListName) + " itself");
   }
-  if (files.IsStandardOutput(tree_file)) {
-    throw Failure(ErrorNumber::kPermissionDenied, Site::kStandardOutputIsTreeFile,
-                  "standard output is " + std::string(kTreeFileName));
+  if (platform.files.IsStandardOutput(tree_file)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsTreeFile, kTreeFileName);
   }
-  if (files.IsStandardOutput(node_list)) {
-    throw Failure(ErrorNumber::kPermissionDenied, Site::kStandardOutputIsNodeList,
-                  "standard output is " + std::string(kNodeListName));
+  if (platform.files.IsStandardOutput(node_list)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsNodeList, kNodeListName);
   }
 }
 
@@ -143,7 +147,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   OutputFile tree_file = platform.files.OpenForWriting(kTreeFileName, Site::kCreateTreeFile);
   LockRunDirectory(platform);
-  RefuseOneFileUnderTwoNames(platform.files, node_list, tree_file);
+  RefuseOneFileUnderTwoNames(platform, node_list, tree_file);
   tree_file.Empty(Site::kCreateTreeFile);
   RunOutput output{platform.console, tree_file};
   std::optional<KeepingReporter> keeping;

@@ -215,18 +215,20 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
     bool tree_file_is_the_list;
     const char* standard_output;
     RunMode mode;
-    std::string_view error_line;
-    std::string_view reason;
+    std::string_view console;  // a draw run's console is standard output, which is refused
+    std::string_view error_stream;
   };
   const Case cases[] = {
       {"tree file is the list", true, "", RunMode::kDraw, "Error  75  at Address  113 \n",
        "net_tree: net_tree.txt: is bbslist.net itself\n"},
       {"tree file is the list, JSON", true, "", RunMode::kJson, "Error  75  at Address  113 \n",
        "net_tree: net_tree.txt: is bbslist.net itself\n"},
-      {"output is the tree file", false, "net_tree.txt", RunMode::kDraw,
-       "Error  75  at Address  114 \n", "net_tree: standard output is net_tree.txt\n"},
+      {"output is the tree file", false, "net_tree.txt", RunMode::kDraw, "",
+       "Error  75  at Address  114 \nnet_tree: standard output is net_tree.txt\n"},
       {"output is the tree file, JSON", false, "net_tree.txt", RunMode::kJson,
        "Error  75  at Address  114 \n", "net_tree: standard output is net_tree.txt\n"},
+      {"output is the list", false, "bbslist.net", RunMode::kDraw, "",
+       "Error  75  at Address  115 \nnet_tree: standard output is bbslist.net\n"},
       {"output is the list, DOT", false, "bbslist.net", RunMode::kDot,
        "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
   };
@@ -243,8 +245,8 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
     memory.file_system.standard_output = c.standard_output;
     StringSink document;
     EXPECT_EQ(RunNetTree(memory.platform, {{}, c.mode}, document), 75);
-    EXPECT_EQ(memory.console.text, c.error_line);
-    EXPECT_EQ(memory.console.error_stream, c.reason);
+    EXPECT_EQ(memory.console.text, c.console);
+    EXPECT_EQ(memory.console.error_stream, c.error_stream);
     EXPECT_EQ(document.text, "");
     EXPECT_EQ(memory.file_system.files["bbslist.net"], node_list);
     if (!c.tree_file_is_the_list) {

@@ -42,9 +42,12 @@ class CommandRunner {
   std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) {
     return Start(command_line, kNoFileSizeLimit, site);
   }
-  /// Start, without a file size limit of its own, and Wait in one.
+  /// Start and Wait in one.
+  std::string Run(std::string_view command_line, std::uint64_t file_size_limit, Site site) {
+    return Start(command_line, file_size_limit, site)->Wait();
+  }
   std::string Run(std::string_view command_line, Site site) {
-    return Start(command_line, site)->Wait();
+    return Run(command_line, kNoFileSizeLimit, site);
   }
 };
 

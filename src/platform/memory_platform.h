@@ -27,17 +27,20 @@ class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
   void WritePieces(std::string_view pieces, std::span<const std::size_t>) override {
-    text.append(pieces);
+    (sent_to_error_stream ? error_stream : text).append(pieces);
   }
-  void EndLine() override { text.push_back('\n'); }
+  void EndLine() override { (sent_to_error_stream ? error_stream : text).push_back('\n'); }
   void Flush() override { ++flush_count; }
   void WriteErrorStream(std::string_view line) override {
     error_stream.append(line);
     error_stream.push_back('\n');
   }
 
+  void SendToErrorStream() override { sent_to_error_stream = true; }
+
   std::string text;
   std::string error_stream;
+  bool sent_to_error_stream = false;
   int clear_count = 0;
   int flush_count = 0;
 };

@@ -107,6 +107,16 @@ run_row "a tebibyte after the keys" "$real_sort; truncate -s 1T /dev/stdout"
 expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
 [ "$(stat -c %s "$dir/run/net_tree.tm2" 2>&1)" -le 8192 ] || fail "net_tree.tm2 grew past the limit"
 
+# A sort that sorts and then writes without end (cut at about 200 MB, so that a program without
+# the limit cannot fill the disk) is stopped by its file size limit within moments.
+started=$(date +%s%N)
+run_row "a sort that writes without end" "$real_sort; yes | head -c 200000000"
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
+[ "$elapsed_ms" -lt 5000 ] || fail "took $elapsed_ms ms"
+[ "$(stat -c %s "$dir/run/net_tree.tm2")" -le $((${#keys} + 4096)) ] ||
+  fail "net_tree.tm2 holds $(stat -c %s "$dir/run/net_tree.tm2") bytes"
+
 run_row "a wrong result and a message" \
   "echo 'sort: a warning' >&2; echo 'sort: more' >&2; $real_sort | sed 1d"
 expect_failure 336 "$not_in_order: sort: a warning"
