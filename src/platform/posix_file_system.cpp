@@ -207,7 +207,9 @@ int PosixFileSystem::OpenForWriting(std::string_view name, std::unique_ptr<ByteW
   return 0;
 }
 
-FileIdentity PosixFileSystem::StandardOutputIdentity() { return IdentityOfDescriptor(STDOUT_FILENO); }
+FileIdentity PosixFileSystem::StandardOutputIdentity() {
+  return IdentityOfDescriptor(STDOUT_FILENO);
+}
 
 // A directory that may be entered but not read can still hold the run's own directory and be
 // reached through an O_PATH descriptor; only its lock and its listing are out of reach.
@@ -275,8 +277,7 @@ int PosixFileSystem::ClearRunDirectoryName(std::string_view name) {
   return ::unlinkat(run_directory_, path.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }
 
-int PosixFileSystem::OpenOwnForReading(std::string_view name,
-                                       std::unique_ptr<ByteReader>& reader) {
+int PosixFileSystem::OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
   if (own_directory_.empty()) return ENOENT;
   return OpenRegularForReading(name, O_NOFOLLOW, reader);
 }
@@ -293,8 +294,7 @@ int PosixFileSystem::ReleaseOwnDirectory() {
   const int listing = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) first_error = errno;
   for (const std::string& name : listing < 0 ? std::vector<std::string>() : NamesIn(listing)) {
-    if (::renameat(AT_FDCWD, name.c_str(), run_directory_, name.c_str()) != 0 &&
-        first_error == 0) {
+    if (::renameat(AT_FDCWD, name.c_str(), run_directory_, name.c_str()) != 0 && first_error == 0) {
       first_error = errno;
     }
   }
