@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lock belongs to the run directory. A second run while the first waits on a slow sort
 # (a fake "sort" first on PATH that holds until it is released, ten seconds at most) stops with
-# error 75, even after net_tree.txt was removed or renamed. Two runs in two directories whose
+# error 75, even after net_tree.txt was removed or renamed. A run killed by SIGKILL leaves its
+# own directory, which the next run removes. Two runs in two directories whose
 # net_tree.txt are links to /dev/null, or to one shared file, do not exclude each other.
 #
 #   run_directory_lock.sh BINARY FIXTURE_DIR
@@ -81,6 +82,25 @@ for how in "rm net_tree.txt" "mv net_tree.txt published.txt"; do
   [ "$status" -eq 0 ] || fail "first run: exit status $status: $(cat "$scratch/first.stderr")"
   cmp -s "$scratch/first.stdout" "$fixture/expected.stdout" || fail "first run: console differs"
 done
+
+row="a run killed by SIGKILL during the sort"
+dir=$scratch/run
+fresh "$dir"
+start_run "$dir" killed
+killed=${started[-1]}
+if await_sorts 1; then
+  pkill -KILL -P "$killed" -x net_tree
+  wait "$killed" 2>/dev/null
+  : >"$scratch/release"
+  [ "$(cd "$dir" && echo .net_tree.*)" != ".net_tree.*" ] || fail "no own directory was left"
+  (cd "$dir" && env -u COLUMNS timeout 10 "$binary" >"$scratch/next.stdout" 2>&1 </dev/null)
+  status=$?
+  [ "$status" -eq 0 ] || fail "next run: exit status $status: $(cat "$scratch/next.stdout")"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" == "bbslist.net net_tree.txt " ] ||
+    fail "the next run left: $(ls -A "$dir" | tr '\n' ' ')"
+else
+  fail "the sort never started"
+fi
 
 for shared in /dev/null "$scratch/shared.txt"; do
   row="two directories, net_tree.txt a link to $shared"
