@@ -58,8 +58,9 @@ inline constexpr std::uint64_t kSortFileSizeMargin = 4096;
 std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size);
 
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
-/// "net_tree.tm1", writes out what `tree_file` has gathered, and starts the sort command, whose
-/// shell makes "net_tree.tm2", with the file size limit above.
+/// "net_tree.tm1", removes what has the name "net_tree.tm2" in the run directory, writes out
+/// what `tree_file` has gathered, and starts the sort command with the file size limit above;
+/// its shell makes "net_tree.tm2" in the run's own directory.
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
                                         const NodeTable& table);
 
