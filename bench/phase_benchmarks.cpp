@@ -56,8 +56,7 @@ struct Fresh : MemoryPlatform {
   }
 
   void OpenTreeFile() {
-    tree_file.emplace(
-        files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile));
+    tree_file.emplace(files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile));
   }
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
@@ -120,8 +119,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   DefineMemorySort(memory);
   memory.file_system.files[kNodeListName] = inputs->list.text;
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file =
-      memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
   RunOutput output{memory.console, tree_file};
   ReadNodeList(node_list, output, inputs->read_table);
   node_list.Close(Site::kCloseNodeList);

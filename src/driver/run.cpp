@@ -103,16 +103,52 @@ struct DrawnRun {
   std::vector<std::string> tree_lines;
 };
 
+// The run directory's lock, held to the end, keeps a second run in this directory from
+// writing the tree file beside this one; where there are no locks the run says so and goes on.
+// Only the holder of the lock can tell what killed runs left from the directories of live ones.
+void LockRunDirectory(Platform& platform) {
+  const std::string unlocked =
+      platform.files.LockRunDirectory(kTreeFileName, Site::kLockRunDirectory);
+  if (unlocked.empty()) {
+    platform.files.RemoveStaleOwnDirectories();
+    return;
+  }
+  platform.console.WriteErrorStream("net_tree: .: " + unlocked + "; running without the lock");
+}
+
+// A standard output that is refused gets nothing, not even the error line.
+Failure StandardOutputRefused(Console& console, Site site, std::string_view name) {
+  console.SendToErrorStream();
+  return Failure(ErrorNumber::kPermissionDenied, site, "standard output is " + std::string(name));
+}
+
+// Writing the tree file must not destroy the node list, nor write the tree file twice or the
+// list through standard output; nothing has been written when they are refused.
+void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
+                                const OutputFile& tree_file) {
+  if (tree_file.IsSameFileAs(node_list)) {
+    throw Failure(ErrorNumber::kPermissionDenied, Site::kTreeFileIsNodeList,
+                  std::string(kTreeFileName) + ": is " + std::string(kNodeListName) + " itself");
+  }
+  if (platform.files.IsStandardOutput(tree_file)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsTreeFile, kTreeFileName);
+  }
+  if (platform.files.IsStandardOutput(node_list)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsNodeList, kNodeListName);
+  }
+}
+
 // The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
 // when that is given. A failure leaves the files open to the error trap, which closes them all.
 DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
-  // emptied. The tree file's lock, held to the end, keeps a second run in this directory away
-  // from the temporary files.
+  // emptied; the tree file is emptied only once the lock is held and it is the right file.
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file =
-      platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = platform.files.OpenForWriting(kTreeFileName, Site::kCreateTreeFile);
+  LockRunDirectory(platform);
+  RefuseOneFileUnderTwoNames(platform, node_list, tree_file);
+  tree_file.Empty(Site::kCreateTreeFile);
   RunOutput output{platform.console, tree_file};
   std::optional<KeepingReporter> keeping;
   Reporter& reporter =
@@ -125,6 +161,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   WriteNodeDump(platform.files, table);
   std::vector<std::string> tree_lines = RunTreePhase(platform, output, table);
   tree_file.Close(Site::kCloseTreeFile);
+  platform.files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
   platform.console.Flush();
   return {std::move(table), std::move(tree_lines)};
 }

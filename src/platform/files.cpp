@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -29,6 +30,7 @@ Failure FileFailure(std::string_view name, int error, Site site) {
 
 struct OpenFile {
   std::string name;
+  FileIdentity identity;
   // Reading: the reader and the line rules over it.
   std::unique_ptr<ByteReader> reader;
   std::optional<LineReader> lines;
@@ -87,6 +89,10 @@ bool FileHandle::is_open() const { return file_ && file_->is_open(); }
 
 const std::string& FileHandle::name() const { return file().name; }
 
+bool FileHandle::IsSameFileAs(const FileHandle& other) const {
+  return file().identity.IsSameRegularFile(other.file().identity);
+}
+
 void FileHandle::Close(Site site) {
   OpenFile& open_file = file();
   assert(open_file.is_open() && "file already closed");
@@ -138,6 +144,22 @@ void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
 
 void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
 
+void OutputFile::Flush(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.writer && "file not open for writing");
+  if (const int error = open_file.Flush(); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+}
+
+void OutputFile::Empty(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.writer && open_file.unwritten.empty() && "emptied before it is written");
+  if (const int error = open_file.writer->Empty(); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+}
+
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 
 // Files left open keep what was written to them, as after a failure.
@@ -149,21 +171,41 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
-  file->lines.emplace(*file->reader);
-  return InputFile(Track(std::move(file)));
+  return InputFor(std::move(file));
 }
 
-OutputFile Files::CreateForWriting(std::string_view name, Site site, Site lock_site) {
+OutputFile Files::OpenForWriting(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
   file->name = name;
-  const int error = file_system_.CreateForWriting(name, file->writer);
-  if (error == kLockedElsewhere) {
-    throw Failure(ErrorNumber::kPermissionDenied, lock_site,
-                  std::string(name) + ": in use by another run");
+  if (const int error = file_system_.OpenForWriting(name, file->writer); error != 0) {
+    throw FileFailure(name, error, site);
   }
-  if (error != 0) throw FileFailure(name, error, site);
   return OutputFor(std::move(file));
 }
+
+OutputFile Files::CreateForWriting(std::string_view name, Site site) {
+  OutputFile file = OpenForWriting(name, site);
+  file.Empty(site);
+  return file;
+}
+
+bool Files::IsStandardOutput(const FileHandle& file) {
+  return file.file().identity.IsSameRegularFile(file_system_.StandardOutputIdentity());
+}
+
+std::string Files::LockRunDirectory(std::string_view in_use_name, Site site) {
+  const int error = file_system_.LockRunDirectory();
+  if (error == 0) return "";
+  if (error == kLockedElsewhere) {
+    throw Failure(ErrorNumber::kPermissionDenied, site,
+                  std::string(in_use_name) + ": in use by another run");
+  }
+  if (error == ENOLCK || error == EOPNOTSUPP) return "no locks on this file system";
+  if (error == EACCES) return DescribeErrno(error);
+  throw FileFailure(".", error, site);
+}
+
+void Files::RemoveStaleOwnDirectories() { file_system_.RemoveStaleOwnDirectories(); }
 
 OutputFile Files::CreateFresh(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
@@ -174,9 +216,30 @@ OutputFile Files::CreateFresh(std::string_view name, Site site) {
   return OutputFor(std::move(file));
 }
 
+void Files::ClearRunDirectoryName(std::string_view name, Site site) {
+  if (const int error = file_system_.ClearRunDirectoryName(name); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+}
+
+InputFile Files::OpenOwnForReading(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.OpenOwnForReading(name, file->reader); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  return InputFor(std::move(file));
+}
+
 void Files::Delete(std::string_view name, Site site) {
   if (const int error = file_system_.Delete(name); error != 0) {
     throw FileFailure(name, error, site);
+  }
+}
+
+void Files::ReleaseOwnDirectory(Site site) {
+  if (const int error = file_system_.ReleaseOwnDirectory(); error != 0) {
+    throw FileFailure("the run's own directory", error, site);
   }
 }
 
@@ -190,10 +253,10 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   throw FileFailure(path, error, site);
 }
 
-std::string Files::ReadAtMost(std::string_view name, std::size_t limit, Site open_site,
-                              Site read_site) {
+std::string Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                                 Site read_site) {
   std::unique_ptr<ByteReader> reader;
-  if (const int error = file_system_.OpenForReading(name, reader); error != 0) {
+  if (const int error = file_system_.OpenOwnForReading(name, reader); error != 0) {
     throw FileFailure(name, error, open_site);
   }
   std::string content(limit, '\0');
@@ -209,12 +272,30 @@ std::string Files::ReadAtMost(std::string_view name, std::size_t limit, Site ope
   return content;
 }
 
-void Files::CloseAllAfterFailure() noexcept {
-  for (const std::shared_ptr<OpenFile>& file : open_files_) (void)file->Close();
+std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {
+  std::vector<UnclosedFile> unclosed;
+  for (const std::shared_ptr<OpenFile>& file : open_files_) {
+    if (const int error = file->Close(); error != 0) {
+      try {
+        unclosed.push_back({file->name, error});
+      } catch (const std::bad_alloc&) {
+        // Without memory the trap has no words for it either.
+      }
+    }
+  }
   open_files_.clear();
+  (void)file_system_.ReleaseOwnDirectory();
+  return unclosed;
+}
+
+InputFile Files::InputFor(std::shared_ptr<OpenFile> file) {
+  file->identity = file->reader->Identity();
+  file->lines.emplace(*file->reader);
+  return InputFile(Track(std::move(file)));
 }
 
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
+  file->identity = file->writer->Identity();
   // Room for a whole batch and the line that completes it, so that gathering copies nothing.
   file->unwritten.reserve(kFlushThreshold + kBatchSlack);
   return OutputFile(Track(std::move(file)));

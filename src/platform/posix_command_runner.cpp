@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,40 @@ class SpawnSettings {
   int error_ = 0;
 };
 
+// The child takes the program's file size limit with it at its start, and posix_spawn has no
+// setting of its own for it: the program's soft limit is lowered for the length of the start
+// (the program writes nothing meanwhile) and then set back.
+class FileSizeLimitForChild {
+ public:
+  explicit FileSizeLimitForChild(std::uint64_t limit) {
+    if (::getrlimit(RLIMIT_FSIZE, &own_) != 0) {
+      error_ = errno;
+      return;
+    }
+    if (limit >= own_.rlim_cur) return;
+    rlimit lowered = own_;
+    lowered.rlim_cur = static_cast<rlim_t>(limit);
+    if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) {
+      error_ = errno;
+      return;
+    }
+    lowered_ = true;
+  }
+  ~FileSizeLimitForChild() {
+    if (lowered_) ::setrlimit(RLIMIT_FSIZE, &own_);
+  }
+  FileSizeLimitForChild(const FileSizeLimitForChild&) = delete;
+  FileSizeLimitForChild& operator=(const FileSizeLimitForChild&) = delete;
+
+  /// 0, or the errno value of the failure to set the limit.
+  int error() const { return error_; }
+
+ private:
+  rlimit own_{};
+  bool lowered_ = false;
+  int error_ = 0;
+};
+
 void CloseDescriptor(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -192,8 +227,8 @@ class WaitSignals {
 
 class PosixRunningCommand : public RunningCommand {
  public:
-  PosixRunningCommand(std::string command_line, Site site)
-      : command_line_(std::move(command_line)), site_(site) {}
+  PosixRunningCommand(std::string command_line, std::uint64_t file_size_limit, Site site)
+      : command_line_(std::move(command_line)), file_size_limit_(file_size_limit), site_(site) {}
   ~PosixRunningCommand() override {
     EndChild();
     CloseDescriptor(error_output_);
@@ -212,7 +247,8 @@ class PosixRunningCommand : public RunningCommand {
     int error = OpenErrorPipe(error_output_, write_end);
     if (error == 0) {
       const SpawnSettings settings(write_end);
-      error = settings.error();
+      const FileSizeLimitForChild limit(file_size_limit_);
+      error = settings.error() != 0 ? settings.error() : limit.error();
       if (error == 0) {
         error = ::posix_spawn(&child_, kShellPath, settings.actions(), settings.attributes(),
                               argv.data(), envp.data());
@@ -310,6 +346,7 @@ class PosixRunningCommand : public RunningCommand {
   }
 
   std::string command_line_;
+  std::uint64_t file_size_limit_;
   Site site_;
   pid_t child_ = 0;
   int error_output_ = -1;  // the pipe's read end, -1 once closed
@@ -320,8 +357,10 @@ class PosixRunningCommand : public RunningCommand {
 }  // namespace
 
 std::unique_ptr<RunningCommand> PosixCommandRunner::Start(std::string_view command_line,
+                                                          std::uint64_t file_size_limit,
                                                           Site site) {
-  auto command = std::make_unique<PosixRunningCommand>(std::string(command_line), site);
+  auto command =
+      std::make_unique<PosixRunningCommand>(std::string(command_line), file_size_limit, site);
   command->Spawn();
   return command;
 }

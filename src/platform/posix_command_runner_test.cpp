@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -301,6 +302,34 @@ TEST_F(PosixCommandRunnerTest, SortCommandOrdersByPlainBytes) {
   PosixCommandRunner commands;
   commands.Run("sort < keys > sorted", Site::kRunSort);
   EXPECT_EQ(ReadFile("sorted"), "    1\r\n  b\r\n a\r\nz\r\n\xB3\r\n");
+}
+
+// A command that writes past its file size limit is ended by SIGXFSZ with its file at the
+// limit; the program's own limit is as it was, and a smaller one of its own stays.
+TEST_F(PosixCommandRunnerTest, CommandIsStoppedAtItsFileSizeLimit) {
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &own), 0);
+  PosixCommandRunner commands;
+  ExpectFailure([&] { commands.Run("head -c 1000000 /dev/zero > big", 4096, Site::kRunSort); },
+                ErrorNumber::kCommandFailed, Site::kRunSort,
+                "head -c 1000000 /dev/zero > big: killed by signal " + std::to_string(SIGXFSZ) +
+                    ": File size limit exceeded");
+  EXPECT_EQ(ReadFile("big").size(), 4096u);
+  rlimit after{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &after), 0);
+  EXPECT_EQ(after.rlim_cur, own.rlim_cur);
+  EXPECT_NO_THROW(commands.Run("head -c 100000 /dev/zero > fits", 200000, Site::kRunSort));
+  EXPECT_EQ(ReadFile("fits").size(), 100000u);
+
+  rlimit lowered = own;
+  lowered.rlim_cur = 8192;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const auto cut_at_own_limit = [&] {
+    commands.Run("head -c 100000 /dev/zero > own", 200000, Site::kRunSort);
+  };
+  EXPECT_THROW(cut_at_own_limit(), Failure);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &own), 0);
+  EXPECT_EQ(ReadFile("own").size(), 8192u);
 }
 
 }  // namespace

@@ -46,14 +46,19 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
 }
 
 TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
-    : out_(out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
+    : out_(&out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
   assert(width > 0 && "console width must be positive");
 }
 
 // Never throws: what is still buffered is handed over once, and a refusal is passed over.
 TerminalConsole::~TerminalConsole() {
-  if (buffered_ != 0) (void)out_.Write(buffer_.get(), buffered_);
+  if (buffered_ != 0) (void)out_->Write(buffer_.get(), buffered_);
+}
+
+void TerminalConsole::SendToErrorStream() {
+  Flush();
+  out_ = &err_;
 }
 
 void TerminalConsole::Clear() {
@@ -116,7 +121,7 @@ void TerminalConsole::EndLine() { StartNewRow(); }
 
 void TerminalConsole::Flush() {
   if (buffered_ == 0) return;
-  const int error = out_.Write(buffer_.get(), buffered_);
+  const int error = out_->Write(buffer_.get(), buffered_);
   // The text is dropped either way, so that a refused flush is not repeated.
   buffered_ = 0;
   if (error != 0) {

@@ -76,6 +76,11 @@ class RouteKeyBuilder {
     return sorted;
   }
 
+  // The size of the route key file once every key is built: each key with its CR LF.
+  std::uint64_t KeyFileSize() const {
+    return text_.size() + kLineEnd.size() * static_cast<std::size_t>(table_.count());
+  }
+
   std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);
     CheckLevelFits(entry);
@@ -198,6 +203,10 @@ class RouteKeyBuilder {
 
 }  // namespace
 
+std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size) {
+  return key_file_size + std::max(kSortFileSizeMargin, key_file_size / 8);
+}
+
 std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
@@ -218,10 +227,11 @@ RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_fil
     key_file.WriteLine(keys.KeyOf(index), Site::kWriteRouteKey);
   }
   key_file.Close(Site::kCloseRouteKeys);
-  // The shell's redirection then opens the program's own empty file, whatever had its name.
-  platform.files.CreateFresh(kSortedRouteFile, Site::kCreateSortedRoutes)
-      .Close(Site::kCreateSortedRoutes);
-  std::unique_ptr<RunningCommand> command = platform.commands.Start(kSortCommand, Site::kRunSort);
+  platform.files.ClearRunDirectoryName(kSortedRouteFile, Site::kClearSortedRoutesName);
+  // A sort that fills the disk then finds the banner, the legend and the reports written.
+  tree_file.Flush(Site::kFlushTreeFile);
+  std::unique_ptr<RunningCommand> command =
+      platform.commands.Start(kSortCommand, SortFileSizeLimit(keys.KeyFileSize()), Site::kRunSort);
   // The order that a correct sort gives is worked out while the command runs.
   return RouteKeySort(std::move(command), keys.InSortOrder());
 }
@@ -232,8 +242,8 @@ void RouteKeySort::Finish(Files& files) {
   // One byte more than a correct result takes tells a longer one, however long it is.
   const std::size_t expected_size =
       sorted_keys_.text_length() + kLineEnd.size() * sorted_keys_.size();
-  const std::string result = files.ReadAtMost(kSortedRouteFile, expected_size + 1,
-                                              Site::kOpenSortResult, Site::kReadSortResult);
+  const std::string result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
+                                                 Site::kOpenSortResult, Site::kReadSortResult);
   if (!HoldsExactly(result, sorted_keys_)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,

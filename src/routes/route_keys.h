@@ -48,9 +48,19 @@ class RouteKeySort {
   PackedLines sorted_keys_;
 };
 
+/// The sort may write this many bytes more than the route key file holds, its output being the
+/// same lines.
+inline constexpr std::uint64_t kSortFileSizeMargin = 4096;
+
+/// The file size limit of the sort command for a route key file of `key_file_size` bytes: its
+/// size and a margin of kSortFileSizeMargin or an eighth, whichever is larger, so that a sort
+/// that writes without end is stopped within moments.
+std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size);
+
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
-/// "net_tree.tm1", makes "net_tree.tm2" anew and empty for the sort command's output, and
-/// starts the sort command.
+/// "net_tree.tm1", removes what has the name "net_tree.tm2" in the run directory, writes out
+/// what `tree_file` has gathered, and starts the sort command with the file size limit above;
+/// its shell makes "net_tree.tm2" in the run's own directory.
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
                                         const NodeTable& table);
 

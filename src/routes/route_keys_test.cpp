@@ -158,9 +158,9 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   const NodeTable table;
   const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
   const MemoryFileSystem& file_system = memory.file_system;
-  // The sorted route file is made by the program before the sort's redirection opens it.
-  EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
-                                                           "net_tree.tm2", "net_tree.tm2"}));
+  // The sorted route file is made by the sort's redirection.
+  EXPECT_EQ(file_system.created,
+            (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
   EXPECT_EQ(sort.sorted_keys().size(), 0u);
@@ -172,8 +172,8 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
-  // The sort's output file is the program's own, empty until the command has run.
-  EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "");
+  // The sort's output file is its shell's to make, once the command runs.
+  EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
   EXPECT_EQ(UnpackedLines(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
   sort.Finish(memory.files);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
@@ -194,6 +194,35 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), earlier_keys);
   EXPECT_TRUE(memory.commands.commands_ran.empty());
   EXPECT_TRUE(memory.file_system.deleted.empty());
+}
+
+// The sort may write its input's size and a margin, 4 KiB or an eighth, whichever is larger.
+TEST(SortFileSizeLimitTest, InputSizeAndAMargin) {
+  EXPECT_EQ(SortFileSizeLimit(0), 4096u);
+  EXPECT_EQ(SortFileSizeLimit(7), 7u + 4096u);
+  EXPECT_EQ(SortFileSizeLimit(32768), 32768u + 4096u);
+  EXPECT_EQ(SortFileSizeLimit(80000), 80000u + 10000u);
+}
+
+// What has the sort's output name in the run directory goes before the sort starts, as the
+// run may leave its own file there; a name that cannot go stops the run before the sort.
+TEST(WriteAndSortRouteKeysTest, TheSortsOutputNameIsClearedBeforeItStarts) {
+  const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
+  {
+    KeyPlatform memory;
+    memory.file_system.links["net_tree.tm2"] = "elsewhere";
+    memory.commands.Define(kSortCommand, [&] {
+      EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
+      return SortRouteKeysInMemory(memory.file_system);
+    });
+    memory.WriteAndSortRouteKeys(table);
+    EXPECT_EQ(memory.commands.file_size_limits, std::vector<std::uint64_t>{SortFileSizeLimit(19)});
+  }
+  KeyPlatform memory;
+  memory.file_system.create_errors["net_tree.tm2"] = EISDIR;
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kPermissionDenied,
+                Site::kClearSortedRoutesName, "net_tree.tm2: is a directory");
+  EXPECT_TRUE(memory.commands.commands_ran.empty());
 }
 
 TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {

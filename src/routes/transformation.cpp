@@ -165,7 +165,7 @@ PackedLines AllocateTreeLines() {
 // The lines of the tree line file, each read into one reused string and packed.
 PackedLines LoadTreeLines(Files& files) {
   PackedLines tree_lines = AllocateTreeLines();
-  InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
+  InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
   std::string line;
   while (tree_lines.size() < kTreeLineCapacity &&
          tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
@@ -211,7 +211,7 @@ const PackedLines& TransformationInAdvance::LinesOrFailure() const {
 }
 
 PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation) {
-  InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
+  InputFile sorted_routes = files.OpenOwnForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
