@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -14,12 +15,25 @@ inline constexpr int kNotARegularFile = -1;
 /// Another process holds the lock of the file.
 inline constexpr int kLockedElsewhere = -2;
 
+/// What the status of an open file tells of a change to it: its size and the time it was last
+/// modified.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 class ByteReader {
  public:
   virtual ~ByteReader() = default;
   /// Reads up to `size` bytes; returns 0 at the end of the file. Sets `error` (an errno value)
   /// and returns 0 when the read fails.
   virtual std::size_t Read(char* buffer, std::size_t size, int& error) = 0;
+  /// The open file's stamp as it is now, which another process may have changed since the
+  /// open. Returns 0 and sets `stamp`, or an errno value.
+  virtual int Stamp(FileStamp& stamp) = 0;
 };
 
 class ByteWriter {

@@ -29,9 +29,10 @@ Failure FileFailure(std::string_view name, int error, Site site) {
 
 struct OpenFile {
   std::string name;
-  // Reading: the reader and the line rules over it.
+  // Reading: the reader, the line rules over it and the file's stamp when it was opened.
   std::unique_ptr<ByteReader> reader;
   std::optional<LineReader> lines;
+  FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
   std::string unwritten;
@@ -132,6 +133,18 @@ bool InputFile::HasLineFeedEndsOnly() const {
   return open_file.lines->HasLineFeedEndsOnly();
 }
 
+void InputFile::CheckUnchangedSinceOpen(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.reader && "file not open for reading");
+  FileStamp stamp;
+  if (const int error = open_file.reader->Stamp(stamp); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+  if (stamp == open_file.stamp_at_open) return;
+  throw Failure(ErrorNumber::kDeviceIoError, site,
+                open_file.name + ": changed while it was read; run again");
+}
+
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
@@ -147,6 +160,9 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
   file->name = name;
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  if (const int error = file->reader->Stamp(file->stamp_at_open); error != 0) {
     throw FileFailure(name, error, site);
   }
   file->lines.emplace(*file->reader);

@@ -330,6 +330,10 @@ class UnreadableFileSystem : public FileSystem {
       error = EIO;
       return 0;
     }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
+    }
   };
   int OpenForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
     reader = std::make_unique<FailingReader>();
@@ -367,6 +371,10 @@ class EndlessFileSystem : public FileSystem {
       std::fill_n(buffer, count, 'y');
       handed_out_ += count;
       return count;
+    }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
     }
 
    private:

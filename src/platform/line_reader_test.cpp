@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ class ChunkedReader : public ByteReader {
     std::copy_n(content_.data() + position_, count, buffer);
     position_ += count;
     return count;
+  }
+
+  int Stamp(FileStamp& stamp) override {
+    stamp = {static_cast<std::int64_t>(content_.size()), 0, 0};
+    return 0;
   }
 
   std::size_t handed_out() const { return position_; }

@@ -33,6 +33,13 @@ class FdReader : public ByteReader {
     }
   }
 
+  int Stamp(FileStamp& stamp) override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return errno;
+    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    return 0;
+  }
+
  private:
   int fd_;
 };
