@@ -53,6 +53,7 @@ enum class Site : std::uint32_t {
   kNodeNumberField = 204,
   kServerField = 205,
   kWriteValidationReport = 206,
+  kNodeListChanged = 207,  // the node list's size or time changed while it was read
   kCreateNodeDump = 211,
   kWriteNodeDump = 212,
   kCloseNodeDump = 213,

@@ -28,6 +28,16 @@ struct FileIdentity {
   }
 };
 
+/// What the status of an open file tells of a change to it: its size and the time it was last
+/// modified.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 class ByteReader {
  public:
   virtual ~ByteReader() = default;
@@ -36,6 +46,9 @@ class ByteReader {
   virtual std::size_t Read(char* buffer, std::size_t size, int& error) = 0;
   /// The file read; a reader of no file on disk is no regular file.
   virtual FileIdentity Identity() const { return {}; }
+  /// The open file's stamp as it is now, which another process may have changed since the
+  /// open. Returns 0 and sets `stamp`, or an errno value.
+  virtual int Stamp(FileStamp& stamp) = 0;
 };
 
 class ByteWriter {

@@ -31,9 +31,10 @@ Failure FileFailure(std::string_view name, int error, Site site) {
 struct OpenFile {
   std::string name;
   FileIdentity identity;
-  // Reading: the reader and the line rules over it.
+  // Reading: the reader, the line rules over it and the file's stamp when it was opened.
   std::unique_ptr<ByteReader> reader;
   std::optional<LineReader> lines;
+  FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
   std::string unwritten;
@@ -138,6 +139,18 @@ bool InputFile::HasLineFeedEndsOnly() const {
   return open_file.lines->HasLineFeedEndsOnly();
 }
 
+void InputFile::CheckUnchangedSinceOpen(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.reader && "file not open for reading");
+  FileStamp stamp;
+  if (const int error = open_file.reader->Stamp(stamp); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+  if (stamp == open_file.stamp_at_open) return;
+  throw Failure(ErrorNumber::kDeviceIoError, site,
+                open_file.name + ": changed while it was read; run again");
+}
+
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
@@ -171,7 +184,7 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
-  return InputFor(std::move(file));
+  return InputFor(std::move(file), site);
 }
 
 OutputFile Files::OpenForWriting(std::string_view name, Site site) {
@@ -228,7 +241,7 @@ InputFile Files::OpenOwnForReading(std::string_view name, Site site) {
   if (const int error = file_system_.OpenOwnForReading(name, file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
-  return InputFor(std::move(file));
+  return InputFor(std::move(file), site);
 }
 
 void Files::Delete(std::string_view name, Site site) {
@@ -288,8 +301,11 @@ std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {
   return unclosed;
 }
 
-InputFile Files::InputFor(std::shared_ptr<OpenFile> file) {
+InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
   file->identity = file->reader->Identity();
+  if (const int error = file->reader->Stamp(file->stamp_at_open); error != 0) {
+    throw FileFailure(file->name, error, site);
+  }
   file->lines.emplace(*file->reader);
   return InputFile(Track(std::move(file)));
 }

@@ -59,6 +59,10 @@ class InputFile : public FileHandle {
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const;
+  /// Failure kDeviceIoError "<name>: changed while it was read; run again" at `site` when the
+  /// file's size or modification time is no longer what it was at the open: another process
+  /// wrote to it meanwhile, and what was read may mix two versions.
+  void CheckUnchangedSinceOpen(Site site);
 
  private:
   friend class Files;
@@ -101,8 +105,8 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
-  /// Opens an existing regular file of the run directory; a FIFO, a device or a socket is
-  /// Failure kPermissionDenied "<name>: not a regular file".
+  /// Opens an existing regular file of the run directory and keeps its stamp; a FIFO, a device
+  /// or a socket is Failure kPermissionDenied "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
   /// The file a run publishes, opened for writing (a link is followed, a device written as it
   /// is) and created when missing, but not emptied: OutputFile::Empty does that once the file
@@ -149,7 +153,7 @@ class Files {
 
  private:
   std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);
-  InputFile InputFor(std::shared_ptr<OpenFile> file);
+  InputFile InputFor(std::shared_ptr<OpenFile> file, Site site);
   OutputFile OutputFor(std::shared_ptr<OpenFile> file);
 
   FileSystem& file_system_;

@@ -360,6 +360,10 @@ class UnreadableFileSystem : public MemoryFileSystem {
       error = EIO;
       return 0;
     }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
+    }
   };
   int OpenForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
     reader = std::make_unique<FailingReader>();
@@ -398,6 +402,10 @@ class EndlessFileSystem : public MemoryFileSystem {
       std::fill_n(buffer, count, 'y');
       handed_out_ += count;
       return count;
+    }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
     }
 
    private:

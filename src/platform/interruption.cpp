@@ -1,5 +1,6 @@
 #include "platform/interruption.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,11 +9,9 @@ namespace net_tree {
 
 namespace {
 
-constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 volatile std::sig_atomic_t noted_signal = 0;
 
-// The first signal counts; the handler runs with the other two blocked, so it is never nested.
+// The first signal counts; the handler runs with the others blocked, so it is never nested.
 extern "C" void HandleInterruptSignal(int signal_number) { NoteInterruption(signal_number); }
 
 bool IsIgnored(int signal_number) {
@@ -58,12 +57,31 @@ std::string SignalName(int signal_number) {
       return "SIGTERM";
     case SIGHUP:
       return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGVTALRM:
+      return "SIGVTALRM";
+    case SIGPROF:
+      return "SIGPROF";
+    case SIGXCPU:
+      return "SIGXCPU";
     default:
       return "signal " + std::to_string(signal_number);
   }
 }
 
 void EndBySignal(int signal_number) {
+  struct rlimit core_size {};
+  if (::getrlimit(RLIMIT_CORE, &core_size) == 0) {
+    core_size.rlim_cur = 0;
+    ::setrlimit(RLIMIT_CORE, &core_size);
+  }
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/interruption.h"
+
 namespace net_tree {
 
 namespace {
@@ -23,6 +25,8 @@ bool EndsLine(const std::string& line, char c) {
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
 bool LineReader::NextInto(std::string& line, int& error) {
+  // Before each line, so that nothing read after a signal is acted on.
+  ThrowIfInterrupted();
   error = 0;
   if (TakeBufferedLine(line)) return true;
   line.clear();
@@ -126,6 +130,8 @@ bool LineReader::Peek(char& c, int& error) {
 
 bool LineReader::Refill(int& error) {
   if (ended_) return false;
+  // Before each block, so that a file of any size stops soon after a signal.
+  ThrowIfInterrupted();
   // The chunk is made once; later refills read over it without clearing it again.
   if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   int read_error = 0;

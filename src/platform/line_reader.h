@@ -17,6 +17,8 @@ namespace net_tree {
 ///   that length, each a line of its own, and a line-ending CR right after a full piece ends
 ///   that piece (it gives no extra empty line);
 /// - a byte 0x1A or the physical end ends the file; a last line without CR still counts.
+/// Each line handed out and each block read first throws Interruption when an interrupt signal
+/// is noted, so that a run stops within a line of the signal, whatever the size of the file.
 class LineReader {
  public:
   static constexpr std::size_t kMaxLineLength = 255;

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/interruption.h"
+#include "platform/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -27,6 +32,13 @@ class ChunkedReader : public ByteReader {
     position_ += count;
     return count;
   }
+
+  int Stamp(FileStamp& stamp) override {
+    stamp = {static_cast<std::int64_t>(content_.size()), 0, 0};
+    return 0;
+  }
+
+  std::size_t handed_out() const { return position_; }
 
  private:
   std::string content_;
@@ -162,6 +174,32 @@ TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
   EXPECT_EQ(error, EIO);
   EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
+}
+
+// A signal noted while a file is read stops the reading before the next line is handed out,
+// and before the next block is read where no line is handed out (SkipToEnd), so that nothing
+// read after the signal is acted on.
+TEST(LineReaderInterruption, ANotedSignalStopsTheReadingAtTheNextLineOrBlock) {
+  const SavedSignals saved;
+  std::string content;
+  for (int i = 0; i < 10000; ++i) content += Letters(70) + "\r\n";
+  for (const bool skipping : {false, true}) {
+    SCOPED_TRACE(skipping ? "skipping to the end" : "line by line");
+    ChunkedReader source(content, 4096);
+    LineReader reader(source);
+    int error = 0;
+    std::string line;
+    ASSERT_TRUE(reader.NextInto(line, error));
+    const std::size_t handed_out = source.handed_out();
+    NoteInterruption(SIGTERM);
+    if (skipping) {
+      EXPECT_THROW(reader.SkipToEnd(error), Interruption);
+    } else {
+      EXPECT_THROW(reader.NextInto(line, error), Interruption);
+    }
+    EXPECT_EQ(source.handed_out(), handed_out);
+    ForgetInterruption();
+  }
 }
 
 struct LineEndCase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "platform/interruption.h"
@@ -10,24 +11,48 @@ namespace net_tree {
 
 namespace {
 
+// Reads the content that the file had at the open, unless a change during the read is set for
+// it: that becomes the content after the first read. The modification time is the count of such
+// changes.
 class MemoryReader : public ByteReader {
  public:
-  MemoryReader(std::string content, FileIdentity identity)
-      : content_(std::move(content)), identity_(identity) {}
+  MemoryReader(MemoryFileSystem& file_system, std::string name, FileIdentity identity)
+      : file_system_(file_system),
+        name_(std::move(name)),
+        content_(file_system.files.at(name_)),
+        identity_(identity) {}
 
   std::size_t Read(char* buffer, std::size_t size, int& /*error*/) override {
     const std::size_t count = std::min(size, content_.size() - position_);
     std::copy_n(content_.data() + position_, count, buffer);
     position_ += count;
+    TakeChangeDuringRead();
     return count;
   }
 
   FileIdentity Identity() const override { return identity_; }
+  int Stamp(FileStamp& stamp) override {
+    stamp = {static_cast<std::int64_t>(content_.size()), changes_, 0};
+    return 0;
+  }
 
  private:
+  void TakeChangeDuringRead() {
+    const auto change = file_system_.changes_during_read.find(name_);
+    if (change == file_system_.changes_during_read.end()) return;
+    content_ = std::move(change->second);
+    file_system_.changes_during_read.erase(change);
+    file_system_.files[name_] = content_;
+    position_ = std::min(position_, content_.size());
+    ++changes_;
+  }
+
+  MemoryFileSystem& file_system_;
+  std::string name_;
   std::string content_;
   std::size_t position_ = 0;
   FileIdentity identity_;
+  std::int64_t changes_ = 0;
 };
 
 class MemoryWriter : public ByteWriter {
@@ -124,9 +149,8 @@ int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<Byte
   if (const int error = TakeInjectedError(open_errors, name); error != 0) return error;
   const std::string target = Resolve(*this, name);
   if (not_regular.contains(target)) return kNotARegularFile;
-  const auto file = files.find(target);
-  if (file == files.end()) return ENOENT;
-  reader = std::make_unique<MemoryReader>(file->second, IdentityOf(target));
+  if (!files.contains(target)) return ENOENT;
+  reader = std::make_unique<MemoryReader>(*this, target, IdentityOf(target));
   return 0;
 }
 
@@ -177,9 +201,8 @@ int MemoryFileSystem::OpenOwnForReading(std::string_view name,
   if (const int error = TakeInjectedError(open_errors, name); error != 0) return error;
   if (links.contains(name)) return ELOOP;
   if (not_regular.contains(name)) return kNotARegularFile;
-  const auto file = files.find(name);
-  if (file == files.end()) return ENOENT;
-  reader = std::make_unique<MemoryReader>(file->second, IdentityOf(name));
+  if (!files.contains(name)) return ENOENT;
+  reader = std::make_unique<MemoryReader>(*this, std::string(name), IdentityOf(name));
   return 0;
 }
 

@@ -104,6 +104,10 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, WriteFault, std::less<>> write_faults;
   /// errno values of the next Close of a writer of the named file.
   std::map<std::string, int, std::less<>> close_errors;
+  /// Content that a file takes on right after the first read of a reader opened on it, as when
+  /// another process rewrites it or appends to it while it is read: that reader goes on in the
+  /// new content from where it was, and its stamp shows the change.
+  std::map<std::string, std::string, std::less<>> changes_during_read;
   /// Names in the order they were opened for writing or created, or deleted.
   std::vector<std::string> created;
   std::vector<std::string> deleted;

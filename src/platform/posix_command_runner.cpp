@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::string_view kLocaleVariable = "LC_ALL=";
 constexpr const char* kShellPath = "/bin/sh";
-constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The child's environment: ours, with LC_ALL=C in place of any LC_ALL of our own.
 std::vector<std::string> ChildEnvironment() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/expect_failure.h"
 #include "platform/in_temp_directory.h"
 #include "platform/interruption.h"
+#include "platform/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -104,34 +106,6 @@ TEST_F(PosixCommandRunnerTest, ChildsErrorOutputGoesNowhereElse) {
   EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
-// The signal handling of this process, put back as it was at the end of a test.
-class SavedSignals {
- public:
-  SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &actions_[i]);
-    sigprocmask(SIG_SETMASK, nullptr, &mask_);
-  }
-  ~SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &actions_[i], nullptr);
-    sigprocmask(SIG_SETMASK, &mask_, nullptr);
-    ForgetInterruption();
-  }
-  SavedSignals(const SavedSignals&) = delete;
-  SavedSignals& operator=(const SavedSignals&) = delete;
-
-  static void Set(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
-
- private:
-  static constexpr std::array<int, 5> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
-  std::array<struct sigaction, kSignals.size()> actions_{};
-  sigset_t mask_;
-};
-
 TEST_F(PosixCommandRunnerTest, ChildLeadsAGroupOfItsOwnWithNoSignalBlockedOrIgnored) {
   const SavedSignals saved;
   // What the program does for itself: SIGPIPE and SIGXFSZ ignored, the interrupt signals
@@ -207,25 +181,29 @@ TEST_F(PosixCommandRunnerTest, NotedSignalEndsTheCommandAndWhatItStarted) {
 }
 
 TEST_F(PosixCommandRunnerTest, SignalDuringTheWaitEndsIt) {
-  const SavedSignals saved;
-  NoteInterruptSignals();
-  PosixCommandRunner commands;
-  std::unique_ptr<RunningCommand> command =
-      commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
-  // Whether the signal comes before the wait or during it, the wait ends the same way.
-  const pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    if (PidFrom("shell") != 0) pthread_kill(waiter, SIGINT);
-  });
-  try {
-    command->Wait();
-    ADD_FAILURE() << "the wait went on after the signal";
-  } catch (const Interruption& interruption) {
-    EXPECT_EQ(interruption.signal_number(), SIGINT);
+  for (const int signal_number : {SIGINT, SIGUSR1}) {
+    SCOPED_TRACE(SignalName(signal_number));
+    const SavedSignals saved;
+    NoteInterruptSignals();
+    PosixCommandRunner commands;
+    std::unique_ptr<RunningCommand> command =
+        commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
+    // Whether the signal comes before the wait or during it, the wait ends the same way.
+    const pthread_t waiter = pthread_self();
+    std::thread signaller([waiter, signal_number] {
+      if (PidFrom("shell") != 0) pthread_kill(waiter, signal_number);
+    });
+    try {
+      command->Wait();
+      ADD_FAILURE() << "the wait went on after the signal";
+    } catch (const Interruption& interruption) {
+      EXPECT_EQ(interruption.signal_number(), signal_number);
+    }
+    signaller.join();
+    const pid_t shell = PidFrom("shell");
+    EXPECT_EQ(kill(shell, 0), -1);
+    std::remove("shell");
   }
-  signaller.join();
-  const pid_t shell = PidFrom("shell");
-  EXPECT_EQ(kill(shell, 0), -1);
 }
 
 TEST_F(PosixCommandRunnerTest, DroppingAStartedCommandEndsIt) {

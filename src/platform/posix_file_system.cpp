@@ -51,6 +51,12 @@ class FdReader : public ByteReader {
   }
 
   FileIdentity Identity() const override { return identity_; }
+  int Stamp(FileStamp& stamp) override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return errno;
+    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    return 0;
+  }
 
  private:
   int fd_;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/expect_failure.h"
 #include "platform/files.h"
 #include "platform/in_temp_directory.h"
 
@@ -332,6 +333,38 @@ TEST_F(PosixFileSystemTest, FilesReadTheLinesOfADiskFile) {
   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "!EOF"}));
   EXPECT_TRUE(node_list.AtEnd(Site::kReadNextNodeLine));
   node_list.Close(Site::kCloseNodeList);
+}
+
+// What another process does to a file while it is read: it adds to it (the size changes), or
+// writes over it in place (the size stays, the modification time moves).
+enum class Change { kAppended, kRewrittenInPlace };
+
+void ChangeFile(const std::string& name, Change change) {
+  const int fd = open(name.c_str(), change == Change::kAppended ? O_WRONLY | O_APPEND : O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "x", 1), 1);
+  close(fd);
+}
+
+TEST_F(PosixFileSystemTest, AFileWrittenToWhileItIsReadIsSeenToHaveChanged) {
+  for (const Change change : {Change::kAppended, Change::kRewrittenInPlace}) {
+    SCOPED_TRACE(change == Change::kAppended ? "appended" : "rewritten in place");
+    WriteFile("bbslist.net", "first\r\n!EOF\r\n");
+    // Written long ago, so that a write now moves its time whatever the clock's grain.
+    const timespec long_ago[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "bbslist.net", long_ago, 0), 0);
+    PosixFileSystem file_system;
+    Files files(file_system);
+    InputFile node_list = files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+    std::string line;
+    while (node_list.ReadLine(line, Site::kReadNextNodeLine)) {
+    }
+    EXPECT_NO_THROW(node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged));
+    ChangeFile("bbslist.net", change);
+    ExpectFailure([&] { node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged); },
+                  ErrorNumber::kDeviceIoError, Site::kNodeListChanged,
+                  "bbslist.net: changed while it was read; run again");
+  }
 }
 
 }  // namespace
