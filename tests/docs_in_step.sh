@@ -2,7 +2,8 @@
 # The error numbers of --help (made from the program's own table) must be the ones the manual
 # page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of the usage
 # lines that head --help, --version and the manual's title line the version of the project, and
-# --version's copyright and licence lines what LICENSE says.
+# --version's copyright and licence lines what LICENSE says; and mandoc finds nothing to say about
+# the manual page (skipped, with the reason, where mandoc is not installed).
 set -u
 binary=$1
 source_dir=$2
@@ -47,4 +48,14 @@ title_line=$(grep -m 1 '^\.TH ' "$man_page")
 [[ "$title_line" == *" \"net_tree $project_version\" "* ]] ||
   fail "manual page title line [$title_line] does not name net_tree $project_version"
 
+# The manual page as mandoc's checker reads it: a parsable date, no warning of any kind.
+lint_skipped=""
+if command -v mandoc >/dev/null; then
+  lint=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc -Tlint: $lint"
+  [ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+else
+  lint_skipped="mandoc is not installed (apt-get install mandoc): the manual page was not linted"
+fi
+
+[ "$failures" -eq 0 ] && [ -n "$lint_skipped" ] && { echo "skipped: $lint_skipped"; exit 77; }
 exit "$failures"
