@@ -53,18 +53,18 @@ function(net_tree_why_not_static out)
   endif()
 endfunction()
 
-# Decides the link before any target is made: the objects of a static PIE must all be compiled
-# as position-independent code for an executable. Call it in the top directory, before the
-# targets' directories are added; sets net_tree_link_static_pie there.
+# Decides the link before any target is made: the objects of a PIE, static or not, must all be
+# compiled as position-independent code for an executable (many compilers do so by default).
+# Call it in the top directory, before the targets' directories are added; sets
+# net_tree_link_static_pie there.
 macro(net_tree_decide_linking)
   net_tree_why_not_static(net_tree_not_static)
   if(net_tree_not_static STREQUAL "")
     set(net_tree_link_static_pie ON)
-    # Debug builds stay dynamic, see net_tree_choose_linking.
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-fPIE>)
   else()
     set(net_tree_link_static_pie OFF)
   endif()
+  add_compile_options(-fPIE)
 endmacro()
 
 # RELRO and BIND_NOW, unless the packager's flags relax them.
@@ -89,6 +89,11 @@ function(net_tree_choose_linking target)
     set(runtime "")
   endif()
   net_tree_add_hardening(${target})
+  # A dynamic net_tree is a PIE too, unless the packager's flags choose the link kind.
+  net_tree_packager_link_flags(packager_flags)
+  if(NOT packager_flags MATCHES " -(static|static-pie|no-pie|shared|nostdlib) ")
+    list(APPEND runtime -pie)
+  endif()
   if(net_tree_link_static_pie)
     target_link_options(${target} PRIVATE "$<IF:$<CONFIG:Debug>,${runtime},-static-pie>")
     if(CMAKE_CONFIGURATION_TYPES)
