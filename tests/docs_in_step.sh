@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The error numbers of --help (made from the program's own table) must be the ones the manual
 # page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of the usage
-# lines that head --help, and --version and the manual's title line the version of the project.
+# lines that head --help, --version and the manual's title line the version of the project, and
+# --version's copyright and licence lines what LICENSE says; and mandoc finds nothing to say about
+# the manual page (skipped, with the reason, where mandoc is not installed).
 set -u
 binary=$1
 source_dir=$2
@@ -32,10 +34,28 @@ synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- 
   fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"
 
 version=$("$binary" --version) || fail "--version failed"
-[ "$version" == "net_tree $project_version" ] ||
-  fail "--version prints [$version], the project is version $project_version"
+[ "$(sed -n 1p <<<"$version")" == "net_tree $project_version" ] ||
+  fail "--version begins [$(sed -n 1p <<<"$version")], the project is version $project_version"
+# The copyright and licence lines say what LICENSE says.
+holder=$(sed -n 's/^Copyright (c) \(.*\)$/\1/p' "$source_dir/LICENSE")
+licence=$(sed -n 1p "$source_dir/LICENSE")
+[ -n "$holder" ] || fail "LICENSE has no copyright line"
+[ "$(sed -n 2p <<<"$version")" == "Copyright (C) $holder." ] ||
+  fail "--version's copyright line [$(sed -n 2p <<<"$version")], LICENSE [Copyright (c) $holder]"
+[[ "$(sed -n 3p <<<"$version")" == "License MIT: $licence <"*">." ]] ||
+  fail "--version's licence line [$(sed -n 3p <<<"$version")], LICENSE [$licence]"
 title_line=$(grep -m 1 '^\.TH ' "$man_page")
 [[ "$title_line" == *" \"net_tree $project_version\" "* ]] ||
   fail "manual page title line [$title_line] does not name net_tree $project_version"
 
+# The manual page as mandoc's checker reads it: a parsable date, no warning of any kind.
+lint_skipped=""
+if command -v mandoc >/dev/null; then
+  lint=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc -Tlint: $lint"
+  [ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+else
+  lint_skipped="mandoc is not installed (apt-get install mandoc): the manual page was not linted"
+fi
+
+[ "$failures" -eq 0 ] && [ -n "$lint_skipped" ] && { echo "skipped: $lint_skipped"; exit 77; }
 exit "$failures"

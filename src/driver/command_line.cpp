@@ -13,7 +13,13 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
+constexpr std::string_view kVersionText =
+    "net_tree " NET_TREE_VERSION
+    "\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 constexpr std::string_view kProgramName = "net_tree";
 constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more information.\n";
 

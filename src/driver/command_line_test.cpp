@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "driver/error_messages.h"
@@ -14,6 +15,13 @@ namespace {
 
 constexpr int kRuns = -1;
 constexpr const char* kHint = "Try 'net_tree --help' for more information.\n";
+// The version, the copyright holder and the licence, in the shape packagers' tools expect.
+constexpr std::string_view kVersion =
+    "net_tree 6.0\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::string UsageMessage(const std::string& complaint) {
   return "net_tree: " + complaint + "\n" + kHint;
@@ -56,7 +64,7 @@ void ExpectAnswers(std::span<const CommandLineCase> cases) {
 
 TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
   const std::string help = HelpText();
-  const std::string version = "net_tree 6.0\n";
+  const std::string version(kVersion);
   const CommandLineCase cases[] = {
       {{}, kRuns, "", ""},
       {{"--"}, kRuns, "", ""},
@@ -112,7 +120,7 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
       {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
       {{"--check", "--help"}, 0, help, ""},
-      {{"-C", "x", "--version"}, 0, "net_tree 6.0\n", ""},
+      {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
       {{"--directory"}, 2, "", UsageMessage("option '--directory' requires an argument")},
       {{"--format"}, 2, "", UsageMessage("option '--format' requires an argument")},

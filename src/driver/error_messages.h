@@ -24,7 +24,9 @@ inline constexpr std::array<ErrorMeaning, 11> kErrorMeanings = {{
     {ErrorNumber::kOutOfMemory, "out of memory for the tables"},
     {ErrorNumber::kIndexOutOfRange, "more than 1000 node lines, or a route deeper than 20 levels"},
     {ErrorNumber::kOutOfStringSpace, "out of memory for texts"},
-    {ErrorNumber::kFileNotFound, "bbslist.net, or the DIR of -C, does not exist"},
+    {ErrorNumber::kFileNotFound,
+     "bbslist.net does not exist, or DIR of -C does not (or is a file,\n"
+     "      a loop of links, a name too long)"},
     {ErrorNumber::kDeviceIoError, "a device input/output error"},
     {ErrorNumber::kDiskFull, "the disk is full"},
     {ErrorNumber::kInputPastEnd, "bbslist.net has no !EOF line"},

@@ -261,7 +261,13 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   if (error == 0) return;
   // "No such file" would name the wrong thing.
   if (error == ENOENT) {
-    throw Failure(ErrorNumberForErrno(error), site, std::string(path) + ": no such directory");
+    throw Failure(ErrorNumber::kFileNotFound, site, std::string(path) + ": no such directory");
+  }
+  // A file in the way, a loop of links or an overlong name: either way there is no directory
+  // by that name to run in, which is what 53 tells the operator, not a failing device.
+  if (error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG) {
+    throw Failure(ErrorNumber::kFileNotFound, site,
+                  std::string(path) + ": " + DescribeErrno(error));
   }
   throw FileFailure(path, error, site);
 }

@@ -139,8 +139,15 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
        "bbslist.net: no such directory"},
       {"EnterRefused", Operation::kEnterDirectory, EACCES, ErrorNumber::kPermissionDenied,
        "bbslist.net: permission denied"},
-      {"EnterFile", Operation::kEnterDirectory, ENOTDIR, ErrorNumber::kDeviceIoError,
+      // No directory by that name either, whatever is in the way.
+      {"EnterFile", Operation::kEnterDirectory, ENOTDIR, ErrorNumber::kFileNotFound,
        "bbslist.net: not a directory"},
+      {"EnterLinkLoop", Operation::kEnterDirectory, ELOOP, ErrorNumber::kFileNotFound,
+       "bbslist.net: too many levels of symbolic links"},
+      {"EnterNameTooLong", Operation::kEnterDirectory, ENAMETOOLONG, ErrorNumber::kFileNotFound,
+       "bbslist.net: file name too long"},
+      {"EnterDeviceFailing", Operation::kEnterDirectory, EIO, ErrorNumber::kDeviceIoError,
+       "bbslist.net: input/output error"},
   };
   const std::string name = "bbslist.net";
   for (const RefusalCase& c : cases) {
