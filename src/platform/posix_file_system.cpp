@@ -195,6 +195,15 @@ int LockExclusively(int fd) {
 
 }  // namespace
 
+namespace {
+
+bool HoldsNothing(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && status.st_size == 0;
+}
+
+}  // namespace
+
 // The file a run publishes. A file cut to length 0 and written again is flushed to the disk
 // when it is closed (file systems guard so against programs that rewrite a file in place),
 // which costs more than all the rest of the run's writing; so a regular file is replaced by a
@@ -204,8 +213,10 @@ class PublishedFileWriter final : public FdWriter {
   PublishedFileWriter(int fd, FileIdentity identity, PosixFileSystem& file_system, std::string name)
       : FdWriter(fd, identity), file_system_(file_system), name_(std::move(name)) {}
 
+  // A file that is empty already, as one that the open created, is left as it is: cutting it
+  // to length 0 would still have it flushed at its close.
   int Empty() override {
-    if (!Identity().regular) return 0;
+    if (!Identity().regular || HoldsNothing(fd())) return 0;
     const int replacement = file_system_.ReplaceWithEmptyFile(name_, fd());
     if (replacement < 0) return FdWriter::Empty();
     SwitchTo(replacement);
