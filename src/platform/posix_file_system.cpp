@@ -207,7 +207,8 @@ bool HoldsNothing(int fd) {
 // The file a run publishes. A file cut to length 0 and written again is flushed to the disk
 // when it is closed (file systems guard so against programs that rewrite a file in place),
 // which costs more than all the rest of the run's writing; so a regular file is replaced by a
-// new one where that keeps everything about it, and emptied where it is otherwise.
+// new one where that keeps its names, owner and mode (not its extended attributes), and
+// emptied where it is otherwise.
 class PublishedFileWriter final : public FdWriter {
  public:
   PublishedFileWriter(int fd, FileIdentity identity, PosixFileSystem& file_system, std::string name)
