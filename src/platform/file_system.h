@@ -56,7 +56,10 @@ class ByteWriter {
   virtual ~ByteWriter() = default;
   /// Writes all `size` bytes; returns 0 or the errno value of the failure.
   virtual int Write(const char* data, std::size_t size) = 0;
-  /// Cuts a regular file to length 0 (a device is left as it is); returns 0 or the errno value.
+  /// Starts a regular file over at length 0 (a device is left as it is), so that a run killed
+  /// at any moment leaves the whole old file or the start of the new one. It may then be a new
+  /// file under the same name, of the old one's owner and mode (Identity tells). Returns 0 or
+  /// the errno value.
   virtual int Empty() = 0;
   /// Returns 0 or the errno value of the failure; the writer is unusable afterwards.
   virtual int Close() = 0;

@@ -171,6 +171,7 @@ void OutputFile::Empty(Site site) {
   if (const int error = open_file.writer->Empty(); error != 0) {
     throw FileFailure(open_file.name, error, site);
   }
+  open_file.identity = open_file.writer->Identity();
 }
 
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}

@@ -80,7 +80,8 @@ class OutputFile : public FileHandle {
   void WriteLine(std::string_view text, Site site);
   /// Hands the text gathered so far to the file, so that it is there whatever comes next.
   void Flush(Site site);
-  /// Cuts a regular file to length 0; a device is written as it is.
+  /// Starts a regular file over at length 0 (see ByteWriter::Empty); a device is written as it
+  /// is.
   void Empty(Site site);
 
  private:

@@ -91,6 +91,15 @@ class FdWriter : public ByteWriter {
 
   FileIdentity Identity() const override { return identity_; }
 
+ protected:
+  int fd() const { return fd_; }
+  // Writes to `fd` from now on, in place of the file open so far.
+  void SwitchTo(int fd) {
+    ::close(fd_);
+    fd_ = fd;
+    identity_ = IdentityOfDescriptor(fd);
+  }
+
  private:
   int fd_;
   FileIdentity identity_;
@@ -192,6 +201,40 @@ int LockExclusively(int fd) {
 
 }  // namespace
 
+namespace {
+
+bool HoldsNothing(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && status.st_size == 0;
+}
+
+}  // namespace
+
+// The file a run publishes. A file cut to length 0 and written again is flushed to the disk
+// when it is closed (file systems guard so against programs that rewrite a file in place),
+// which costs more than all the rest of the run's writing; so a regular file is replaced by a
+// new one where that keeps its names, owner and mode (not its extended attributes), and
+// emptied where it is otherwise.
+class PublishedFileWriter final : public FdWriter {
+ public:
+  PublishedFileWriter(int fd, FileIdentity identity, PosixFileSystem& file_system, std::string name)
+      : FdWriter(fd, identity), file_system_(file_system), name_(std::move(name)) {}
+
+  // A file that is empty already, as one that the open created, is left as it is: cutting it
+  // to length 0 would still have it flushed at its close.
+  int Empty() override {
+    if (!Identity().regular || HoldsNothing(fd())) return 0;
+    const int replacement = file_system_.ReplaceWithEmptyFile(name_, fd());
+    if (replacement < 0) return FdWriter::Empty();
+    SwitchTo(replacement);
+    return 0;
+  }
+
+ private:
+  PosixFileSystem& file_system_;
+  std::string name_;
+};
+
 PosixFileSystem::~PosixFileSystem() {
   if (run_directory_ >= 0) ::close(run_directory_);
 }
@@ -209,8 +252,41 @@ int PosixFileSystem::OpenForWriting(std::string_view name, std::unique_ptr<ByteW
   struct stat status {};
   if (::fstat(fd, &status) != 0) return CloseAndGive(fd, errno);
   if (const int error = ClearNonBlocking(fd); error != 0) return CloseAndGive(fd, error);
-  writer = std::make_unique<FdWriter>(fd, IdentityOf(status));
+  writer = std::make_unique<PublishedFileWriter>(fd, IdentityOf(status), *this, path);
   return 0;
+}
+
+// Only a regular file of one name, that name itself, is replaced: the target of a symbolic link
+// lies in a directory that may not be the run's to write in, and a file of several names would
+// be split from the others. The new file is made in the run's own directory, so that a run
+// killed before it takes the name leaves it where the next run removes it, and is moved over
+// the name in one step: the name holds the whole old file until then, the new one afterwards.
+// It takes the old file's owner and mode, or the old file is emptied where it is.
+int PosixFileSystem::ReplaceWithEmptyFile(const std::string& name, int old_fd) {
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(old_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+    return -1;
+  }
+  if (OpenRunDirectory() != 0 ||
+      ::fstatat(run_directory_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+    return -1;
+  }
+  if (EnterOwnDirectory() != 0) return -1;
+  // Not the published name, which ReleaseOwnDirectory would move over the file if it stayed.
+  const std::string new_name = name + ".new";
+  const int fd =
+      ::open(new_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::fchown(fd, opened.st_uid, opened.st_gid) != 0 ||
+      ::fchmod(fd, opened.st_mode & 07777) != 0 ||
+      ::renameat(AT_FDCWD, new_name.c_str(), run_directory_, name.c_str()) != 0) {
+    ::close(fd);
+    ::unlink(new_name.c_str());
+    return -1;
+  }
+  return fd;
 }
 
 FileIdentity PosixFileSystem::StandardOutputIdentity() {

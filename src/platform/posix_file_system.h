@@ -9,6 +9,8 @@
 
 namespace net_tree {
 
+class PublishedFileWriter;
+
 /// Files of the run directory through open/read/write/close and flock; the temporary files in a
 /// directory that mkdtemp makes in it (".net_tree.XXXXXX", mode 0700). While that directory
 /// exists it is the process's current directory, so that the commands the program starts
@@ -34,6 +36,11 @@ class PosixFileSystem : public FileSystem {
   int EnterDirectory(std::string_view path) override;
 
  private:
+  friend class PublishedFileWriter;
+
+  // A new empty file in place of `name` of the run directory, which is open as `old_fd`: its
+  // descriptor, or -1 where the file is to be emptied where it is.
+  int ReplaceWithEmptyFile(const std::string& name, int old_fd);
   // The run directory's descriptor, opened on first use (while it is the current directory);
   // gives 0 or an errno value.
   int OpenRunDirectory();

@@ -117,7 +117,70 @@ TEST_F(PosixFileSystemTest, OpeningForWritingLeavesTheFileUntilItIsEmptied) {
   EXPECT_EQ(writer->Empty(), 0);
   EXPECT_EQ(writer->Write("new", 3), 0);
   EXPECT_EQ(writer->Close(), 0);
-  EXPECT_EQ(ReadFile("net_tree.txt"), "new");
+  EXPECT_EQ(ReadFile(directory_ / "net_tree.txt"), "new");
+}
+
+struct stat StatusOf(const std::filesystem::path& name) {
+  struct stat status {};
+  EXPECT_EQ(lstat(name.c_str(), &status), 0) << name;
+  return status;
+}
+
+// A plain tree file is replaced by a new file of its mode, so that it is never cut to length
+// 0 and written again; a file of two names, and the target of a link, are written where they
+// are, so that every name keeps showing the one file.
+TEST_F(PosixFileSystemTest, TreeFileIsReplacedOnlyWhereItsNamesStayTheSame) {
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  struct Case {
+    const char* kind;
+    void (*plant)();
+    const char* other_name;  // another name of the file, or ""
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"plain file", [] { WriteFile("net_tree.txt", "old report"); }, "", true},
+      {"hard link",
+       [] {
+         WriteFile("net_tree.txt", "old report");
+         ASSERT_EQ(link("net_tree.txt", "elsewhere/copy"), 0);
+       },
+       "elsewhere/copy", false},
+      {"symbolic link",
+       [] {
+         WriteFile("elsewhere/report", "old report");
+         ASSERT_EQ(symlink("elsewhere/report", "net_tree.txt"), 0);
+       },
+       "elsewhere/report", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    c.plant();
+    ASSERT_EQ(chmod("net_tree.txt", 0640), 0);
+    const struct stat before = StatusOf("net_tree.txt");
+    PosixFileSystem file_system;
+    std::unique_ptr<ByteWriter> writer;
+    ASSERT_EQ(file_system.OpenForWriting("net_tree.txt", writer), 0);
+    const FileIdentity opened = writer->Identity();
+    EXPECT_EQ(writer->Empty(), 0);
+    EXPECT_EQ(writer->Identity().IsSameRegularFile(opened), !c.replaced);
+    EXPECT_EQ(writer->Write("new", 3), 0);
+    EXPECT_EQ(writer->Close(), 0);
+    EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+
+    const struct stat after = StatusOf(directory_ / "net_tree.txt");
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(ReadFile(directory_ / "net_tree.txt"), "new");
+    if (*c.other_name != '\0') {
+      EXPECT_EQ(ReadFile(directory_ / c.other_name), "new");
+    }
+    EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+    std::filesystem::remove(directory_ / "net_tree.txt");
+    if (*c.other_name != '\0') std::filesystem::remove(directory_ / c.other_name);
+  }
 }
 
 // The tree file and the node list as one file, through a symbolic or a hard link, and a
