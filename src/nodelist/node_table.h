@@ -13,8 +13,6 @@
 
 namespace net_tree {
 
-inline constexpr std::int16_t kNodeCapacity = 1000;
-
 struct Entry {
   std::int16_t node_number = 0;
   /// Number of nodes from the root down to this one; 0 until route tracing sets it.

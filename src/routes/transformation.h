@@ -10,11 +10,13 @@
 #include "nodelist/node_table.h"
 #include "platform/files.h"
 #include "routes/tree_model.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
-/// Tree lines never outnumber the entries of the node table.
-inline constexpr std::size_t kTreeLineCapacity = 1000;
+/// A tree line starts at a node, so the tree has no more lines than the node table entries (and
+/// one line when it has none).
+inline constexpr auto kTreeLineCapacity = static_cast<std::size_t>(kNodeCapacity);
 
 /// Text lines held end to end in one text, so that a thousand lines cost no thousand
 /// allocations.
