@@ -12,9 +12,7 @@
 namespace net_tree {
 
 /// The usage lines, the head of the help text: a run and its options, or information.
-inline constexpr std::string_view kUsage =
-    "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
-    "   or: net_tree -h | --help | --version\n";
+std::string UsageText();
 
 /// True when `text` holds `words` directly followed by the decimal digits of `value` (0 or more)
 /// and a blank: the check that a text names a limit as the program holds it.

@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -10,9 +11,6 @@
 
 #include "driver/banner.h"
 #include "driver/error_trap.h"
-#include "export/record_run.h"
-#include "export/run_json.h"
-#include "export/tree_dot.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
@@ -131,19 +129,14 @@ void WriteDocument(ByteSink& document, std::string_view text) {
                 "standard output: " + DescribeErrno(error));
 }
 
-// The draw run with its picture unseen, then the document of the run in `mode`. The console of
-// `platform` is left to the error trap.
-void ExportSequence(Platform& platform, RunMode mode, ByteSink& document) {
+// The draw run with its picture unseen, then the document of the run in `format`. The console
+// of `platform` is left to the error trap.
+void DocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink& document) {
   UnseenConsole unseen;
   Platform unseen_platform{unseen, platform.files, platform.commands};
   std::vector<KeptReport> reports;
   const DrawnRun drawn = RunSequence(unseen_platform, &reports);
-  if (mode == RunMode::kJson) {
-    WriteDocument(document,
-                  FormatRunAsJson(RecordRun(kTitle, kDate, reports, drawn.table, drawn.tree)));
-    return;
-  }
-  WriteDocument(document, FormatTreeAsDot(drawn.tree));
+  WriteDocument(document, format.make({reports, drawn.table, drawn.tree}));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
@@ -154,9 +147,9 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
       return 0;
     case RunMode::kCheck:
       return CheckSequence(platform);
-    case RunMode::kJson:
-    case RunMode::kDot:
-      ExportSequence(platform, options.mode, document);
+    case RunMode::kDocument:
+      assert(options.format != nullptr && "a document run has its format");
+      DocumentSequence(platform, *options.format, document);
       return 0;
   }
   return 0;

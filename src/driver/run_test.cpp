@@ -22,6 +22,11 @@
 namespace net_tree {
 namespace {
 
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name) {
+  return {{}, RunMode::kDocument, DocumentFormatNamed(name)};
+}
+
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
   TreeFilePlatform memory;
@@ -132,9 +137,8 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   EXPECT_EQ(file_system.links.size(), 1u);
 }
 
-// The tree phase makes and deletes its files in the order of its steps, whatever it works out
-// while the sort runs; the tree line file holds the raw tree lines, as a run that cannot
-// delete it shows.
+// The tree phase makes and deletes its files in the order of its steps; the tree line file holds
+// the raw tree lines, as a run that cannot delete it shows.
 TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
   const std::string node_list =
       NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
@@ -356,17 +360,17 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
       "  \"n3\" [label=\"3\\n{2}\"];\n"
       "  \"n1\" -> \"n3\";\n"
       "}\n";
-  for (const RunMode mode : {RunMode::kJson, RunMode::kDot}) {
+  for (const std::string_view format : {"json", "dot"}) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = ListWithTwoReports();
     StringSink document;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, mode}, document), 0);
+    EXPECT_EQ(RunNetTree(memory.platform, InFormat(format), document), 0);
     EXPECT_EQ(memory.console.text, "");
     EXPECT_EQ(memory.console.error_stream, "");
     EXPECT_EQ(memory.console.clear_count, 0);
     EXPECT_EQ(memory.file_system.files, plain.file_system.files);
     EXPECT_EQ(memory.commands.commands_ran, plain.commands.commands_ran);
-    if (mode == RunMode::kDot) {
+    if (format == "dot") {
       EXPECT_EQ(document.text, dot);
       continue;
     }
@@ -382,7 +386,7 @@ TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");
   StringSink document;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kJson}, document), 62);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("json"), document), 62);
   EXPECT_EQ(document.text, "");
   EXPECT_EQ(memory.console.text, "Error  62  at Address  202 \n");
   EXPECT_EQ(memory.file_system.files["net_tree.txt"],
@@ -394,7 +398,7 @@ TEST(RunModesTest, RefusedDocumentIsAFailureAfterACompleteRun) {
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();
   StringSink document;
   document.error = ENOSPC;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kDot}, document), 61);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("dot"), document), 61);
   EXPECT_EQ(memory.console.text, "Error  61  at Address  121 \n");
   EXPECT_EQ(memory.console.error_stream, "net_tree: standard output: no space left on device\n");
   EXPECT_TRUE(memory.file_system.files["net_tree.txt"].ends_with("\xC0   3{2}\r\n"));
