@@ -46,14 +46,8 @@ struct OpenFile {
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
   }
 
-  // A line and its end, handed on as Append would hand on the two apart: a line that leaves
-  // the batch below its threshold is gathered at once.
+  // A line and its end, each handed on as Append hands on text.
   void AppendLine(std::string_view text, Site site) {
-    assert(writer && "file not open for writing");
-    if (unwritten.size() + text.size() + kLineEnd.size() < kFlushThreshold) {
-      unwritten.append(text).append(kLineEnd);
-      return;
-    }
     Append(text, site);
     Append(kLineEnd, site);
   }

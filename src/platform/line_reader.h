@@ -36,7 +36,6 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
-  bool TakeBufferedLine(std::string& line);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();

@@ -30,20 +30,14 @@ void RemoveVerticalsOfLastLine(std::string& line) {
   }
 }
 
-// Settles the connectors of `upper` against the line directly below it, which is final already.
-// The columns the line below has are settled in one loop without bounds checks; past its end
-// nothing reaches up. Both lines are walked through plain pointers, which the stores into the
-// line cannot change, so nothing is loaded again from the strings.
+// Settles the connectors of `upper` against the line directly below it, which is final already;
+// past the end of the line below nothing reaches up.
 void SettleAgainstLowerLine(std::string& upper, const std::string& lower) {
   const std::size_t width = std::min(upper.size(), kDrawnWidth);
-  const std::size_t below_width = std::min(width, lower.size());
-  char* const glyphs = upper.data();
-  const char* const below = lower.data();
-  std::size_t column = 0;
-  for (; column < below_width; column += kCellWidth) {
-    glyphs[column] = Settled(glyphs[column], ReachesUp(below[column]));
+  for (std::size_t column = 0; column < width; column += kCellWidth) {
+    const bool lower_reaches_up = column < lower.size() && ReachesUp(lower[column]);
+    upper[column] = Settled(upper[column], lower_reaches_up);
   }
-  for (; column < width; column += kCellWidth) glyphs[column] = Settled(glyphs[column], false);
 }
 
 }  // namespace
