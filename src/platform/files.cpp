@@ -12,7 +12,7 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 

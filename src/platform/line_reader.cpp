@@ -11,7 +11,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
 // A node list of 1000 lines takes a few reads; the program's memory stays small.
-constexpr std::size_t kChunkSize = 16 * 1024;
+constexpr std::size_t kChunkSize = std::size_t{16} * 1024;
 
 // A CR ends the line unless the line so far ends with a LF.
 bool EndsLine(const std::string& line, char c) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int kDefaultConsoleWidth = 80;
 // Small, so that the program's memory stays small; large enough that the longest tree takes a
 // few dozen writes.
-constexpr std::size_t kConsoleBufferSize = 16 * 1024;
+constexpr std::size_t kConsoleBufferSize = std::size_t{16} * 1024;
 // The most text converted at once: its longest UTF-8 form fits an empty block.
 constexpr std::size_t kLargestConversion = kConsoleBufferSize / kMaxUtf8PerCp437;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
