@@ -74,7 +74,6 @@ enum class Site : std::uint32_t {
   kCloseSortedRoutes = 327,
   kCloseTreeLineFileOut = 328,
   kDeleteSortedRoutes = 329,
-  kAllocateTreeLines = 330,
   kOpenTreeLineFile = 331,
   kReadTreeLineFile = 332,
   kTreeLineCount = 333,
@@ -83,7 +82,6 @@ enum class Site : std::uint32_t {
   kSortResultOrder = 336,  // the sort's output is not the route keys in byte order
   // Tree rendering.
   kWriteTree = 401,
-  kCellNodeNumber = 402,
 };
 
 /// Thrown where a failure arises; only the driver's error trap catches it.
