@@ -44,8 +44,6 @@ class PackedLines {
     EndLine();
   }
 
-  bool operator==(const PackedLines&) const = default;
-
  private:
   std::string text_;
   std::vector<std::size_t> ends_;  // where each line ends in text_
