@@ -129,8 +129,9 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table);
   sort.Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
-  inputs->tree = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
-  inputs->raw_lines = UnpackedLines(RawTreeLines(inputs->tree));
+  LoadedTree loaded = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
+  inputs->tree = std::move(loaded.tree);
+  inputs->raw_lines = std::move(loaded.lines);
   inputs->drawn_lines = inputs->raw_lines;
   DrawTree(inputs->drawn_lines);
   CheckInputs(*inputs);
@@ -223,7 +224,7 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table);
+  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table).tree;
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
 void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }

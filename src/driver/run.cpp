@@ -50,9 +50,10 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
   sort.Finish(platform.files);
-  TreeModel tree = TransformAndLoadRoutes(platform.files, table);
-  WriteTree(output, DrawnTreeLines(tree), tree);
-  return tree;
+  LoadedTree loaded = TransformAndLoadRoutes(platform.files, table);
+  DrawTree(loaded.lines);
+  WriteTree(output, loaded.lines, loaded.tree);
+  return std::move(loaded.tree);
 }
 
 // What a draw run leaves: the pruned node table and the tree.

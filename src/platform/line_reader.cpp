@@ -24,6 +24,7 @@ LineReader::LineReader(ByteReader& source) : source_(source) {}
 
 bool LineReader::NextInto(std::string& line, int& error) {
   error = 0;
+  if (TakeBufferedLine(line)) return true;
   line.clear();
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
@@ -46,6 +47,28 @@ bool LineReader::NextInto(std::string& line, int& error) {
     if (line.size() == kMaxLineLength) return FullPiece();
   }
   return error == 0;
+}
+
+// The common case at once: the line and its ending CR lie in the buffer, behind the LFs that
+// follow the line before. Anything else is left to the full rules in NextInto.
+bool LineReader::TakeBufferedLine(std::string& line) {
+  if (pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
+  std::size_t begin = position_;
+  if (pending_ == Pending::kLineFeeds) {
+    while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
+  }
+  if (begin == buffer_.size()) return false;  // the next bytes are still to be read
+  // A CR past a full line's length belongs to a later piece.
+  const std::size_t limit = std::min(buffer_.size(), begin + kMaxLineLength);
+  const char* data = buffer_.data();
+  const void* carriage_return = std::memchr(data + begin, kCarriageReturn, limit - begin);
+  if (carriage_return == nullptr) return false;
+  const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
+  if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
+  line.assign(data + begin, stop - begin);
+  position_ = stop + 1;
+  pending_ = Pending::kLineFeeds;
+  return true;
 }
 
 // The first CR from the current position on, or `limit`.

@@ -36,6 +36,9 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
+  /// A line that lies whole in the buffer, its CR included, taken at once; false when the
+  /// line needs the full rules of NextInto, which give the same line.
+  bool TakeBufferedLine(std::string& line);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,41 @@ std::string ChunkName(const ::testing::TestParamInfo<std::size_t>& chunk) {
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, LineReaderTest,
                          ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}),
                          ChunkName);
+
+std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
+  ChunkedReader source(bytes, chunk);
+  LineReader reader(source);
+  std::vector<std::string> lines;
+  std::string line;
+  int error = 0;
+  while (reader.NextInto(line, error)) lines.push_back(line);
+  return lines;
+}
+
+// A line that lies whole in the buffer is taken at once; read a byte at a time, no line does,
+// and the full rules give every line. Both must agree on random text of CRs, LFs, Ctrl-Zs and
+// runs of letters around the line length limit.
+TEST(LineReaderRandom, LinesTakenAtOnceAreTheLinesOfTheFullRules) {
+  std::mt19937 random(1992);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<std::size_t> run(0, 300);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int piece = 0; piece < 30; ++piece) {
+      const int k = kind(random);
+      if (k < 3)
+        bytes += '\r';
+      else if (k < 5)
+        bytes += '\n';
+      else if (k == 5 && round % 4 == 0)
+        bytes += '\x1A';
+      else
+        bytes += Letters(run(random), static_cast<char>('a' + piece % 26));
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(AllLines(bytes, 1 << 16), AllLines(bytes, 1));
+  }
+}
 
 TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
   ChunkedReader source("AB", 1, EIO);

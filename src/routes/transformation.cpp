@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +38,20 @@ class OpenRoute {
   std::array<std::optional<std::size_t>, kMaxLevel + 1> places_{};
 };
 
-// Characters at the start of `a` and `b` that are the same.
+// Characters at the start of `a` and `b` that are the same, compared eight at a time: sorted
+// keys share all their fields but the last with the key before them, most of the time.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
-  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
-                                  a.begin());
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  for (; common + sizeof(std::uint64_t) <= length; common += sizeof(std::uint64_t)) {
+    std::uint64_t a_word = 0;
+    std::uint64_t b_word = 0;
+    std::memcpy(&a_word, a.data() + common, sizeof a_word);
+    std::memcpy(&b_word, b.data() + common, sizeof b_word);
+    if (a_word != b_word) break;
+  }
+  while (common < length && a[common] == b[common]) ++common;
+  return common;
 }
 
 // Whole fields at the start of `key` that are the same text as in `previous`.
@@ -146,27 +157,30 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 }
 
 // Reads the tree line file back, which must hold the lines written to it and no more than
-// kTreeLineCapacity, and deletes it.
-void ReadBackTreeLines(Files& files, const PackedLines& written) {
+// kTreeLineCapacity, deletes it and gives its lines.
+std::vector<std::string> ReadBackTreeLines(Files& files, const PackedLines& written) {
   InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
+  std::vector<std::string> lines;
+  lines.reserve(written.size());
   std::string line;
-  std::size_t count = 0;
   bool same = true;
-  while (count < kTreeLineCapacity && tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    same = same && count < written.size() && line == written[count];
-    ++count;
+  while (lines.size() < kTreeLineCapacity &&
+         tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
+    same = same && lines.size() < written.size() && line == written[lines.size()];
+    lines.push_back(line);
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
                   std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
                       " tree lines");
   }
-  if (!same || count != written.size()) {
+  if (!same || lines.size() != written.size()) {
     throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
                   std::string(kTreeLineFile) + ": not the lines written to it");
   }
   tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
+  return lines;
 }
 
 }  // namespace
@@ -201,7 +215,7 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines) {
   return unpacked;
 }
 
-TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table) {
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
@@ -213,8 +227,8 @@ TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  ReadBackTreeLines(files, raw_lines);
-  return model;
+  std::vector<std::string> lines = ReadBackTreeLines(files, raw_lines);
+  return {std::move(model), std::move(lines)};
 }
 
 }  // namespace net_tree

@@ -64,12 +64,19 @@ TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& t
 /// own and a "└" cell. Always at least one line.
 PackedLines RawTreeLines(const TreeModel& model);
 
-/// The lines as strings of their own, as the drawing takes them.
+/// The lines as strings of their own.
 std::vector<std::string> UnpackedLines(const PackedLines& lines);
+
+/// The tree, and its raw tree lines as the tree line file gives them back.
+struct LoadedTree {
+  TreeModel tree;
+  std::vector<std::string> lines;
+};
 
 /// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
-/// holds the lines written, deletes it and gives the tree.
-TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table);
+/// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
+/// with the lines read.
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree

@@ -285,7 +285,7 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return UnpackedLines(RawTreeLines(TransformAndLoadRoutes(memory.files, NodeTable())));
+  return TransformAndLoadRoutes(memory.files, NodeTable()).lines;
 }
 
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -397,8 +397,7 @@ TEST(TransformAndLoadRoutesTest, TreeLineFileMustHoldTheLinesWrittenToIt) {
   TreeLineFileChangingFileSystem file_system(written);
   Files files(file_system);
   file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
-  EXPECT_EQ(UnpackedLines(RawTreeLines(TransformAndLoadRoutes(files, NodeTable()))),
-            Cp437Lines(kSixNodeLines));
+  EXPECT_EQ(TransformAndLoadRoutes(files, NodeTable()).lines, Cp437Lines(kSixNodeLines));
 }
 
 // The root and `children` nodes below it, numbered from 2: the first on the root's line, each
@@ -445,8 +444,9 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   sort.Finish(memory.files);
-  EXPECT_EQ(UnpackedLines(RawTreeLines(TransformAndLoadRoutes(memory.files, table))),
-            Cp437Lines(kNineNodeLines));
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, table);
+  EXPECT_EQ(loaded.lines, Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), loaded.lines);
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
 }

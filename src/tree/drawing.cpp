@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "routes/transformation.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -49,12 +48,6 @@ void DrawTree(std::vector<std::string>& lines) {
   for (std::size_t lower = lines.size() - 1; lower >= 1; --lower) {
     SettleAgainstLowerLine(lines[lower - 1], lines[lower]);
   }
-}
-
-std::vector<std::string> DrawnTreeLines(const TreeModel& tree) {
-  std::vector<std::string> lines = UnpackedLines(RawTreeLines(tree));
-  DrawTree(lines);
-  return lines;
 }
 
 }  // namespace net_tree

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -17,29 +18,37 @@ constexpr int kCodeWidth = 3;
 constexpr std::string_view kNoCode = "   ";
 static_assert(kNoCode.size() == kCodeWidth);
 
-// One output line and its pieces, a cell or a code field each, in storage reused for every
-// line.
+// One output line and its pieces, a cell or a code field each, written into storage that is
+// sized for the longest line so far and reused for every line.
 class OutputLine {
  public:
-  void Clear() {
-    text_.clear();
-    piece_sizes_.clear();
+  // Room for a line of `cells` cells, each with its code field.
+  void Start(std::size_t cells) {
+    const std::size_t longest = cells * (kCellWidth + kCodeWidth);
+    if (text_.size() < longest) text_.resize(longest);
+    if (piece_sizes_.size() < 2 * cells) piece_sizes_.resize(2 * cells);
+    length_ = 0;
+    pieces_ = 0;
   }
   void AddPiece(std::string_view piece) {
-    text_.append(piece);
-    piece_sizes_.push_back(piece.size());
+    std::memcpy(text_.data() + length_, piece.data(), piece.size());
+    length_ += piece.size();
+    piece_sizes_[pieces_++] = piece.size();
   }
   void AddCodeField(std::string_view modem_code) {
-    AppendTextField(text_, modem_code, kCodeWidth);
-    piece_sizes_.push_back(kCodeWidth);
+    PutTextField(text_.data() + length_, modem_code, kCodeWidth);
+    length_ += kCodeWidth;
+    piece_sizes_[pieces_++] = kCodeWidth;
   }
 
-  std::string_view Text() const { return text_; }
-  std::span<const std::size_t> PieceSizes() const { return piece_sizes_; }
+  std::string_view Text() const { return {text_.data(), length_}; }
+  std::span<const std::size_t> PieceSizes() const { return {piece_sizes_.data(), pieces_}; }
 
  private:
   std::string text_;
   std::vector<std::size_t> piece_sizes_;
+  std::size_t length_ = 0;
+  std::size_t pieces_ = 0;
 };
 
 // Only a number above 0 shows a node's code; a number that no entry holds has no code field.
@@ -67,7 +76,7 @@ void WriteTree(const RunOutput& output, const std::vector<std::string>& drawn_li
   OutputLine built;
   for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
     const std::string_view drawn = drawn_lines[line];
-    built.Clear();
+    built.Start((drawn.size() + kCellWidth - 1) / kCellWidth);
     for (std::size_t cell = 0; cell * kCellWidth < drawn.size(); ++cell) {
       built.AddPiece(drawn.substr(cell * kCellWidth, kCellWidth));
       const bool holds_node = next_node < nodes.size() && nodes[next_node].line == line &&

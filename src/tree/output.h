@@ -9,7 +9,7 @@
 
 namespace net_tree {
 
-/// Writes each drawn line of `tree` (DrawnTreeLines of it) to the console, then to the tree
+/// Writes each drawn line of `tree` (its raw tree lines, drawn) to the console, then to the tree
 /// file, every cell followed by its code field: the modem code of the node in it, cut or
 /// padded with blanks to three positions; three blanks for a cell without a node and for a node
 /// numbered 0 or below; nothing for a node that no entry holds, so the rest of its line stands
