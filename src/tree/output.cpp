@@ -1,5 +1,6 @@
 #include "tree/output.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -14,31 +15,46 @@ namespace net_tree {
 
 namespace {
 
-constexpr int kCodeWidth = 3;
+constexpr std::size_t kCodeWidth = 3;
 constexpr std::string_view kNoCode = "   ";
 static_assert(kNoCode.size() == kCodeWidth);
 
-// One output line and its pieces, a cell or a code field each, written into storage that is
-// sized for the longest line so far and reused for every line.
+// Where the next piece of an output line goes: its text and its size.
+struct PieceWriter {
+  char* text;
+  std::size_t* size;
+
+  void AddCell(const char* cell) { Add<kCellWidth>(cell); }
+  void AddBlankCodeField() { Add<kCodeWidth>(kNoCode.data()); }
+  // The code cut or padded with blanks to its three positions.
+  void AddCodeField(std::string_view modem_code) {
+    std::array<char, kCodeWidth> field;
+    PutTextField(field.data(), modem_code, kCodeWidth);
+    Add<kCodeWidth>(field.data());
+  }
+
+  template <std::size_t kSize>
+  void Add(const char* piece) {
+    std::memcpy(text, piece, kSize);
+    text += kSize;
+    *size++ = kSize;
+  }
+};
+
+// One output line and its pieces, a cell or a code field each, in storage that is sized for the
+// longest line so far and reused for every line.
 class OutputLine {
  public:
   // Room for a line of `cells` cells, each with its code field.
-  void Start(std::size_t cells) {
+  PieceWriter Start(std::size_t cells) {
     const std::size_t longest = cells * (kCellWidth + kCodeWidth);
     if (text_.size() < longest) text_.resize(longest);
     if (piece_sizes_.size() < 2 * cells) piece_sizes_.resize(2 * cells);
-    length_ = 0;
-    pieces_ = 0;
+    return {text_.data(), piece_sizes_.data()};
   }
-  void AddPiece(std::string_view piece) {
-    std::memcpy(text_.data() + length_, piece.data(), piece.size());
-    length_ += piece.size();
-    piece_sizes_[pieces_++] = piece.size();
-  }
-  void AddCodeField(std::string_view modem_code) {
-    PutTextField(text_.data() + length_, modem_code, kCodeWidth);
-    length_ += kCodeWidth;
-    piece_sizes_[pieces_++] = kCodeWidth;
+  void Finish(const PieceWriter& writer) {
+    length_ = static_cast<std::size_t>(writer.text - text_.data());
+    pieces_ = static_cast<std::size_t>(writer.size - piece_sizes_.data());
   }
 
   std::string_view Text() const { return {text_.data(), length_}; }
@@ -52,10 +68,10 @@ class OutputLine {
 };
 
 // Only a number above 0 shows a node's code; a number that no entry holds has no code field.
-void AddCodeFieldOf(const TreeModelNode& node, OutputLine& built) {
-  if (node.node_number <= 0) return built.AddPiece(kNoCode);
+void AddCodeFieldOf(const TreeModelNode& node, PieceWriter& writer) {
+  if (node.node_number <= 0) return writer.AddBlankCodeField();
   if (node.modem_code.empty()) return;
-  built.AddCodeField(node.modem_code);
+  writer.AddCodeField(node.modem_code);
 }
 
 // Every piece is a piece of its own on the console, which wraps only between pieces; the tree
@@ -75,18 +91,26 @@ void WriteTree(const RunOutput& output, const std::vector<std::string>& drawn_li
   std::size_t next_node = 0;  // nodes are in drawing order: line by line, cell by cell
   OutputLine built;
   for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
-    const std::string_view drawn = drawn_lines[line];
-    built.Start((drawn.size() + kCellWidth - 1) / kCellWidth);
-    for (std::size_t cell = 0; cell * kCellWidth < drawn.size(); ++cell) {
-      built.AddPiece(drawn.substr(cell * kCellWidth, kCellWidth));
-      const bool holds_node = next_node < nodes.size() && nodes[next_node].line == line &&
-                              static_cast<std::size_t>(nodes[next_node].level) == cell + 1;
-      if (holds_node) {
-        AddCodeFieldOf(nodes[next_node++], built);
-      } else {
-        built.AddPiece(kNoCode);
+    const std::string& drawn = drawn_lines[line];
+    assert(drawn.size() % kCellWidth == 0 && "a drawn line holds whole cells");
+    const std::size_t cells = drawn.size() / kCellWidth;
+    // The cell of the next node, while it stands on this line; none past the last cell.
+    const auto cell_of_next = [&] {
+      if (next_node == nodes.size() || nodes[next_node].line != line) return cells;
+      return static_cast<std::size_t>(nodes[next_node].level) - 1;
+    };
+    std::size_t node_cell = cell_of_next();
+    PieceWriter writer = built.Start(cells);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+      writer.AddCell(drawn.data() + cell * kCellWidth);
+      if (cell != node_cell) {
+        writer.AddBlankCodeField();
+        continue;
       }
+      AddCodeFieldOf(nodes[next_node++], writer);
+      node_cell = cell_of_next();
     }
+    built.Finish(writer);
     WriteOutputLine(output, built);
   }
   assert(next_node == nodes.size() && "every node stands in its cell");
