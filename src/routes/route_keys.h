@@ -26,12 +26,19 @@ std::string RouteKey(const NodeTable& table, std::int16_t index);
 /// fails as RouteKey does.
 PackedLines SortedRouteKeys(const NodeTable& table);
 
+/// The route keys of a pruned table, each built once from its server's key.
+class RouteKeyBuilder;
+
 /// The sort command at work on the route keys, and the keys it was given.
 class RouteKeySort {
  public:
-  /// `keys` are the lines of the route key file, without line ends, in the order written.
-  RouteKeySort(std::unique_ptr<RunningCommand> command, PackedLines keys)
-      : command_(std::move(command)), keys_(std::move(keys)) {}
+  /// `keys` holds the keys of the route key file, every one built.
+  RouteKeySort(std::unique_ptr<RunningCommand> command, std::unique_ptr<RouteKeyBuilder> keys);
+  RouteKeySort(RouteKeySort&&) noexcept;
+  RouteKeySort& operator=(RouteKeySort&&) = delete;
+  RouteKeySort(const RouteKeySort&) = delete;
+  RouteKeySort& operator=(const RouteKeySort&) = delete;
+  ~RouteKeySort();
 
   /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
   /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
@@ -42,7 +49,7 @@ class RouteKeySort {
 
  private:
   std::unique_ptr<RunningCommand> command_;
-  PackedLines keys_;
+  std::unique_ptr<RouteKeyBuilder> keys_;
 };
 
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,39 @@ TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
             (std::vector<std::string>{"    1", "    1    7", "    1   -5", "    1   15",
                                       "    1   23", "    1   23  456"}));
   EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
+}
+
+// Random pruned tables of every shape, numbers from -999 to 9999 and entries without a route
+// among them: the keys come as std::sort puts them.
+TEST(SortedRouteKeysTest, SameOrderAsSortingTheKeys) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::uniform_int_distribution<int> count(1, 60);
+    std::uniform_int_distribution<int> number(-999, 9999);
+    std::vector<TestNode> entries = {{1, 0, 1}};
+    std::set<int> used = {1};
+    for (int left = count(random); left > 0; --left) {
+      const int node = number(random);
+      if (!used.insert(node).second) continue;
+      const TestNode server =
+          entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(random)];
+      const bool routed = server.level >= 1 && server.level < 20 && random() % 8 != 0;
+      entries.push_back({static_cast<std::int16_t>(node), server.node_number,
+                         static_cast<std::int16_t>(routed ? server.level + 1 : 0)});
+    }
+    std::shuffle(entries.begin(), entries.end(), random);
+    const NodeTable table = MakeTable(entries);
+    std::vector<std::string> keys;
+    for (std::int16_t index = 1; index <= table.count(); ++index) {
+      keys.push_back(RouteKey(table, index));
+    }
+    std::sort(keys.begin(), keys.end());
+    const PackedLines sorted = SortedRouteKeys(table);
+    std::vector<std::string> listed;
+    for (std::size_t index = 0; index < sorted.size(); ++index) listed.emplace_back(sorted[index]);
+    ASSERT_EQ(listed, keys);
+  }
 }
 
 TEST(SortedRouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
