@@ -68,7 +68,7 @@ struct Fresh : MemoryPlatform {
   std::optional<InputFile> node_list;
   std::optional<OutputFile> tree_file;
   std::optional<NodeTable> table;  // made only for the phases that use one
-  std::vector<std::string> lines;
+  PackedLines lines;
   TreeModel tree;
 };
 
@@ -79,8 +79,8 @@ struct PhaseInputs {
   NodeTable pruned_table;
   std::string sorted_keys;
   TreeModel tree;
-  std::vector<std::string> raw_lines;
-  std::vector<std::string> drawn_lines;
+  PackedLines raw_lines;
+  PackedLines drawn_lines;
 };
 
 std::int16_t DeepestLevel(const NodeTable& table) {

@@ -158,16 +158,16 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 
 // Reads the tree line file back, which must hold the lines written to it and no more than
 // kTreeLineCapacity, deletes it and gives its lines.
-std::vector<std::string> ReadBackTreeLines(Files& files, const PackedLines& written) {
+PackedLines ReadBackTreeLines(Files& files, const PackedLines& written) {
   InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
-  std::vector<std::string> lines;
-  lines.reserve(written.size());
+  PackedLines lines;
+  lines.Reserve(written.size(), written.text_length());
   std::string line;
   bool same = true;
   while (lines.size() < kTreeLineCapacity &&
          tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
     same = same && lines.size() < written.size() && line == written[lines.size()];
-    lines.push_back(line);
+    lines.Add(line);
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
@@ -227,7 +227,7 @@ LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  std::vector<std::string> lines = ReadBackTreeLines(files, raw_lines);
+  PackedLines lines = ReadBackTreeLines(files, raw_lines);
   return {std::move(model), std::move(lines)};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,11 @@ class PackedLines {
   std::size_t text_length() const { return text_.size(); }
   /// Line `index`, 0 to size() - 1, without a line end.
   std::string_view operator[](std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - begin);
+    return std::string_view(text_).substr(Begin(index), ends_[index] - Begin(index));
+  }
+  /// Line `index`, to be changed in place; its length stays.
+  std::span<char> LineToChange(std::size_t index) {
+    return std::span<char>(text_).subspan(Begin(index), ends_[index] - Begin(index));
   }
 
   void Reserve(std::size_t line_count, std::size_t text_length) {
@@ -45,6 +49,8 @@ class PackedLines {
   }
 
  private:
+  std::size_t Begin(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+
   std::string text_;
   std::vector<std::size_t> ends_;  // where each line ends in text_
 };
@@ -70,7 +76,7 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines);
 /// The tree, and its raw tree lines as the tree line file gives them back.
 struct LoadedTree {
   TreeModel tree;
-  std::vector<std::string> lines;
+  PackedLines lines;
 };
 
 /// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree

@@ -285,7 +285,7 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return TransformAndLoadRoutes(memory.files, NodeTable()).lines;
+  return UnpackedLines(TransformAndLoadRoutes(memory.files, NodeTable()).lines);
 }
 
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -397,7 +397,8 @@ TEST(TransformAndLoadRoutesTest, TreeLineFileMustHoldTheLinesWrittenToIt) {
   TreeLineFileChangingFileSystem file_system(written);
   Files files(file_system);
   file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
-  EXPECT_EQ(TransformAndLoadRoutes(files, NodeTable()).lines, Cp437Lines(kSixNodeLines));
+  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(files, NodeTable()).lines),
+            Cp437Lines(kSixNodeLines));
 }
 
 // The root and `children` nodes below it, numbered from 2: the first on the root's line, each
@@ -445,8 +446,8 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   sort.Finish(memory.files);
   const LoadedTree loaded = TransformAndLoadRoutes(memory.files, table);
-  EXPECT_EQ(loaded.lines, Cp437Lines(kNineNodeLines));
-  EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), loaded.lines);
+  EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
 }

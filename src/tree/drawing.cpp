@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 #include "text/layout.h"
 
@@ -23,7 +25,7 @@ char Settled(char glyph, bool lower_reaches_up) {
   return glyph;
 }
 
-void RemoveVerticalsOfLastLine(std::string& line) {
+void RemoveVerticalsOfLastLine(std::span<char> line) {
   for (std::size_t column = 0; column < kDrawnWidth && column < line.size(); column += kCellWidth) {
     if (line[column] == kVertical) line[column] = ' ';
   }
@@ -31,7 +33,7 @@ void RemoveVerticalsOfLastLine(std::string& line) {
 
 // Settles the connectors of `upper` against the line directly below it, which is final already;
 // past the end of the line below nothing reaches up.
-void SettleAgainstLowerLine(std::string& upper, const std::string& lower) {
+void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
   const std::size_t width = std::min(upper.size(), kDrawnWidth);
   for (std::size_t column = 0; column < width; column += kCellWidth) {
     const bool lower_reaches_up = column < lower.size() && ReachesUp(lower[column]);
@@ -41,12 +43,12 @@ void SettleAgainstLowerLine(std::string& upper, const std::string& lower) {
 
 }  // namespace
 
-void DrawTree(std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  RemoveVerticalsOfLastLine(lines.back());
+void DrawTree(PackedLines& lines) {
+  if (lines.size() == 0) return;
+  RemoveVerticalsOfLastLine(lines.LineToChange(lines.size() - 1));
   // Bottom up: a vertical line is removed from its lowest end before the line above looks at it.
   for (std::size_t lower = lines.size() - 1; lower >= 1; --lower) {
-    SettleAgainstLowerLine(lines[lower - 1], lines[lower]);
+    SettleAgainstLowerLine(lines.LineToChange(lower - 1), lines[lower]);
   }
 }
 

@@ -84,14 +84,13 @@ void WriteOutputLine(const RunOutput& output, const OutputLine& built) {
 
 }  // namespace
 
-void WriteTree(const RunOutput& output, const std::vector<std::string>& drawn_lines,
-               const TreeModel& tree) {
+void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const TreeModel& tree) {
   assert(drawn_lines.size() == tree.line_count());
   const std::vector<TreeModelNode>& nodes = tree.nodes();
   std::size_t next_node = 0;  // nodes are in drawing order: line by line, cell by cell
   OutputLine built;
   for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
-    const std::string& drawn = drawn_lines[line];
+    const std::string_view drawn = drawn_lines[line];
     assert(drawn.size() % kCellWidth == 0 && "a drawn line holds whole cells");
     const std::size_t cells = drawn.size() / kCellWidth;
     // The cell of the next node, while it stands on this line; none past the last cell.

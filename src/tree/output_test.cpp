@@ -35,8 +35,8 @@ class WriteTreeTest : public testing::TestWithParam<OutputCase> {
 };
 
 // The raw tree lines of `tree`, drawn, as the tree phase hands them to the output.
-std::vector<std::string> DrawnLines(const TreeModel& tree) {
-  std::vector<std::string> lines = UnpackedLines(RawTreeLines(tree));
+PackedLines DrawnLines(const TreeModel& tree) {
+  PackedLines lines = RawTreeLines(tree);
   DrawTree(lines);
   return lines;
 }
