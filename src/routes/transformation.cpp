@@ -28,14 +28,19 @@ class OpenRoute {
   bool Holds(std::size_t level) const { return places_[level].has_value(); }
   std::optional<std::size_t> PlaceAt(std::size_t level) const { return places_[level]; }
 
-  void Put(std::size_t level, std::size_t place) { places_[level] = place; }
+  void Put(std::size_t level, std::size_t place) {
+    places_[level] = place;
+    deepest_ = std::max(deepest_, level);
+  }
 
   void ClearAbove(std::size_t level) {
-    for (std::size_t deeper = level + 1; deeper < places_.size(); ++deeper) places_[deeper].reset();
+    for (std::size_t deeper = level + 1; deeper <= deepest_; ++deeper) places_[deeper].reset();
+    deepest_ = std::min(deepest_, level);
   }
 
  private:
   std::array<std::optional<std::size_t>, kMaxLevel + 1> places_{};
+  std::size_t deepest_ = 0;  // no level deeper than this holds a node
 };
 
 // Characters at the start of `a` and `b` that are the same, compared eight at a time: sorted
