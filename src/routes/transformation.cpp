@@ -73,13 +73,15 @@ std::string_view ModemCodeOf(std::int16_t node_number, const NodeTable& table) {
 // Builds the tree model key by key.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const NodeTable& table) : table_(table) {}
+  explicit TreeBuilder(const NodeTable& table) : table_(table) {
+    model_.Reserve(static_cast<std::size_t>(table.count()));
+  }
 
   void AddKey(std::string_view key) {
     // The fields this key shares with the key before it already hold their nodes in the open
     // route, where they would change nothing: only the fields after them are read.
     const std::size_t shared = SharedFieldCount(previous_key_, key);
-    previous_key_ = key;
+    previous_key_.assign(key);
     key.remove_prefix(shared * kCellWidth);
     for (std::size_t level = shared + 1; !key.empty(); ++level) {
       const std::string_view field = key.substr(0, kCellWidth);
@@ -125,7 +127,7 @@ class TreeBuilder {
 
   const NodeTable& table_;
   OpenRoute route_;
-  std::string_view previous_key_;  // within the caller's keys, which outlive the builder
+  std::string previous_key_;
   TreeModel model_;
 };
 
@@ -147,12 +149,13 @@ const std::string& NewLinePrefix() {
   return prefix;
 }
 
-// The sorted route file's lines, which the sort's checked result makes the route keys.
-PackedLines ReadSortedKeys(InputFile& sorted_routes) {
-  PackedLines keys;
+// The tree of the sorted route file's lines, which the sort's checked result makes the route
+// keys, each transformed as it is read.
+TreeModel TransformSortedRoutes(InputFile& sorted_routes, const NodeTable& table) {
+  TreeBuilder builder(table);
   std::string key;
-  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) keys.Add(key);
-  return keys;
+  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) builder.AddKey(key);
+  return std::move(builder).Finish();
 }
 
 void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
@@ -199,6 +202,11 @@ TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& t
 
 PackedLines RawTreeLines(const TreeModel& model) {
   PackedLines lines;
+  std::size_t text_length = 0;
+  for (const TreeModelNode& node : model.nodes()) {
+    text_length += kCellWidth * (node.starts_line ? static_cast<std::size_t>(node.level) : 1);
+  }
+  lines.Reserve(model.line_count(), text_length);
   std::string& text = lines.text();
   for (const TreeModelNode& node : model.nodes()) {
     if (node.starts_line) {
@@ -225,8 +233,7 @@ LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  const PackedLines sorted_keys = ReadSortedKeys(sorted_routes);
-  TreeModel model = TransformSortedKeys(sorted_keys, table);
+  TreeModel model = TransformSortedRoutes(sorted_routes, table);
   const PackedLines raw_lines = RawTreeLines(model);
   WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
