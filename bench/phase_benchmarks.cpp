@@ -67,9 +67,8 @@ struct Fresh : MemoryPlatform {
   std::optional<InputFile> node_list;
   std::optional<OutputFile> tree_file;
   std::optional<NodeTable> table;  // made only for the phases that use one
-  std::vector<std::string> lines;
-  const PackedLines* expected_keys = nullptr;  // for the transformation
-  PackedLines loaded_lines;
+  PackedLines lines;
+  TreeModel tree;
 };
 
 /// What each phase gets handed in a real run, made once per shape and size.
@@ -78,9 +77,9 @@ struct PhaseInputs {
   NodeTable read_table;
   NodeTable pruned_table;
   std::string sorted_keys;
-  PackedLines expected_keys;  // the keys a correct sort gives, as the program works them out
-  std::vector<std::string> raw_lines;
-  std::vector<std::string> drawn_lines;
+  TreeModel tree;
+  PackedLines raw_lines;
+  PackedLines drawn_lines;
 };
 
 std::int16_t DeepestLevel(const NodeTable& table) {
@@ -128,9 +127,9 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table);
   sort.Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
-  inputs->expected_keys = sort.sorted_keys();
-  inputs->raw_lines = UnpackedLines(
-      TransformAndLoadRoutes(memory.files, TransformationInAdvance(sort.sorted_keys())));
+  LoadedTree loaded = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
+  inputs->tree = std::move(loaded.tree);
+  inputs->raw_lines = std::move(loaded.lines);
   inputs->drawn_lines = inputs->raw_lines;
   DrawTree(inputs->drawn_lines);
   CheckInputs(*inputs);
@@ -187,7 +186,7 @@ std::unique_ptr<Fresh> RouteKeySetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
-  fresh->expected_keys = &inputs.expected_keys;
+  fresh->table.emplace(inputs.pruned_table);
   return fresh;
 }
 
@@ -200,6 +199,7 @@ std::unique_ptr<Fresh> DrawingSetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> OutputSetup(const PhaseInputs& inputs) {
   auto fresh = PrunedTableSetup(inputs);
   fresh->lines = inputs.drawn_lines;
+  fresh->tree = inputs.tree;
   return fresh;
 }
 
@@ -222,11 +222,10 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.loaded_lines =
-      TransformAndLoadRoutes(fresh.files, TransformationInAdvance(*fresh.expected_keys));
+  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table).tree;
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
-void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, *fresh.table); }
+void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }
 
 void WholeRunPhase(Fresh& fresh) {
   if (RunNetTree(fresh.platform) != 0) throw std::logic_error("the whole run failed");

@@ -50,12 +50,6 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-struct FormatName {
-  std::string_view name;
-  RunMode mode;
-};
-constexpr FormatName kFormats[] = {{"json", RunMode::kJson}, {"dot", RunMode::kDot}};
-
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
@@ -69,7 +63,6 @@ CommandLine UsageError(std::string complaint) {
   return {Request::kUsageError, std::move(complaint), {}};
 }
 
-// Built by appending, which g++ 12 at -O2 does not misread as an overlapping copy.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += text;
@@ -104,13 +97,6 @@ CommandLine MissingArgument() {
     return UsageError("option " + Quoted(long_name) + " requires an argument");
   return UsageError("option requires an argument -- " +
                     Quoted(std::string(1, static_cast<char>(optopt))));
-}
-
-std::optional<RunMode> FormatMode(std::string_view name) {
-  for (const FormatName& format : kFormats) {
-    if (format.name == name) return format.mode;
-  }
-  return std::nullopt;
 }
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
@@ -168,12 +154,14 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         result.run.mode = RunMode::kCheck;
         break;
       case kFormatOption: {
-        const std::optional<RunMode> mode = FormatMode(optarg);
-        if (!mode) {
-          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (json or dot)");
+        const DocumentFormat* const format = DocumentFormatNamed(optarg);
+        if (format == nullptr) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (" +
+                            DocumentFormatNames(" or ") + ")");
         }
         format_given = true;
-        result.run.mode = *mode;
+        result.run.mode = RunMode::kDocument;
+        result.run.format = format;
         break;
       }
       case kNonOptionArgument:

@@ -41,6 +41,11 @@ RunOptions InDirectories(std::vector<std::string> directories, RunMode mode = Ru
 
 RunOptions InMode(RunMode mode) { return {{}, mode}; }
 
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kDocument, DocumentFormatNamed(name)};
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -113,12 +118,12 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--format=json"}, kRuns, "", "", InMode(RunMode::kJson)},
-      {{"--format", "dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--form=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--format=json", "--format=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--format=json"}, kRuns, "", "", InFormat("json")},
+      {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--form=dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--format=json", "--format=dot"}, kRuns, "", "", InFormat("dot")},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
-      {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
+      {{"-C", "x", "--format=json"}, kRuns, "", "", InFormat("json", {"x"})},
       {{"--check", "--help"}, 0, help, ""},
       {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},

@@ -32,7 +32,7 @@ struct ConsoleSetting {
 };
 
 // The picture goes to standard output as wide as the terminal; the lines of a check go there
-// unwrapped. A format run's standard output carries the document alone, so its console, which
+// unwrapped. A document run's standard output carries the document alone, so its console, which
 // then shows only the error line of a failure, is standard error.
 ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
   switch (mode) {
@@ -43,8 +43,7 @@ ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
     }
     case RunMode::kCheck:
       return {out, kUnwrappedWidth, false};
-    case RunMode::kJson:
-    case RunMode::kDot:
+    case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};
   }
   return {out, kUnwrappedWidth, false};

@@ -1,8 +1,8 @@
 #include "driver/run.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <new>
 #include <optional>
 #include <span>
@@ -11,10 +11,6 @@
 
 #include "driver/banner.h"
 #include "driver/error_trap.h"
-#include "export/drawn_tree.h"
-#include "export/record_run.h"
-#include "export/run_json.h"
-#include "export/tree_dot.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
@@ -49,58 +45,21 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
   }
 }
 
-// The drawn tree of the transformation's lines, made before they are read back from the tree
-// line file, or the failure met in making it.
-class DrawingInAdvance {
- public:
-  explicit DrawingInAdvance(const TransformationInAdvance& transformation)
-      : raw_lines_(transformation.lines()) {
-    if (raw_lines_ == nullptr) return;
-    try {
-      drawn_lines_ = UnpackedLines(*raw_lines_);
-      DrawTree(drawn_lines_);
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  // The drawn tree of the lines read back: the one made in advance when they are the lines it
-  // was made of (throwing again its failure, if it met one), else drawn now.
-  std::vector<std::string> DrawnTreeOf(const PackedLines& loaded_lines) && {
-    if (raw_lines_ != nullptr && *raw_lines_ == loaded_lines) {
-      if (failure_) std::rethrow_exception(failure_);
-      return std::move(drawn_lines_);
-    }
-    std::vector<std::string> lines = UnpackedLines(loaded_lines);
-    DrawTree(lines);
-    return lines;
-  }
-
- private:
-  const PackedLines* raw_lines_;
-  std::vector<std::string> drawn_lines_;
-  std::exception_ptr failure_;
-};
-
-std::vector<std::string> RunTreePhase(Platform& platform, const RunOutput& output,
-                                      const NodeTable& table) {
+// The tree phase, one step after the other: the route keys and the sort, the check of its
+// result, the transformation through the tree line file, the drawing and the tree output.
+TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
-  // The sort command takes most of a run's time, and the keys it must give are known: the tree
-  // is worked out from them while it runs, and used once its result is proven to be them.
-  // Whatever fails in that work is thrown again where its step comes after the sort.
-  const TransformationInAdvance transformation(sort.sorted_keys());
-  DrawingInAdvance drawing(transformation);
   sort.Finish(platform.files);
-  const PackedLines loaded_lines = TransformAndLoadRoutes(platform.files, transformation);
-  std::vector<std::string> tree_lines = std::move(drawing).DrawnTreeOf(loaded_lines);
-  WriteTree(output, tree_lines, table);
-  return tree_lines;
+  LoadedTree loaded = TransformAndLoadRoutes(platform.files, table);
+  DrawTree(loaded.lines);
+  WriteTree(output, loaded.lines, loaded.tree);
+  return std::move(loaded.tree);
 }
 
-// What a draw run leaves: the pruned node table and the drawn tree lines.
+// What a draw run leaves: the pruned node table and the tree.
 struct DrawnRun {
   NodeTable table;
-  std::vector<std::string> tree_lines;
+  TreeModel tree;
 };
 
 // The run directory's lock, held to the end, keeps a second run in this directory from
@@ -159,17 +118,11 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
   node_list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(reporter, table);
   WriteNodeDump(platform.files, table);
-  std::vector<std::string> tree_lines = RunTreePhase(platform, output, table);
+  TreeModel tree = RunTreePhase(platform, output, table);
   tree_file.Close(Site::kCloseTreeFile);
   platform.files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
   platform.console.Flush();
-  return {std::move(table), std::move(tree_lines)};
-}
-
-std::size_t CountNodes(const std::vector<TreeNode>& nodes) {
-  std::size_t count = nodes.size();
-  for (const TreeNode& node : nodes) count += CountNodes(node.children);
-  return count;
+  return {std::move(table), std::move(tree)};
 }
 
 // "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
@@ -190,7 +143,7 @@ int CheckSequence(Platform& platform) {
   const std::int64_t node_lines = ReadNodeList(node_list, reporter, table);
   node_list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(reporter, table);
-  const std::size_t in_tree = CountNodes(NestDrawnTree(TreeLinesInMemory(table), table));
+  const std::size_t in_tree = TreeInMemory(table).nodes().size();
   platform.console.Write(CheckSummary(node_lines, in_tree, reporter.count()));
   platform.console.EndLine();
   platform.console.Flush();
@@ -214,19 +167,14 @@ void WriteDocument(ByteSink& document, std::string_view text) {
                 "standard output: " + DescribeErrno(error));
 }
 
-// The draw run with its picture unseen, then the document of the run in `mode`. The console of
-// `platform` is left to the error trap.
-void ExportSequence(Platform& platform, RunMode mode, ByteSink& document) {
+// The draw run with its picture unseen, then the document of the run in `format`. The console
+// of `platform` is left to the error trap.
+void DocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink& document) {
   UnseenConsole unseen;
   Platform unseen_platform{unseen, platform.files, platform.commands};
   std::vector<KeptReport> reports;
   const DrawnRun drawn = RunSequence(unseen_platform, &reports);
-  if (mode == RunMode::kJson) {
-    WriteDocument(document, FormatRunAsJson(
-                                RecordRun(kTitle, kDate, reports, drawn.table, drawn.tree_lines)));
-    return;
-  }
-  WriteDocument(document, FormatTreeAsDot(NestDrawnTree(drawn.tree_lines, drawn.table)));
+  WriteDocument(document, format.make({reports, drawn.table, drawn.tree}));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
@@ -237,9 +185,9 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
       return 0;
     case RunMode::kCheck:
       return CheckSequence(platform);
-    case RunMode::kJson:
-    case RunMode::kDot:
-      ExportSequence(platform, options.mode, document);
+    case RunMode::kDocument:
+      assert(options.format != nullptr && "a document run has its format");
+      DocumentSequence(platform, *options.format, document);
       return 0;
   }
   return 0;

@@ -23,6 +23,11 @@
 namespace net_tree {
 namespace {
 
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name) {
+  return {{}, RunMode::kDocument, DocumentFormatNamed(name)};
+}
+
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
   TreeFilePlatform memory;
@@ -134,9 +139,8 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   EXPECT_EQ(file_system.links.size(), 1u);
 }
 
-// The tree phase makes and deletes its files in the order of its steps, whatever it works out
-// while the sort runs; the tree line file holds the raw tree lines, as a run that cannot
-// delete it shows.
+// The tree phase makes and deletes its files in the order of its steps; the tree line file holds
+// the raw tree lines, as a run that cannot delete it shows.
 TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
   const std::string node_list =
       NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
@@ -214,22 +218,22 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
     const char* name;
     bool tree_file_is_the_list;
     const char* standard_output;
-    RunMode mode;
+    RunOptions options;
     std::string_view console;  // a draw run's console is standard output, which is refused
     std::string_view error_stream;
   };
   const Case cases[] = {
-      {"tree file is the list", true, "", RunMode::kDraw, "Error  75  at Address  113 \n",
+      {"tree file is the list", true, "", RunOptions{}, "Error  75  at Address  113 \n",
        "net_tree: net_tree.txt: is bbslist.net itself\n"},
-      {"tree file is the list, JSON", true, "", RunMode::kJson, "Error  75  at Address  113 \n",
+      {"tree file is the list, JSON", true, "", InFormat("json"), "Error  75  at Address  113 \n",
        "net_tree: net_tree.txt: is bbslist.net itself\n"},
-      {"output is the tree file", false, "net_tree.txt", RunMode::kDraw, "",
+      {"output is the tree file", false, "net_tree.txt", RunOptions{}, "",
        "Error  75  at Address  114 \nnet_tree: standard output is net_tree.txt\n"},
-      {"output is the tree file, JSON", false, "net_tree.txt", RunMode::kJson,
+      {"output is the tree file, JSON", false, "net_tree.txt", InFormat("json"),
        "Error  75  at Address  114 \n", "net_tree: standard output is net_tree.txt\n"},
-      {"output is the list", false, "bbslist.net", RunMode::kDraw, "",
+      {"output is the list", false, "bbslist.net", RunOptions{}, "",
        "Error  75  at Address  115 \nnet_tree: standard output is bbslist.net\n"},
-      {"output is the list, DOT", false, "bbslist.net", RunMode::kDot,
+      {"output is the list, DOT", false, "bbslist.net", InFormat("dot"),
        "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
   };
   const std::string node_list = NodeLine("1", "") + "!EOF\r\n";
@@ -244,7 +248,7 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
     }
     memory.file_system.standard_output = c.standard_output;
     StringSink document;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, c.mode}, document), 75);
+    EXPECT_EQ(RunNetTree(memory.platform, c.options, document), 75);
     EXPECT_EQ(memory.console.text, c.console);
     EXPECT_EQ(memory.console.error_stream, c.error_stream);
     EXPECT_EQ(document.text, "");
@@ -465,17 +469,17 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
       "  \"n3\" [label=\"3\\n{2}\"];\n"
       "  \"n1\" -> \"n3\";\n"
       "}\n";
-  for (const RunMode mode : {RunMode::kJson, RunMode::kDot}) {
+  for (const std::string_view format : {"json", "dot"}) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = ListWithTwoReports();
     StringSink document;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, mode}, document), 0);
+    EXPECT_EQ(RunNetTree(memory.platform, InFormat(format), document), 0);
     EXPECT_EQ(memory.console.text, "");
     EXPECT_EQ(memory.console.error_stream, "");
     EXPECT_EQ(memory.console.clear_count, 0);
     EXPECT_EQ(memory.file_system.files, plain.file_system.files);
     EXPECT_EQ(memory.commands.commands_ran, plain.commands.commands_ran);
-    if (mode == RunMode::kDot) {
+    if (format == "dot") {
       EXPECT_EQ(document.text, dot);
       continue;
     }
@@ -491,7 +495,7 @@ TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");
   StringSink document;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kJson}, document), 62);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("json"), document), 62);
   EXPECT_EQ(document.text, "");
   EXPECT_EQ(memory.console.text, "Error  62  at Address  202 \n");
   EXPECT_EQ(memory.file_system.files["net_tree.txt"],
@@ -503,7 +507,7 @@ TEST(RunModesTest, RefusedDocumentIsAFailureAfterACompleteRun) {
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();
   StringSink document;
   document.error = ENOSPC;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kDot}, document), 61);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("dot"), document), 61);
   EXPECT_EQ(memory.console.text, "Error  61  at Address  121 \n");
   EXPECT_EQ(memory.console.error_stream, "net_tree: standard output: no space left on device\n");
   EXPECT_TRUE(memory.file_system.files["net_tree.txt"].ends_with("\xC0   3{2}\r\n"));

@@ -1,12 +1,7 @@
 #include "export/record_run.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
-
-#include "export/drawn_tree.h"
-#include "text/fields.h"
-#include "text/layout.h"
 
 namespace net_tree {
 
@@ -24,24 +19,16 @@ NodeLineRecord RecordOf(const Entry& entry) {
 
 }  // namespace
 
-std::string ReportWords(std::string_view line, std::int16_t node_number) {
-  std::string head(kReportPrefix);
-  AppendNodeNumber(head, node_number);
-  head += ": ";
-  assert(line.starts_with(head) && "a report names its node first");
-  return std::string(line.substr(std::min(head.size(), line.size())));
-}
-
 RunRecord RecordRun(std::string_view title, std::string_view date,
                     const std::vector<KeptReport>& reports, const NodeTable& pruned_table,
-                    const std::vector<std::string>& drawn_lines) {
+                    const TreeModel& tree) {
   RunRecord run;
   run.title = title;
   run.date = date;
   run.node_lines.reserve(reports.size() + static_cast<std::size_t>(pruned_table.count()));
   for (const KeptReport& report : reports) {
     NodeLineRecord& record = run.node_lines.emplace_back(RecordOf(report.entry));
-    record.report = LineReport{report.line, ReportWords(report.line, report.entry.node_number)};
+    record.report = report.report;
   }
   for (std::int16_t index = 1; index <= pruned_table.count(); ++index) {
     run.node_lines.push_back(RecordOf(pruned_table.at(index)));
@@ -49,7 +36,7 @@ RunRecord RecordRun(std::string_view title, std::string_view date,
   // Entry reports come in line order and route reports after them, in table order.
   std::sort(run.node_lines.begin(), run.node_lines.end(),
             [](const NodeLineRecord& a, const NodeLineRecord& b) { return a.line < b.line; });
-  run.tree = NestDrawnTree(drawn_lines, pruned_table);
+  run.tree = tree;
   return run;
 }
 

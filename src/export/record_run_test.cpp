@@ -6,22 +6,10 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/test_text.h"
+#include "routes/test_trees.h"
 
 namespace net_tree {
 namespace {
-
-TEST(ReportWordsTest, WordsAfterTheNodeNumberField) {
-  EXPECT_EQ(ReportWords("<Error> Node    5: No Server listed", 5), "No Server listed");
-  EXPECT_EQ(ReportWords("<Error> Node %10000 : Node number out of range", 10000),
-            "Node number out of range");
-  EXPECT_EQ(ReportWords("<Error> Node  -12: Circular connect through node  -12", -12),
-            "Circular connect through node  -12");
-  EXPECT_EQ(ReportWords("<Error> Node   77: Invalid connect between node   77 and unknown node "
-                        "%32767 ",
-                        77),
-            "Invalid connect between node   77 and unknown node %32767 ");
-}
 
 Entry EntryOnLine(const TestNode& node, std::int64_t line_number) {
   Entry entry = MakeEntry(node);
@@ -41,15 +29,14 @@ NodeTable TableOnLines(const std::vector<TestNode>& nodes, const std::vector<std
 // by tracing after them, node 40 behind the unknown server 99.
 TEST(RecordRunTest, EveryNodeLineInLineOrderWithItsOutcome) {
   const std::vector<KeptReport> reports = {
-      {EntryOnLine({5, 0, 0, "{V}"}, 2), "<Error> Node    5: No Server listed"},
-      {EntryOnLine({2, 1, 0, "{C}"}, 6), "<Error> Node    2: Duplicated in the BBSLIST"},
-      {EntryOnLine({40, 99, 0, "{?}"}, 4),
-       "<Error> Node   40: Invalid connect between node   40 and unknown node   99"},
+      {EntryOnLine({5, 0, 0, "{V}"}, 2), {ReportKind::kNoServer, 5, 0, 0, 2}},
+      {EntryOnLine({2, 1, 0, "{C}"}, 6), {ReportKind::kDuplicate, 2, 0, 0, 6}},
+      {EntryOnLine({40, 99, 0, "{?}"}, 4), {ReportKind::kUnknownServer, 40, 40, 99, 4}},
   };
   const NodeTable pruned =
       TableOnLines({{1, 0, 1, "{D}"}, {2, 1, 2, "{H}"}, {9, 2, 3, "{1}"}}, {1, 3, 5});
-  const RunRecord run =
-      RecordRun("Title", "Date", reports, pruned, Cp437Lines({"─   1─   2─   9"}));
+  const TreeModel tree = TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {9, "{1}", 1}});
+  const RunRecord run = RecordRun("Title", "Date", reports, pruned, tree);
   EXPECT_EQ(run.title, "Title");
   EXPECT_EQ(run.date, "Date");
   struct Expected {
@@ -79,16 +66,10 @@ TEST(RecordRunTest, EveryNodeLineInLineOrderWithItsOutcome) {
     EXPECT_EQ(record.level, expected[i].level);
     ASSERT_EQ(record.report.has_value(), !expected[i].words.empty());
     if (record.report) {
-      EXPECT_EQ(record.report->message, expected[i].words);
-      EXPECT_TRUE(record.report->line.ends_with(": " + expected[i].words));
+      EXPECT_EQ(ReportWords(*record.report), expected[i].words);
     }
   }
-  ASSERT_EQ(run.tree.size(), 1u);
-  EXPECT_EQ(run.tree[0].node_number, 1);
-  ASSERT_EQ(run.tree[0].children.size(), 1u);
-  EXPECT_EQ(run.tree[0].children[0].modem_code, "{H}");
-  ASSERT_EQ(run.tree[0].children[0].children.size(), 1u);
-  EXPECT_EQ(run.tree[0].children[0].children[0].node_number, 9);
+  EXPECT_EQ(run.tree, tree);
 }
 
 }  // namespace

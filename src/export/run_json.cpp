@@ -1,5 +1,7 @@
 #include "export/run_json.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "export/json_writer.h"
@@ -17,22 +19,26 @@ void WriteNodeLine(JsonWriter& json, const NodeLineRecord& record) {
   json.Member("level", record.level);
   if (record.report) {
     json.Member("outcome", "report");
-    json.Member("report", record.report->message);
+    json.Member("report", ReportWords(*record.report));
   } else {
     json.Member("outcome", "tree");
   }
   json.EndObject();
 }
 
-void WriteTreeNode(JsonWriter& json, const TreeNode& node) {
-  json.BeginObject();
-  json.Member("node", node.node_number);
-  json.Member("modem", node.modem_code);
-  json.Key("children");
+// The nodes directly below `place` (the top of the tree for none), each with the nodes below it.
+void WriteNodesBelow(JsonWriter& json, const TreeModel& tree, std::optional<std::size_t> place) {
   json.BeginArray();
-  for (const TreeNode& child : node.children) WriteTreeNode(json, child);
+  for (const std::size_t below : tree.Below(place)) {
+    const TreeModelNode& node = tree.nodes()[below];
+    json.BeginObject();
+    json.Member("node", node.node_number);
+    json.Member("modem", node.modem_code);
+    json.Key("children");
+    WriteNodesBelow(json, tree, below);
+    json.EndObject();
+  }
   json.EndArray();
-  json.EndObject();
 }
 
 }  // namespace
@@ -48,9 +54,7 @@ std::string FormatRunAsJson(const RunRecord& run) {
   for (const NodeLineRecord& record : run.node_lines) WriteNodeLine(json, record);
   json.EndArray();
   json.Key("tree");
-  json.BeginArray();
-  for (const TreeNode& node : run.tree) WriteTreeNode(json, node);
-  json.EndArray();
+  WriteNodesBelow(json, run.tree, std::nullopt);
   json.EndObject();
   return std::move(json).Finish();
 }

@@ -15,7 +15,7 @@ inline constexpr int kJsonFormatVersion = 1;
 ///   {"format": 1, "title": ..., "date": ...,
 ///    "node_lines": [{"line", "node", "server", "modem", "level", "outcome": "tree"}, or with
 ///                   "outcome": "report" and "report": the words of the report, ...],
-///    "tree": [{"node", "modem", "children": [...]}]}
+///    "tree": [{"node", "modem", "children": [...]}]}, each list of nodes in drawing order
 std::string FormatRunAsJson(const RunRecord& run);
 
 }  // namespace net_tree

@@ -4,12 +4,10 @@
 
 #include <string>
 
+#include "routes/test_trees.h"
+
 namespace net_tree {
 namespace {
-
-LineReport Report(std::string line, std::string message) {
-  return {std::move(line), std::move(message)};
-}
 
 // Five node lines: three in the tree, a duplicate and a node behind an unknown server.
 RunRecord SmallRun() {
@@ -19,14 +17,11 @@ RunRecord SmallRun() {
   run.node_lines = {
       {1, 1, 0, "{D}", 1, std::nullopt},
       {2, 2, 1, "{H}", 2, std::nullopt},
-      {3, 2, 1, "{V}", 0,
-       Report("<Error> Node    2: Duplicated in the BBSLIST", "Duplicated in the BBSLIST")},
-      {4, 77, 999, "{?}", 0,
-       Report("<Error> Node   77: Invalid connect between node   77 and unknown node  999",
-              "Invalid connect between node   77 and unknown node  999")},
+      {3, 2, 1, "{V}", 0, NodeReport{ReportKind::kDuplicate, 2, 0, 0, 3}},
+      {4, 77, 999, "{?}", 0, NodeReport{ReportKind::kUnknownServer, 77, 77, 999, 4}},
       {5, -3, 2, "{2}", 3, std::nullopt},
   };
-  run.tree = {{1, "{D}", {{2, "{H}", {{-3, "{2}", {}}}}}}};
+  run.tree = TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {-3, "{2}", 1}});
   return run;
 }
 
@@ -104,13 +99,47 @@ TEST(FormatRunAsJsonTest, SmallRun) {
 
 // A list of nothing but its end marker line: no node lines and an empty tree line.
 TEST(FormatRunAsJsonTest, RunWithoutNodeLines) {
-  const RunRecord run{"T", "D", {}, {}};
+  const RunRecord run{"T", "D", {}, TreeModel()};
   EXPECT_EQ(FormatRunAsJson(run), R"({
   "format": 1,
   "title": "T",
   "date": "D",
   "node_lines": [],
   "tree": []
+}
+)");
+}
+
+// Each node of the tree under the node above it, siblings in drawing order, also after a deeper
+// part of the tree; a node that no entry holds has an empty code.
+TEST(FormatRunAsJsonTest, TreeNestsEveryNodeUnderTheNodeAboveIt) {
+  const RunRecord run{
+      "T", "D", {}, TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {20, "{V}", 1}, {3, "", 0}})};
+  const std::string json = FormatRunAsJson(run);
+  EXPECT_EQ(json.substr(json.find("  \"tree\"")), R"(  "tree": [
+    {
+      "node": 1,
+      "modem": "{D}",
+      "children": [
+        {
+          "node": 2,
+          "modem": "{H}",
+          "children": [
+            {
+              "node": 20,
+              "modem": "{V}",
+              "children": []
+            }
+          ]
+        },
+        {
+          "node": 3,
+          "modem": "",
+          "children": []
+        }
+      ]
+    }
+  ]
 }
 )");
 }

@@ -1,5 +1,5 @@
 // The record of one run for export: title and date, every node line's outcome in line order,
-// and the drawn tree as nested nodes.
+// and the tree.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace net_tree {
+#include "nodelist/report.h"
+#include "routes/tree_model.h"
 
-/// A report a node line got, as it was written on the console and in the tree file.
-struct LineReport {
-  /// The whole report line: "<Error> Node   77: Invalid connect between node   77 and ...".
-  std::string line;
-  /// Its words after the node field: "Invalid connect between node   77 and unknown node  999".
-  std::string message;
-};
+namespace net_tree {
 
 /// One node line of the list and what became of it.
 struct NodeLineRecord {
@@ -27,24 +22,14 @@ struct NodeLineRecord {
   /// Nodes from the root down to this one; 0 when the line's entry was not traced to the root.
   std::int16_t level = 0;
   /// None for a node that stands in the tree.
-  std::optional<LineReport> report;
-};
-
-/// One node of the drawn tree with the nodes drawn below it.
-struct TreeNode {
-  std::int16_t node_number = 0;
-  /// The modem code of the node's entry; empty for a drawn node that no entry holds.
-  std::string modem_code;
-  /// In drawing order.
-  std::vector<TreeNode> children;
+  std::optional<NodeReport> report;
 };
 
 struct RunRecord {
   std::string title;
   std::string date;
   std::vector<NodeLineRecord> node_lines;
-  /// The nodes drawn with no server above them: the root alone, or nothing, in a whole run.
-  std::vector<TreeNode> tree;
+  TreeModel tree;
 };
 
 }  // namespace net_tree

@@ -26,8 +26,6 @@ std::string EscapedForQuotes(std::string_view cp437) {
   return Cp437ToUtf8(escaped);
 }
 
-// The texts are built by appending, which g++ 12 at -O2 does not misread as overlapping copies.
-
 // Quoted, so that the "-" of a negative node number is part of the name.
 void AppendVertexId(std::string& dot, std::int16_t node_number) {
   dot += "\"n";
@@ -36,7 +34,7 @@ void AppendVertexId(std::string& dot, std::int16_t node_number) {
 }
 
 // The number above the modem code; "\n" is the label's own line break.
-void AppendLabel(std::string& dot, const TreeNode& node) {
+void AppendLabel(std::string& dot, const TreeModelNode& node) {
   dot += '"';
   dot += std::to_string(node.node_number);
   if (!node.modem_code.empty()) {
@@ -46,7 +44,7 @@ void AppendLabel(std::string& dot, const TreeNode& node) {
   dot += '"';
 }
 
-void AppendVertex(std::string& dot, const TreeNode& node) {
+void AppendVertex(std::string& dot, const TreeModelNode& node) {
   dot += "  ";
   AppendVertexId(dot, node.node_number);
   dot += " [label=";
@@ -54,30 +52,21 @@ void AppendVertex(std::string& dot, const TreeNode& node) {
   dot += "];\n";
 }
 
-void AppendEdge(std::string& dot, const TreeNode& server, const TreeNode& node) {
+void AppendEdge(std::string& dot, const TreeModelNode& node) {
   dot += "  ";
-  AppendVertexId(dot, server.node_number);
+  AppendVertexId(dot, node.server);
   dot += " -> ";
   AppendVertexId(dot, node.node_number);
   dot += ";\n";
 }
 
-// For each node below `node`, in drawing order: its vertex, its edge and what lies below it.
-void AppendBelow(std::string& dot, const TreeNode& node) {
-  for (const TreeNode& child : node.children) {
-    AppendVertex(dot, child);
-    AppendEdge(dot, node, child);
-    AppendBelow(dot, child);
-  }
-}
-
 }  // namespace
 
-std::string FormatTreeAsDot(const std::vector<TreeNode>& tree) {
+std::string FormatTreeAsDot(const TreeModel& tree) {
   std::string dot(kHead);
-  for (const TreeNode& node : tree) {
+  for (const TreeModelNode& node : tree.nodes()) {
     AppendVertex(dot, node);
-    AppendBelow(dot, node);
+    if (node.above) AppendEdge(dot, node);
   }
   dot += kTail;
   return dot;

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "routes/test_trees.h"
+
 namespace net_tree {
 namespace {
 
 // Root 1 with 2 and 0 below it, 2 with -12 and 5; node 5 has no entry and so no code.
 TEST(FormatTreeAsDotTest, SmallTreeDepthFirstInDrawingOrder) {
-  const std::vector<TreeNode> tree = {
-      {1, "{D}", {{2, "{H}", {{-12, "{V}", {}}, {5, "", {}}}}, {0, "{?}", {}}}}};
+  const TreeModel tree =
+      TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {-12, "{V}", 1}, {5, "", 1}, {0, "{?}", 0}});
   EXPECT_EQ(FormatTreeAsDot(tree), R"(digraph "net_tree" {
   rankdir=LR;
   ordering=out;
@@ -28,7 +30,7 @@ TEST(FormatTreeAsDotTest, SmallTreeDepthFirstInDrawingOrder) {
 }
 
 TEST(FormatTreeAsDotTest, QuoteAndBackslashInACodeAreEscaped) {
-  EXPECT_EQ(FormatTreeAsDot({{7, "\"\\\xC4", {}}}),
+  EXPECT_EQ(FormatTreeAsDot(TreeOf({{7, "\"\\\xC4", -1}})),
             "digraph \"net_tree\" {\n"
             "  rankdir=LR;\n"
             "  ordering=out;\n"
@@ -37,7 +39,8 @@ TEST(FormatTreeAsDotTest, QuoteAndBackslashInACodeAreEscaped) {
 }
 
 TEST(FormatTreeAsDotTest, EmptyTreeIsAGraphWithoutVertices) {
-  EXPECT_EQ(FormatTreeAsDot({}), "digraph \"net_tree\" {\n  rankdir=LR;\n  ordering=out;\n}\n");
+  EXPECT_EQ(FormatTreeAsDot(TreeModel()),
+            "digraph \"net_tree\" {\n  rankdir=LR;\n  ordering=out;\n}\n");
 }
 
 }  // namespace

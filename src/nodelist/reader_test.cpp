@@ -161,7 +161,8 @@ TEST(ReaderTest, CountsTheNodeLinesAndNumbersTheirEntries) {
   EXPECT_EQ(kept[1].entry.line_number, 3);
   EXPECT_EQ(kept[1].entry.node_number, 0);
   EXPECT_EQ(kept[2].entry.line_number, 5);
-  EXPECT_EQ(kept[2].line, "<Error> Node    6: Duplicated in the BBSLIST");
+  EXPECT_EQ(kept[2].report,
+            (NodeReport{.kind = ReportKind::kDuplicate, .node_number = 6, .line_number = 5}));
 }
 
 struct FailureCase {

@@ -5,26 +5,75 @@
 
 namespace net_tree {
 
-void RunOutput::Report(const Entry& /*entry*/, std::string_view line, Site site) {
-  console.Write(line);
-  console.EndLine();
-  tree_file.WriteLine(line, site);
+namespace {
+
+// Every report starts with these words and the node number field of the line's node.
+constexpr std::string_view kReportPrefix = "<Error> Node ";
+
+void AppendWords(std::string& out, const NodeReport& report) {
+  switch (report.kind) {
+    case ReportKind::kNoServer:
+      out += "No Server listed";
+      return;
+    case ReportKind::kOutOfRange:
+      out += "Node number out of range";
+      return;
+    case ReportKind::kDuplicate:
+      out += "Duplicated in the BBSLIST";
+      return;
+    case ReportKind::kUnknownServer:
+      out += "Invalid connect between node ";
+      AppendNodeNumber(out, report.connecting_node);
+      out += " and unknown node ";
+      AppendNodeNumber(out, report.other_node);
+      return;
+    case ReportKind::kCircular:
+      out += "Circular connect through node ";
+      AppendNodeNumber(out, report.other_node);
+      return;
+  }
 }
 
-void ConsoleReporter::Report(const Entry& /*entry*/, std::string_view line, Site /*site*/) {
-  console_.Write(line);
+}  // namespace
+
+std::string ReportWords(const NodeReport& report) {
+  std::string words;
+  AppendWords(words, report);
+  return words;
+}
+
+void AppendReportLine(std::string& out, const NodeReport& report) {
+  out += kReportPrefix;
+  AppendNodeNumber(out, report.node_number);
+  out += ": ";
+  AppendWords(out, report);
+}
+
+std::string ReportLine(const NodeReport& report) {
+  std::string line;
+  AppendReportLine(line, report);
+  return line;
+}
+
+void RunOutput::Report(const Entry& /*entry*/, const NodeReport& report, Site site) {
+  line_.clear();
+  AppendReportLine(line_, report);
+  console.Write(line_);
+  console.EndLine();
+  tree_file.WriteLine(line_, site);
+}
+
+void ConsoleReporter::Report(const Entry& /*entry*/, const NodeReport& report, Site /*site*/) {
+  line_.clear();
+  AppendReportLine(line_, report);
+  console_.Write(line_);
   console_.EndLine();
   ++count_;
 }
 
-void KeepingReporter::Report(const Entry& entry, std::string_view line, Site site) {
-  next_.Report(entry, line, site);
-  kept_.push_back({entry, std::string(line)});
-}
-
-void StartNodeReport(std::string& report, std::int16_t node_number) {
-  report.assign(kReportPrefix);
-  AppendNodeNumber(report, node_number);
+void KeepingReporter::Report(const Entry& entry, const NodeReport& report, Site site) {
+  next_.Report(entry, report, site);
+  kept_.push_back({entry, report});
 }
 
 }  // namespace net_tree

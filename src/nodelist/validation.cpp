@@ -1,8 +1,6 @@
 #include "nodelist/validation.h"
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include <optional>
 
 #include "nodelist/report.h"
 #include "text/layout.h"
@@ -10,9 +8,6 @@
 namespace net_tree {
 
 namespace {
-
-// Enough for the longest report, so it is built without growing.
-constexpr std::size_t kReportRoom = 64;
 
 bool HasNoServer(const Entry& entry) {
   return entry.server == 0 && entry.node_number != kRootNodeNumber;
@@ -28,25 +23,24 @@ bool IsDuplicate(const NodeTable& table, const Entry& entry) {
   return table.IndexOf(entry.node_number) != 0;
 }
 
-// The first rule that turns the entry away, in plain words; empty when none does.
-std::string_view RejectionOf(const NodeTable& table, const Entry& entry) {
-  if (HasNoServer(entry)) return "No Server listed";
-  if (IsOutOfRange(entry)) return "Node number out of range";
-  if (IsDuplicate(table, entry)) return "Duplicated in the BBSLIST";
-  return {};
+// The first rule that turns the entry away; none when no rule does.
+std::optional<ReportKind> RejectionOf(const NodeTable& table, const Entry& entry) {
+  if (HasNoServer(entry)) return ReportKind::kNoServer;
+  if (IsOutOfRange(entry)) return ReportKind::kOutOfRange;
+  if (IsDuplicate(table, entry)) return ReportKind::kDuplicate;
+  return std::nullopt;
 }
 
 }  // namespace
 
 Verdict ValidateEntry(Reporter& reporter, const NodeTable& table, const Entry& entry) {
-  const std::string_view rejection = RejectionOf(table, entry);
-  if (rejection.empty()) return Verdict::kAccepted;
-  std::string message;
-  message.reserve(kReportRoom);
-  StartNodeReport(message, entry.node_number);
-  message += ": ";
-  message += rejection;
-  reporter.Report(entry, message, Site::kWriteValidationReport);
+  const std::optional<ReportKind> rejection = RejectionOf(table, entry);
+  if (!rejection) return Verdict::kAccepted;
+  NodeReport report;
+  report.kind = *rejection;
+  report.node_number = entry.node_number;
+  report.line_number = entry.line_number;
+  reporter.Report(entry, report, Site::kWriteValidationReport);
   return Verdict::kRejected;
 }
 

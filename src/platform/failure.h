@@ -79,7 +79,6 @@ enum class Site : std::uint32_t {
   kCloseSortedRoutes = 327,
   kCloseTreeLineFileOut = 328,
   kDeleteSortedRoutes = 329,
-  kAllocateTreeLines = 330,
   kOpenTreeLineFile = 331,
   kReadTreeLineFile = 332,
   kTreeLineCount = 333,
@@ -89,7 +88,6 @@ enum class Site : std::uint32_t {
   kFlushTreeFile = 337,    // the tree file's text so far, written out before the sort runs
   // Tree rendering.
   kWriteTree = 401,
-  kCellNodeNumber = 402,
 };
 
 /// Thrown where a failure arises; only the driver's error trap catches it.

@@ -13,7 +13,7 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -49,14 +49,8 @@ struct OpenFile {
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
   }
 
-  // A line and its end, handed on as Append would hand on the two apart: a line that leaves
-  // the batch below its threshold is gathered at once.
+  // A line and its end, each handed on as Append hands on text.
   void AppendLine(std::string_view text, Site site) {
-    assert(writer && "file not open for writing");
-    if (unwritten.size() + text.size() + kLineEnd.size() < kFlushThreshold) {
-      unwritten.append(text).append(kLineEnd);
-      return;
-    }
     Append(text, site);
     Append(kLineEnd, site);
   }
@@ -114,14 +108,6 @@ bool InputFile::ReadLine(std::string& line, Site site) {
   if (open_file.lines->NextInto(line, error)) return true;
   if (error != 0) throw FileFailure(open_file.name, error, site);
   return false;
-}
-
-void InputFile::SkipToEnd(Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  open_file.lines->SkipToEnd(error);
-  if (error != 0) throw FileFailure(open_file.name, error, site);
 }
 
 bool InputFile::AtEnd(Site site) {

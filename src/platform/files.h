@@ -53,8 +53,6 @@ class InputFile : public FileHandle {
   /// The next line, without its end, into `line`, whose storage is reused from line to line;
   /// false when nothing is left to read, and `line` is then not a line.
   bool ReadLine(std::string& line, Site site);
-  /// Reads what is left of the file, in the reads that ReadLine would make, and drops it.
-  void SkipToEnd(Site site);
   /// True when a further ReadLine would find nothing.
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.

@@ -90,7 +90,7 @@ void EndBySignal(int signal_number) {
   sigemptyset(&just_this);
   sigaddset(&just_this, signal_number);
   ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  ::raise(signal_number);
+  (void)::raise(signal_number);
   // Only a signal whose default action is not to end the program comes back here.
   ::_exit(128 + signal_number);
 }

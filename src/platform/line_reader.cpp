@@ -12,8 +12,8 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
-// Small, so that few pages are touched for it: a node list of 1000 lines takes six reads.
-constexpr std::size_t kChunkSize = 16 * 1024;
+// A node list of 1000 lines takes a few reads; the program's memory stays small.
+constexpr std::size_t kChunkSize = std::size_t{16} * 1024;
 
 // A CR ends the line unless the line so far ends with a LF.
 bool EndsLine(const std::string& line, char c) {
@@ -88,13 +88,6 @@ bool LineReader::FullPiece() {
   return true;
 }
 
-void LineReader::SkipToEnd(int& error) {
-  error = 0;
-  pending_ = Pending::kNothing;
-  position_ = buffer_.size();
-  while (Refill(error)) position_ = buffer_.size();
-}
-
 bool LineReader::AtEnd(int& error) {
   error = 0;
   if (!SkipPendingLineEnd(error)) return false;
@@ -132,7 +125,7 @@ bool LineReader::Refill(int& error) {
   if (ended_) return false;
   // Before each block, so that a file of any size stops soon after a signal.
   ThrowIfInterrupted();
-  // The chunk is made once; later refills read over it without clearing it again.
+  // The chunk is made once and read into again by every refill.
   if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   int read_error = 0;
   const std::size_t count = source_.Read(chunk_.get(), kChunkSize, read_error);

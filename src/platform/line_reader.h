@@ -28,9 +28,6 @@ class LineReader {
   /// The next line into `line`, whose storage is reused from line to line: false when nothing
   /// is left, or on a read failure with `error` (errno) set; `line` is then not a line.
   bool NextInto(std::string& line, int& error);
-  /// Reads and drops the rest of the file, chunk by chunk as NextInto would read it, up to its
-  /// end or a Ctrl-Z. Sets `error` (errno) on a read failure.
-  void SkipToEnd(int& error);
   /// True when NextInto would find nothing. Sets `error` (errno) on a read failure.
   bool AtEnd(int& error);
   /// True when the bytes read so far hold a LF but no CR: a file with LF line ends only, which
@@ -41,6 +38,8 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
+  /// A line that lies whole in the buffer, its CR included, taken at once; false when the
+  /// line needs the full rules of NextInto, which give the same line.
   bool TakeBufferedLine(std::string& line);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.

@@ -14,9 +14,9 @@ namespace net_tree {
 namespace {
 
 constexpr int kDefaultConsoleWidth = 80;
-// Small enough that its pages are few (each first touch of a page is a fault), large enough that
-// the longest tree takes a few dozen writes.
-constexpr std::size_t kConsoleBufferSize = 16 * 1024;
+// Small, so that the program's memory stays small; large enough that the longest tree takes a
+// few dozen writes.
+constexpr std::size_t kConsoleBufferSize = std::size_t{16} * 1024;
 // The most text converted at once: its longest UTF-8 form fits an empty block.
 constexpr std::size_t kLargestConversion = kConsoleBufferSize / kMaxUtf8PerCp437;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
@@ -66,14 +66,8 @@ void TerminalConsole::Clear() {
   column_ = 0;
 }
 
-// Pieces that fit their rows are gathered into runs, and each run is converted at once. Most
-// calls are a short line that fits the rest of the row whole, which needs no look at its pieces.
+// Pieces that fit their rows are gathered into runs, and each run is converted at once.
 void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
-  if (text.size() <= RoomInRow()) {
-    Put(text);
-    column_ += text.size();
-    return;
-  }
   // The run so far starts at `run_begin` and ends where the room left in the row says.
   std::size_t run_begin = 0;
   std::size_t room_at_run_begin = RoomInRow();
@@ -85,7 +79,6 @@ void TerminalConsole::WritePieces(std::string_view text, std::span<const std::si
     return run_end;
   };
   for (const std::size_t size : piece_sizes) {
-    // The common case, kept to a compare and a subtraction: the piece fits in the row.
     if (size <= room) {
       room -= size;
       continue;

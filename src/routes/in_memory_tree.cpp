@@ -5,8 +5,8 @@
 
 namespace net_tree {
 
-std::vector<std::string> TreeLinesInMemory(const NodeTable& table) {
-  return UnpackedLines(TransformSortedKeys(SortedRouteKeys(table)));
+TreeModel TreeInMemory(const NodeTable& table) {
+  return TransformSortedKeys(SortedRouteKeys(table), table);
 }
 
 }  // namespace net_tree

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
 #include "platform/expect_failure.h"
-#include "platform/test_text.h"
 #include "routes/memory_sort.h"
 #include "routes/route_keys.h"
 #include "routes/transformation.h"
@@ -16,19 +15,33 @@
 namespace net_tree {
 namespace {
 
-// In byte order the blank comes before "-", and "-" before the digits: the key of node 0 comes
-// first, that of 7 next, that of -12 last.
-TEST(TreeLinesInMemoryTest, KeysInByteOrderBecomeTheRawTreeLines) {
-  const NodeTable table = MakeTable({{-12, 1, 2}, {1, 0, 1}, {7, 1, 2}, {0, 1, 2}, {30, 7, 3}});
-  EXPECT_EQ(TreeLinesInMemory(table), Cp437Lines({"─   1─   0", "     └   7─  30", "     └ -12"}));
+// In byte order the blank comes before "-", and "-" before the digits: node 0 comes first
+// below the root, 7 next, -12 last.
+TEST(TreeInMemoryTest, KeysInByteOrderBecomeTheTree) {
+  const NodeTable table = MakeTable({{-12, 1, 2, "{1}"},
+                                     {1, 0, 1, "{H}"},
+                                     {7, 1, 2, "{V}"},
+                                     {0, 1, 2, "{2}"},
+                                     {30, 7, 3, "{C}"}});
+  const TreeModel tree = TreeInMemory(table);
+  ASSERT_EQ(tree.nodes().size(), 5u);
+  EXPECT_EQ(tree.line_count(), 3u);
+  const std::vector<std::int16_t> numbers = {1, 0, 7, 30, -12};
+  const std::vector<std::string_view> codes = {"{H}", "{2}", "{V}", "{C}", "{1}"};
+  for (std::size_t place = 0; place < numbers.size(); ++place) {
+    EXPECT_EQ(tree.nodes()[place].node_number, numbers[place]);
+    EXPECT_EQ(tree.nodes()[place].modem_code, codes[place]);
+  }
 }
 
-TEST(TreeLinesInMemoryTest, EmptyTableGivesOneEmptyLine) {
-  EXPECT_EQ(TreeLinesInMemory(NodeTable()), std::vector<std::string>{""});
+TEST(TreeInMemoryTest, EmptyTableGivesNoNodesOnOneLine) {
+  const TreeModel tree = TreeInMemory(NodeTable());
+  EXPECT_TRUE(tree.nodes().empty());
+  EXPECT_EQ(tree.line_count(), 1u);
 }
 
-// The same lines as the tree phase reads back from its files after the sort command.
-TEST(TreeLinesInMemoryTest, SameLinesAsThroughTheFilesAndTheSort) {
+// The same tree as the tree phase makes through its files and the sort command.
+TEST(TreeInMemoryTest, SameTreeAsThroughTheFilesAndTheSort) {
   const NodeTable table = MakeTable({{31, 3, 3},
                                      {4, 1, 2},
                                      {20, 10, 4},
@@ -42,20 +55,18 @@ TEST(TreeLinesInMemoryTest, SameLinesAsThroughTheFilesAndTheSort) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const TransformationInAdvance transformation(sort.sorted_keys());
   sort.Finish(memory.files);
-  EXPECT_EQ(TreeLinesInMemory(table),
-            UnpackedLines(TransformAndLoadRoutes(memory.files, transformation)));
+  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, table).tree);
 }
 
-TEST(TreeLinesInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {
+TEST(TreeInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {
   std::vector<TestNode> chain;
   for (std::int16_t node = 1; node <= 21; ++node) {
     chain.push_back({node, static_cast<std::int16_t>(node - 1), node});
   }
   const NodeTable table = MakeTable(chain);
-  ExpectFailure([&] { TreeLinesInMemory(table); }, ErrorNumber::kIndexOutOfRange,
-                Site::kRouteTooDeep, "node 21 is more than 20 levels deep");
+  ExpectFailure([&] { TreeInMemory(table); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
+                "node 21 is more than 20 levels deep");
 }
 
 }  // namespace

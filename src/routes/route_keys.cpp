@@ -50,6 +50,8 @@ std::size_t KeyTextLength(const NodeTable& table) {
   return length;
 }
 
+}  // namespace
+
 // The keys of a pruned table's entries. Each key is its server's key and one field more, so
 // every key is built once, from the key above it. The keys stand end to end in one text.
 class RouteKeyBuilder {
@@ -59,7 +61,7 @@ class RouteKeyBuilder {
     text_.reserve(KeyTextLength(table));
   }
 
-  // The keys of entries 1 to the count, all built, in the order of the sort command under
+  /// The keys of entries 1 to the count, all built, in the order of the sort command under
   // LC_ALL=C: by unsigned bytes, on lines split at LF only, so each with the CR of its CR LF; as
   // keys hold no byte below a CR, that is the keys' own byte order, a key before the longer keys
   // it begins. It is found without comparing keys: a key is its server's key and one more field
@@ -201,8 +203,6 @@ class RouteKeyBuilder {
   std::vector<Span> spans_;  // by table index, where each key stands in text_
 };
 
-}  // namespace
-
 std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size) {
   return key_file_size + std::max(kSortFileSizeMargin, key_file_size / 8);
 }
@@ -222,29 +222,34 @@ RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_fil
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);
   OutputFile key_file = platform.files.CreateFresh(kRouteKeyFile, Site::kCreateRouteKeys);
-  RouteKeyBuilder keys(table);
+  auto keys = std::make_unique<RouteKeyBuilder>(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    key_file.WriteLine(keys.KeyOf(index), Site::kWriteRouteKey);
+    key_file.WriteLine(keys->KeyOf(index), Site::kWriteRouteKey);
   }
   key_file.Close(Site::kCloseRouteKeys);
   platform.files.ClearRunDirectoryName(kSortedRouteFile, Site::kClearSortedRoutesName);
   // A sort that fills the disk then finds the banner, the legend and the reports written.
   tree_file.Flush(Site::kFlushTreeFile);
-  std::unique_ptr<RunningCommand> command =
-      platform.commands.Start(kSortCommand, SortFileSizeLimit(keys.KeyFileSize()), Site::kRunSort);
-  // The order that a correct sort gives is worked out while the command runs.
-  return RouteKeySort(std::move(command), keys.InSortOrder());
+  std::unique_ptr<RunningCommand> command = platform.commands.Start(
+      kSortCommand, SortFileSizeLimit(keys->KeyFileSize()), Site::kRunSort);
+  return RouteKeySort(std::move(command), std::move(keys));
 }
+
+RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
+                           std::unique_ptr<RouteKeyBuilder> keys)
+    : command_(std::move(command)), keys_(std::move(keys)) {}
+RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
+RouteKeySort::~RouteKeySort() = default;
 
 void RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
+  const PackedLines expected = keys_->InSortOrder();
   // One byte more than a correct result takes tells a longer one, however long it is.
-  const std::size_t expected_size =
-      sorted_keys_.text_length() + kLineEnd.size() * sorted_keys_.size();
+  const std::size_t expected_size = expected.text_length() + kLineEnd.size() * expected.size();
   const std::string result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
                                                  Site::kOpenSortResult, Site::kReadSortResult);
-  if (!HoldsExactly(result, sorted_keys_)) {
+  if (!HoldsExactly(result, expected)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));

@@ -22,30 +22,34 @@ namespace net_tree {
 /// Throws Failure kIndexOutOfRange when the entry's level is above kMaxLevel.
 std::string RouteKey(const NodeTable& table, std::int16_t index);
 
-/// The keys of all entries of a pruned table in the order of a correct sort, as the tree phase
-/// expects them from the sort command; fails as RouteKey does.
+/// The keys of all entries of a pruned table in the order of a correct sort, plain byte order;
+/// fails as RouteKey does.
 PackedLines SortedRouteKeys(const NodeTable& table);
 
-/// The sort command at work on the route keys, and the order it must give them.
+/// The route keys of a pruned table, each built once from its server's key.
+class RouteKeyBuilder;
+
+/// The sort command at work on the route keys, and the keys it was given.
 class RouteKeySort {
  public:
-  RouteKeySort(std::unique_ptr<RunningCommand> command, PackedLines sorted_keys)
-      : command_(std::move(command)), sorted_keys_(std::move(sorted_keys)) {}
+  /// `keys` holds the keys of the route key file, every one built.
+  RouteKeySort(std::unique_ptr<RunningCommand> command, std::unique_ptr<RouteKeyBuilder> keys);
+  RouteKeySort(RouteKeySort&&) noexcept;
+  RouteKeySort& operator=(RouteKeySort&&) = delete;
+  RouteKeySort(const RouteKeySort&) = delete;
+  RouteKeySort& operator=(const RouteKeySort&) = delete;
+  ~RouteKeySort();
 
-  /// The route keys, without line ends, in the order of a correct sort: the lines of the route
-  /// key file in plain byte order (unsigned, a line before the longer lines it begins). Once
-  /// Finish has returned, the sorted route file holds exactly these, each ended by CR LF.
-  const PackedLines& sorted_keys() const { return sorted_keys_; }
-
-  /// Waits for the sort command, checks that "net_tree.tm2" holds the sorted keys and nothing
-  /// else (reading at most one byte more than they take), and deletes "net_tree.tm1". A failed
-  /// command, and a result that differs, are Failure kCommandFailed, whose reason ends with the
-  /// first line the command wrote to its standard error; both files then stay.
+  /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
+  /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
+  /// nothing else (reading at most one byte more than they take), and deletes "net_tree.tm1".
+  /// A failed command, and a result that differs, are Failure kCommandFailed, whose reason ends
+  /// with the first line the command wrote to its standard error; both files then stay.
   void Finish(Files& files);
 
  private:
   std::unique_ptr<RunningCommand> command_;
-  PackedLines sorted_keys_;
+  std::unique_ptr<RouteKeyBuilder> keys_;
 };
 
 /// The sort may write this many bytes more than the route key file holds, its output being the

@@ -132,7 +132,7 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
+  memory.WriteAndSortRouteKeys(table);
 
   const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
@@ -148,7 +148,6 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   std::string sorted_file;
   for (const std::string& key : sorted) sorted_file += key + "\r\n";
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
-  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
@@ -156,14 +155,13 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
 TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   KeyPlatform memory;
   const NodeTable table;
-  const RouteKeySort sort = memory.WriteAndSortRouteKeys(table);
+  memory.WriteAndSortRouteKeys(table);
   const MemoryFileSystem& file_system = memory.file_system;
   // The sorted route file is made by the sort's redirection.
   EXPECT_EQ(file_system.created,
             (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
-  EXPECT_EQ(sort.sorted_keys().size(), 0u);
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
 }
 
@@ -174,7 +172,6 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
   // The sort's output file is its shell's to make, once the command runs.
   EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
-  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), (std::vector<std::string>{"    1", "    1   23"}));
   sort.Finish(memory.files);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }

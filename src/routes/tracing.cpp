@@ -4,12 +4,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "nodelist/report.h"
-#include "text/fields.h"
-#include "text/layout.h"
 
 namespace net_tree {
 
@@ -100,32 +97,26 @@ class RouteTracer {
   std::vector<std::int16_t> path_;  // entries in progress, in the order the walk reached them
 };
 
-// Enough for the longest report with every number overflowing, so the one report buffer of
-// a trace never grows.
-constexpr std::size_t kReportRoom = 96;
-
-void FillInvalidConnectReport(std::string& report, std::int16_t node_number,
-                              const RouteOutcome& outcome) {
-  StartNodeReport(report, node_number);
-  report += ": Invalid connect between node ";
-  AppendNodeNumber(report, outcome.current_node);
-  report += " and unknown node ";
-  AppendNodeNumber(report, outcome.missing_server);
-}
-
-void FillCircularConnectReport(std::string& report, std::int16_t node_number,
-                               const RouteOutcome& outcome) {
-  StartNodeReport(report, node_number);
-  report += ": Circular connect through node ";
-  AppendNodeNumber(report, outcome.current_node);
+// The report of an entry whose route does not reach the root.
+NodeReport BrokenRouteReport(const Entry& entry, const RouteOutcome& outcome) {
+  NodeReport report;
+  report.node_number = entry.node_number;
+  report.line_number = entry.line_number;
+  if (outcome.kind == RouteKind::kUnknownServer) {
+    report.kind = ReportKind::kUnknownServer;
+    report.connecting_node = outcome.current_node;
+    report.other_node = outcome.missing_server;
+  } else {
+    report.kind = ReportKind::kCircular;
+    report.other_node = outcome.current_node;
+  }
+  return report;
 }
 
 }  // namespace
 
 void TraceRoutes(Reporter& reporter, NodeTable& table) {
   RouteTracer tracer(table);
-  std::string report;
-  report.reserve(kReportRoom);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
     const RouteOutcome outcome = tracer.OutcomeOf(index);
     Entry& entry = table.at(index);
@@ -134,14 +125,9 @@ void TraceRoutes(Reporter& reporter, NodeTable& table) {
         entry.level = outcome.level;
         break;
       case RouteKind::kUnknownServer:
-        FillInvalidConnectReport(report, entry.node_number, outcome);
-        entry.broken_route = true;
-        reporter.Report(entry, report, Site::kWriteTracingReport);
-        break;
       case RouteKind::kLoop:
-        FillCircularConnectReport(report, entry.node_number, outcome);
         entry.broken_route = true;
-        reporter.Report(entry, report, Site::kWriteTracingReport);
+        reporter.Report(entry, BrokenRouteReport(entry, outcome), Site::kWriteTracingReport);
         break;
       case RouteKind::kUntraced:
       case RouteKind::kInProgress:

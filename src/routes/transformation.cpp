@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "nodelist/node_table.h"
 #include "nodelist/numeric_field.h"
 #include "routes/route_files.h"
 #include "text/fields.h"
@@ -22,42 +21,36 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kMaxLineLength = kCellWidth * static_cast<std::size_t>(kMaxLevel);
-// A node on the line of the node above it, and a node that starts a line of its own.
-constexpr char kSameLineConnector = kHorizontal;
-constexpr char kNewLineConnector = kCorner;
-
-// The route open in the sketch: the node at each level, and whether a level holds one at all,
-// so that a node numbered 0 is not mistaken for an empty level.
+// Where the route open so far stands in the model: the position of the node at each level, none
+// for an empty level, so that a node numbered 0 is not mistaken for an empty level.
 class OpenRoute {
  public:
-  bool Holds(std::size_t level) const { return occupied_[level]; }
-  std::int16_t NodeAt(std::size_t level) const { return nodes_[level]; }
+  bool Holds(std::size_t level) const { return places_[level].has_value(); }
+  std::optional<std::size_t> PlaceAt(std::size_t level) const { return places_[level]; }
 
-  void Put(std::size_t level, std::int16_t node_number) {
-    nodes_[level] = node_number;
-    occupied_[level] = true;
+  void Put(std::size_t level, std::size_t place) {
+    places_[level] = place;
+    deepest_ = std::max(deepest_, level);
   }
 
   void ClearAbove(std::size_t level) {
-    for (std::size_t deeper = level + 1; deeper < occupied_.size(); ++deeper) {
-      occupied_[deeper] = false;
-    }
+    for (std::size_t deeper = level + 1; deeper <= deepest_; ++deeper) places_[deeper].reset();
+    deepest_ = std::min(deepest_, level);
   }
 
  private:
-  std::array<std::int16_t, kMaxLevel + 1> nodes_{};
-  std::array<bool, kMaxLevel + 1> occupied_{};
+  std::array<std::optional<std::size_t>, kMaxLevel + 1> places_{};
+  std::size_t deepest_ = 0;  // no level deeper than this holds a node
 };
 
-// Characters at the start of `a` and `b` that are the same, compared eight at a time: keys
-// that share all fields but the last are the common case.
+// Characters at the start of `a` and `b` that are the same, compared eight at a time: sorted
+// keys share all their fields but the last with the key before them, most of the time.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
   const std::size_t length = std::min(a.size(), b.size());
   std::size_t common = 0;
   for (; common + sizeof(std::uint64_t) <= length; common += sizeof(std::uint64_t)) {
-    std::uint64_t a_word;
-    std::uint64_t b_word;
+    std::uint64_t a_word = 0;
+    std::uint64_t b_word = 0;
     std::memcpy(&a_word, a.data() + common, sizeof a_word);
     std::memcpy(&b_word, b.data() + common, sizeof b_word);
     if (a_word != b_word) break;
@@ -70,6 +63,78 @@ std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
 std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
   return CommonPrefixLength(previous, key) / kCellWidth;
 }
+
+std::string_view ModemCodeOf(std::int16_t node_number, const NodeTable& table) {
+  const std::int16_t index = table.IndexOf(node_number);
+  if (index == 0) return {};
+  return table.at(index).modem_code;
+}
+
+// Builds the tree model key by key.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(const NodeTable& table) : table_(table) {
+    model_.Reserve(static_cast<std::size_t>(table.count()));
+  }
+
+  void AddKey(std::string_view key) {
+    // The fields this key shares with the key before it already hold their nodes in the open
+    // route, where they would change nothing: only the fields after them are read.
+    const std::size_t shared = SharedFieldCount(previous_key_, key);
+    previous_key_.assign(key);
+    key.remove_prefix(shared * kCellWidth);
+    for (std::size_t level = shared + 1; !key.empty(); ++level) {
+      const std::string_view field = key.substr(0, kCellWidth);
+      key.remove_prefix(field.size());
+      AddNode(level, ParseNumericField(field, Site::kSortedFieldValue));
+    }
+  }
+
+  TreeModel Finish() && { return std::move(model_); }
+
+ private:
+  void AddNode(std::size_t level, std::int16_t node_number) {
+    if (level > static_cast<std::size_t>(kMaxLevel)) {
+      throw Failure(ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
+                    std::string(kSortedRouteFile) + ": a sorted route key has more than " +
+                        std::to_string(kMaxLevel) + " levels");
+    }
+    if (!route_.Holds(level)) return Place(level, node_number, false);
+    if (NodeAt(level) == node_number) return;  // it stands on an earlier line
+    Place(level, node_number, true);
+    route_.ClearAbove(level);
+  }
+
+  std::int16_t NodeAt(std::size_t level) const {
+    return model_.nodes()[*route_.PlaceAt(level)].node_number;
+  }
+
+  void Place(std::size_t level, std::int16_t node_number, bool starts_line) {
+    TreeModelNode node;
+    node.node_number = node_number;
+    node.level = static_cast<std::int16_t>(level);
+    node.modem_code = ModemCodeOf(node_number, table_);
+    node.starts_line = starts_line;
+    // The fields before this one are placed or shared, so the level above holds its server.
+    assert(level == 1 || route_.Holds(level - 1));
+    if (level > 1) {
+      node.above = route_.PlaceAt(level - 1);
+      node.server = NodeAt(level - 1);
+    }
+    route_.Put(level, model_.nodes().size());
+    model_.Add(node);
+  }
+
+  const NodeTable& table_;
+  OpenRoute route_;
+  std::string previous_key_;
+  TreeModel model_;
+};
+
+constexpr std::size_t kMaxLineLength = kCellWidth * static_cast<std::size_t>(kMaxLevel);
+// A node on the line of the node above it, and a node that starts a line of its own.
+constexpr char kSameLineConnector = kHorizontal;
+constexpr char kNewLineConnector = kCorner;
 
 // An empty first cell and vertical marks up to the deepest level.
 const std::string& NewLinePrefix() {
@@ -84,66 +149,14 @@ const std::string& NewLinePrefix() {
   return prefix;
 }
 
-// Builds the raw tree lines key by key.
-class TreeSketch {
- public:
-  // A key adds at most as many characters as it has, a line of its own at most.
-  explicit TreeSketch(const PackedLines& sorted_keys) {
-    lines_.Reserve(sorted_keys.size() + 1, sorted_keys.text_length());
-  }
-
-  void AddKey(std::string_view key) {
-    // The fields this key shares with the key before it already hold their nodes in the open
-    // route, where they would change nothing: only the fields after them are read.
-    const std::size_t shared = SharedFieldCount(previous_key_, key);
-    previous_key_ = key;
-    key.remove_prefix(shared * kCellWidth);
-    for (std::size_t level = shared + 1; !key.empty(); ++level) {
-      const std::string_view field = key.substr(0, kCellWidth);
-      key.remove_prefix(field.size());
-      AddNode(level, ParseNumericField(field, Site::kSortedFieldValue));
-    }
-  }
-
-  PackedLines Finish() && {
-    lines_.EndLine();
-    return std::move(lines_);
-  }
-
- private:
-  void AddNode(std::size_t level, std::int16_t node_number) {
-    if (level > static_cast<std::size_t>(kMaxLevel)) {
-      throw Failure(ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
-                    std::string(kSortedRouteFile) + ": a sorted route key has more than " +
-                        std::to_string(kMaxLevel) + " levels");
-    }
-    if (!route_.Holds(level)) {
-      AppendNodeCell(kSameLineConnector, node_number);
-      route_.Put(level, node_number);
-      return;
-    }
-    if (route_.NodeAt(level) == node_number) return;  // it stands on an earlier line
-    StartLineAt(level);
-    AppendNodeCell(kNewLineConnector, node_number);
-    route_.Put(level, node_number);
-    route_.ClearAbove(level);
-  }
-
-  // The cells before `level` of a new line: the empty first cell, then vertical marks.
-  void StartLineAt(std::size_t level) {
-    lines_.EndLine();
-    lines_.text().append(std::string_view(NewLinePrefix()).substr(0, kCellWidth * (level - 1)));
-  }
-
-  void AppendNodeCell(char connector, std::int16_t node_number) {
-    lines_.text().push_back(connector);
-    AppendNodeNumber(lines_.text(), node_number);
-  }
-
-  OpenRoute route_;
-  std::string_view previous_key_;  // within the caller's keys, which outlive the sketch
-  PackedLines lines_;
-};
+// The tree of the sorted route file's lines, which the sort's checked result makes the route
+// keys, each transformed as it is read.
+TreeModel TransformSortedRoutes(InputFile& sorted_routes, const NodeTable& table) {
+  TreeBuilder builder(table);
+  std::string key;
+  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) builder.AddKey(key);
+  return std::move(builder).Finish();
+}
 
 void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
   for (std::size_t index = 0; index < tree_lines.size(); ++index) {
@@ -151,43 +164,61 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
   }
 }
 
-PackedLines AllocateTreeLines() {
-  try {
-    PackedLines tree_lines;
-    tree_lines.Reserve(kTreeLineCapacity, kTreeLineCapacity * kMaxLineLength);
-    return tree_lines;
-  } catch (const std::bad_alloc&) {
-    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTreeLines,
-                  "out of memory for the tree lines");
-  }
-}
-
-// The lines of the tree line file, each read into one reused string and packed.
-PackedLines LoadTreeLines(Files& files) {
-  PackedLines tree_lines = AllocateTreeLines();
+// Reads the tree line file back, which must hold the lines written to it and no more than
+// kTreeLineCapacity, deletes it and gives its lines.
+PackedLines ReadBackTreeLines(Files& files, const PackedLines& written) {
   InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
+  PackedLines lines;
+  lines.Reserve(written.size(), written.text_length());
   std::string line;
-  while (tree_lines.size() < kTreeLineCapacity &&
+  bool same = true;
+  while (lines.size() < kTreeLineCapacity &&
          tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    tree_lines.Add(line);
+    same = same && lines.size() < written.size() && line == written[lines.size()];
+    lines.Add(line);
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
                   std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
                       " tree lines");
   }
+  if (!same || lines.size() != written.size()) {
+    throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
+                  std::string(kTreeLineFile) + ": not the lines written to it");
+  }
   tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
-  return tree_lines;
+  return lines;
 }
 
 }  // namespace
 
-PackedLines TransformSortedKeys(const PackedLines& sorted_keys) {
-  TreeSketch sketch(sorted_keys);
+TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& table) {
+  TreeBuilder builder(table);
   for (std::size_t index = 0; index < sorted_keys.size(); ++index)
-    sketch.AddKey(sorted_keys[index]);
-  return std::move(sketch).Finish();
+    builder.AddKey(sorted_keys[index]);
+  return std::move(builder).Finish();
+}
+
+PackedLines RawTreeLines(const TreeModel& model) {
+  PackedLines lines;
+  std::size_t text_length = 0;
+  for (const TreeModelNode& node : model.nodes()) {
+    text_length += kCellWidth * (node.starts_line ? static_cast<std::size_t>(node.level) : 1);
+  }
+  lines.Reserve(model.line_count(), text_length);
+  std::string& text = lines.text();
+  for (const TreeModelNode& node : model.nodes()) {
+    if (node.starts_line) {
+      lines.EndLine();
+      text.append(std::string_view(NewLinePrefix())
+                      .substr(0, kCellWidth * static_cast<std::size_t>(node.level - 1)));
+    }
+    text.push_back(node.starts_line ? kNewLineConnector : kSameLineConnector);
+    AppendNodeNumber(text, node.node_number);
+  }
+  lines.EndLine();
+  return lines;
 }
 
 std::vector<std::string> UnpackedLines(const PackedLines& lines) {
@@ -197,32 +228,19 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines) {
   return unpacked;
 }
 
-TransformationInAdvance::TransformationInAdvance(const PackedLines& sorted_keys) {
-  try {
-    lines_ = TransformSortedKeys(sorted_keys);
-  } catch (...) {
-    failure_ = std::current_exception();
-  }
-}
-
-const PackedLines& TransformationInAdvance::LinesOrFailure() const {
-  if (failure_) std::rethrow_exception(failure_);
-  return lines_;
-}
-
-PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation) {
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   InputFile sorted_routes = files.OpenOwnForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  // The sort's checked result is the keys the transformation was made of, so it is read only
-  // for what reading it may meet.
-  sorted_routes.SkipToEnd(Site::kReadSortedRoute);
-  WriteTreeLines(tree_line_file, transformation.LinesOrFailure());
+  TreeModel model = TransformSortedRoutes(sorted_routes, table);
+  const PackedLines raw_lines = RawTreeLines(model);
+  WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  return LoadTreeLines(files);
+  PackedLines lines = ReadBackTreeLines(files, raw_lines);
+  return {std::move(model), std::move(lines)};
 }
 
 }  // namespace net_tree

@@ -1,19 +1,23 @@
-// Sorted route transformation: the sorted keys become the raw tree lines, through
-// "net_tree.tm3", which is read back into memory.
+// Sorted route transformation: the sorted keys become the tree model, whose raw tree lines go
+// through "net_tree.tm3", which is read back.
 #pragma once
 
 #include <cstddef>
-#include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "nodelist/node_table.h"
 #include "platform/files.h"
+#include "routes/tree_model.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
-/// Tree lines never outnumber the entries of the node table.
-inline constexpr std::size_t kTreeLineCapacity = 1000;
+/// A tree line starts at a node, so the tree has no more lines than the node table entries (and
+/// one line when it has none).
+inline constexpr auto kTreeLineCapacity = static_cast<std::size_t>(kNodeCapacity);
 
 /// Text lines held end to end in one text, so that a thousand lines cost no thousand
 /// allocations.
@@ -24,8 +28,11 @@ class PackedLines {
   std::size_t text_length() const { return text_.size(); }
   /// Line `index`, 0 to size() - 1, without a line end.
   std::string_view operator[](std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - begin);
+    return std::string_view(text_).substr(Begin(index), ends_[index] - Begin(index));
+  }
+  /// Line `index`, to be changed in place; its length stays.
+  std::span<char> LineToChange(std::size_t index) {
+    return std::span<char>(text_).subspan(Begin(index), ends_[index] - Begin(index));
   }
 
   void Reserve(std::size_t line_count, std::size_t text_length) {
@@ -41,44 +48,41 @@ class PackedLines {
     EndLine();
   }
 
-  bool operator==(const PackedLines&) const = default;
-
  private:
+  std::size_t Begin(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+
   std::string text_;
   std::vector<std::size_t> ends_;  // where each line ends in text_
 };
 
-/// Raw tree lines (CP437) for sorted route keys: the first line, and one more line for every
-/// node that starts its own line behind a "└" cell. Always at least one line. A node 0 is told
-/// apart from an empty level, so the nodes after it at its level start lines of their own.
-/// Throws Failure kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose
-/// value does not fit 16 bits.
-PackedLines TransformSortedKeys(const PackedLines& sorted_keys);
+/// The tree of sorted route keys: each field of a key is placed at its level, a node not yet
+/// placed at that level on the route open so far either follows the node before it on its line
+/// or, when the level already holds another node, starts a new line. Every node of the tree
+/// once, with the modem code of its entry in `table`. A node 0 is told apart from an empty
+/// level, so the nodes after it at its level start lines of their own. Throws Failure
+/// kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose value does not
+/// fit 16 bits.
+TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& table);
 
-/// The lines as strings of their own, as the drawing and the documents take them.
+/// The raw tree lines (CP437) of the model: a line for the first node and one more for every
+/// node that starts its own line. A node following the one before it on its line is a "─"
+/// cell; a node starting a line has an empty first cell, vertical marks in the cells up to its
+/// own and a "└" cell. Always at least one line.
+PackedLines RawTreeLines(const TreeModel& model);
+
+/// The lines as strings of their own.
 std::vector<std::string> UnpackedLines(const PackedLines& lines);
 
-/// The transformation of the keys a correct sort gives, made before the sorted route file can
-/// be read: its lines, or the failure it met, which is thrown again where the transformation
-/// runs in the sequence of the files.
-class TransformationInAdvance {
- public:
-  explicit TransformationInAdvance(const PackedLines& sorted_keys);
-
-  /// Null when the transformation failed.
-  const PackedLines* lines() const { return failure_ ? nullptr : &lines_; }
-  /// The lines; throws again what the transformation threw.
-  const PackedLines& LinesOrFailure() const;
-
- private:
-  PackedLines lines_;
-  std::exception_ptr failure_;
+/// The tree, and its raw tree lines as the tree line file gives them back.
+struct LoadedTree {
+  TreeModel tree;
+  PackedLines lines;
 };
 
-/// Reads "net_tree.tm2" to its end, which holds the keys that `transformation` was made of once
-/// the sort's result is checked, writes the transformation's lines to "net_tree.tm3" (or throws
-/// its failure), deletes "net_tree.tm2", reads "net_tree.tm3" back, deletes it and gives its
-/// lines (at least one).
-PackedLines TransformAndLoadRoutes(Files& files, const TransformationInAdvance& transformation);
+/// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
+/// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
+/// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
+/// with the lines read.
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree

@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
@@ -29,9 +32,9 @@ PackedLines Packed(const std::vector<std::string>& lines) {
   return packed;
 }
 
-// Sorted keys in, tree lines out, as plain lists of lines.
+// Sorted keys in, raw tree lines out, as plain lists of lines.
 std::vector<std::string> Transform(const std::vector<std::string>& sorted_keys) {
-  return UnpackedLines(TransformSortedKeys(Packed(sorted_keys)));
+  return UnpackedLines(RawTreeLines(TransformSortedKeys(Packed(sorted_keys), NodeTable())));
 }
 
 const std::vector<std::string> kSixNodeKeys = {
@@ -120,6 +123,68 @@ TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
     SCOPED_TRACE(sketch.name);
     EXPECT_EQ(Transform(sketch.sorted_keys), Cp437Lines(sketch.lines));
   }
+}
+
+// A node of the expected tree; `above` is -1 for none.
+TreeModelNode Placed(std::int16_t node_number, std::int16_t server, std::int16_t level,
+                     std::string_view modem_code, std::size_t line, bool starts_line, int above) {
+  TreeModelNode node{.node_number = node_number,
+                     .server = server,
+                     .level = level,
+                     .modem_code = modem_code,
+                     .line = line,
+                     .starts_line = starts_line,
+                     .above = std::nullopt};
+  if (above >= 0) node.above = static_cast<std::size_t>(above);
+  return node;
+}
+
+struct ModelCase {
+  const char* name;
+  std::vector<TestNode> table;
+  std::vector<TreeModelNode> nodes;  // in drawing order
+  std::size_t line_count;
+};
+
+// The tree of a pruned table's sorted keys: every node once in drawing order, with its server,
+// level, modem code, line and the node above it.
+TEST(TransformSortedKeysTest, GivesEveryNodeOfTheTableOnceWithItsPlace) {
+  const ModelCase cases[] = {
+      {"empty table", {}, {}, 1},
+      {"root alone", {{1, 0, 1, "{H}"}}, {Placed(1, 0, 1, "{H}", 0, false, -1)}, 1},
+      {"the six-node tree, table shuffled",
+       {{6, 4, 4, "{1}"},
+        {3, 1, 2, "{?}"},
+        {1, 0, 1, "{H}"},
+        {5, 4, 4, "{D}"},
+        {2, 1, 2, "{V}"},
+        {4, 2, 3, "{C}"}},
+       {Placed(1, 0, 1, "{H}", 0, false, -1), Placed(2, 1, 2, "{V}", 0, false, 0),
+        Placed(4, 2, 3, "{C}", 0, false, 1), Placed(5, 4, 4, "{D}", 0, false, 2),
+        Placed(6, 4, 4, "{1}", 1, true, 2), Placed(3, 1, 2, "{?}", 2, true, 0)},
+       3},
+      {"node 0 and a negative node, each with a node below it",
+       {{1, 0, 1, "{H}"}, {0, 1, 2, "{2}"}, {-7, 1, 2, "{1}"}, {8, 0, 3, "{V}"}, {9, -7, 3, "{C}"}},
+       {Placed(1, 0, 1, "{H}", 0, false, -1), Placed(0, 1, 2, "{2}", 0, false, 0),
+        Placed(8, 0, 3, "{V}", 0, false, 1), Placed(-7, 1, 2, "{1}", 1, true, 0),
+        Placed(9, -7, 3, "{C}", 1, false, 3)},
+       2},
+  };
+  for (const ModelCase& model_case : cases) {
+    SCOPED_TRACE(model_case.name);
+    const NodeTable table = MakeTable(model_case.table);
+    const TreeModel tree = TransformSortedKeys(SortedRouteKeys(table), table);
+    EXPECT_EQ(tree.nodes(), model_case.nodes);
+    EXPECT_EQ(tree.line_count(), model_case.line_count);
+  }
+}
+
+// Keys of numbers that no entry holds place their nodes all the same, without a modem code.
+TEST(TransformSortedKeysTest, NodeThatNoEntryHoldsHasNoModemCode) {
+  const NodeTable table = MakeTable({{1, 0, 1, "{H}"}});
+  const TreeModel tree = TransformSortedKeys(Packed({"    1", "    1   77"}), table);
+  EXPECT_EQ(tree.nodes(), (std::vector<TreeModelNode>{Placed(1, 0, 1, "{H}", 0, false, -1),
+                                                      Placed(77, 1, 2, "", 0, false, 0)}));
 }
 
 // Every field of every key read and placed by the rules, one by one; a level holds no node
@@ -216,13 +281,11 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
   return text;
 }
 
-// The tree phase after a sort that gave `sorted_keys`: the sorted route file holds them, and
-// the transformation was made of them in advance.
+// The tree phase after a sort that gave `sorted_keys`: the sorted route file holds them.
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  const TransformationInAdvance transformation(Packed(sorted_keys));
-  return UnpackedLines(TransformAndLoadRoutes(memory.files, transformation));
+  return UnpackedLines(TransformAndLoadRoutes(memory.files, NodeTable()).lines);
 }
 
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -261,24 +324,20 @@ TEST(TransformAndLoadRoutesTest, TreeLineFileHoldsTheTransformationsLines) {
 
 TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
   MemoryPlatform memory;
-  const TransformationInAdvance transformation(Packed(kSixNodeKeys));
-  ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+  ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
                 ErrorNumber::kFileNotFound, Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
 }
 
-// A failure of the transformation made in advance comes where the transformation runs among
-// the files: after the sorted route file is opened and read and the tree line file made, and
-// after any failure of those.
-TEST(TransformAndLoadRoutesTest, FailureMadeInAdvanceComesAfterTheSortedFileIsRead) {
+// A failure of the transformation comes after the sorted route file is opened and read and the
+// tree line file made, and after any failure of those.
+TEST(TransformAndLoadRoutesTest, TransformationFailureComesAfterTheSortedFileIsRead) {
   const std::vector<std::string> too_deep = {"    1", KeyOfDepth(21)};
-  const TransformationInAdvance transformation(Packed(too_deep));
-  EXPECT_EQ(transformation.lines(), nullptr);
   {
     SCOPED_TRACE("the sorted route file cannot be opened");
     MemoryPlatform memory;
     memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
     memory.file_system.open_errors["net_tree.tm2"] = EACCES;
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
                   ErrorNumber::kPermissionDenied, Site::kOpenSortedRoutes,
                   "net_tree.tm2: permission denied");
     EXPECT_TRUE(memory.file_system.created.empty());
@@ -288,7 +347,7 @@ TEST(TransformAndLoadRoutesTest, FailureMadeInAdvanceComesAfterTheSortedFileIsRe
     MemoryPlatform memory;
     memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
     memory.file_system.create_errors["net_tree.tm3"] = ENOSPC;
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
                   ErrorNumber::kDiskFull, Site::kCreateTreeLineFile,
                   "net_tree.tm3: no space left on device");
   }
@@ -296,7 +355,7 @@ TEST(TransformAndLoadRoutesTest, FailureMadeInAdvanceComesAfterTheSortedFileIsRe
     SCOPED_TRACE("the files open and read");
     MemoryPlatform memory;
     memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, transformation); },
+    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
                   ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
                   "net_tree.tm2: a sorted route key has more than 20 levels");
     EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
@@ -304,6 +363,42 @@ TEST(TransformAndLoadRoutesTest, FailureMadeInAdvanceComesAfterTheSortedFileIsRe
     EXPECT_EQ(memory.file_system.files["net_tree.tm3"], "");
     EXPECT_TRUE(memory.file_system.Exists("net_tree.tm2"));
   }
+}
+
+// The sorted route file as the check left it, and a tree line file that holds other lines by
+// the time it is read back.
+class TreeLineFileChangingFileSystem : public MemoryFileSystem {
+ public:
+  explicit TreeLineFileChangingFileSystem(std::string read_back)
+      : read_back_(std::move(read_back)) {}
+  int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+    if (name == "net_tree.tm3") files["net_tree.tm3"] = read_back_;
+    return MemoryFileSystem::OpenOwnForReading(name, reader);
+  }
+
+ private:
+  std::string read_back_;
+};
+
+TEST(TransformAndLoadRoutesTest, TreeLineFileMustHoldTheLinesWrittenToIt) {
+  std::string written;
+  for (const std::string& line : Cp437Lines(kSixNodeLines)) written += line + "\r\n";
+  const std::string changed[] = {written + "\r\n", written.substr(0, written.size() - 2) + "9\r\n",
+                                 written.substr(written.find('\n') + 1), ""};
+  for (const std::string& read_back : changed) {
+    SCOPED_TRACE(read_back);
+    TreeLineFileChangingFileSystem file_system(read_back);
+    Files files(file_system);
+    file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
+    ExpectFailure([&] { TransformAndLoadRoutes(files, NodeTable()); }, ErrorNumber::kDeviceIoError,
+                  Site::kReadTreeLineFile, "net_tree.tm3: not the lines written to it");
+    EXPECT_TRUE(file_system.Exists("net_tree.tm3"));
+  }
+  TreeLineFileChangingFileSystem file_system(written);
+  Files files(file_system);
+  file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
+  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(files, NodeTable()).lines),
+            Cp437Lines(kSixNodeLines));
 }
 
 // The root and `children` nodes below it, numbered from 2: the first on the root's line, each
@@ -349,12 +444,10 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const TransformationInAdvance transformation(sort.sorted_keys());
   sort.Finish(memory.files);
-  // Once the result is checked, the keys the program expected are the ones the file holds.
-  EXPECT_EQ(UnpackedLines(sort.sorted_keys()), kNineNodeKeys);
-  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(memory.files, transformation)),
-            Cp437Lines(kNineNodeLines));
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, table);
+  EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
 }

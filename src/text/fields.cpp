@@ -48,10 +48,10 @@ char* PutQuickField(char* out, std::int32_t value, int width) {
   char* digit = out + width;
   for (; rest >= 100; rest /= 100) {
     digit -= 2;
-    std::memcpy(digit, &kDigitPairs[2 * (rest % 100)], 2);
+    std::memcpy(digit, &kDigitPairs[std::size_t{2} * (rest % 100)], 2);
   }
   if (rest >= 10) {
-    std::memcpy(digit - 2, &kDigitPairs[2 * rest], 2);
+    std::memcpy(digit - 2, &kDigitPairs[std::size_t{2} * rest], 2);
   } else {
     digit[-1] = static_cast<char>('0' + rest);
   }

@@ -8,17 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
 #include "platform/test_text.h"
+#include "routes/test_trees.h"
+#include "routes/transformation.h"
+#include "tree/drawing.h"
 
 namespace net_tree {
 namespace {
-
-// A node of the tree: only its number and modem code matter to the output.
-TestNode Coded(std::int16_t node_number, std::string_view modem_code) {
-  return {.node_number = node_number, .modem_code = modem_code};
-}
 
 std::string Joined(const std::vector<std::string_view>& lines, std::string_view line_end) {
   return JoinLines(Cp437Lines(lines), line_end);
@@ -26,8 +23,7 @@ std::string Joined(const std::vector<std::string_view>& lines, std::string_view 
 
 struct OutputCase {
   std::string_view name;
-  std::vector<std::string_view> tree_lines;
-  std::vector<TestNode> nodes;
+  std::vector<HandNode> tree;
   std::vector<std::string_view> output_lines;
 };
 
@@ -38,59 +34,60 @@ class WriteTreeTest : public testing::TestWithParam<OutputCase> {
   TreeFilePlatform memory_;
 };
 
-TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
-  const OutputCase& output_case = GetParam();
-  WriteTree(memory_.output, Cp437Lines(output_case.tree_lines), MakeTable(output_case.nodes));
-  EXPECT_EQ(memory_.console.text, Joined(output_case.output_lines, "\n"));
-  EXPECT_EQ(memory_.ClosedTreeFile(), Joined(output_case.output_lines, "\r\n"));
+// The raw tree lines of `tree`, drawn, as the tree phase hands them to the output.
+PackedLines DrawnLines(const TreeModel& tree) {
+  PackedLines lines = RawTreeLines(tree);
+  DrawTree(lines);
+  return lines;
 }
 
-const std::vector<TestNode> kExampleNodes = {Coded(1, "{H}"),  Coded(2, "{V}"),  Coded(3, "{?}"),
-                                             Coded(4, "{2}"),  Coded(10, "{1}"), Coded(20, "{D}"),
-                                             Coded(21, "{C}"), Coded(30, "{C}"), Coded(31, "{H}")};
+TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
+  const TreeModel tree = TreeOf(GetParam().tree);
+  WriteTree(memory_.output, DrawnLines(tree), tree);
+  EXPECT_EQ(memory_.console.text, Joined(GetParam().output_lines, "\n"));
+  EXPECT_EQ(memory_.ClosedTreeFile(), Joined(GetParam().output_lines, "\r\n"));
+}
+
+// Root 1 with 2, 3 and 4 below it; 10 below 2; 20 and 21 below 10; 30 and 31 below 3.
+const std::vector<HandNode> kExampleTree = {
+    {1, "{H}", -1}, {2, "{V}", 0},  {10, "{1}", 1}, {20, "{D}", 2}, {21, "{C}", 2},
+    {3, "{?}", 0},  {30, "{C}", 5}, {31, "{H}", 5}, {4, "{2}", 0},
+};
+
+std::vector<HandNode> Chain(int length) {
+  std::vector<HandNode> chain;
+  for (int node = 1; node <= length; ++node) {
+    chain.push_back({static_cast<std::int16_t>(node), node % 2 == 1 ? "{H}" : "{D}", node - 2});
+  }
+  return chain;
+}
 
 // Each tree line stands on a row of its own, as it is drawn.
 // clang-format off
 const OutputCase kOutputCases[] = {
     {"FiveLineNetwork",
-     {"─   1┬   2─  10┬  20",
-      "     │         └  21",
-      "     ├   3┬  30",
-      "     │    └  31",
-      "     └   4"},
-     kExampleNodes,
+     kExampleTree,
      {"─   1{H}┬   2{V}─  10{1}┬  20{D}",
       "        │               └  21{C}",
       "        ├   3{?}┬  30{C}",
       "        │       └  31{H}",
       "        └   4{2}"}},
-    {"EmptyTreeLine", {""}, {}, {""}},
-    {"RootOnly", {"─   1"}, {Coded(1, "{H}")}, {"─   1{H}"}},
-    // Entries with these numbers exist, yet only a positive number shows a node.
+    {"EmptyTree", {}, {""}},
+    {"RootOnly", {{1, "{H}", -1}}, {"─   1{H}"}},
+    // These nodes have codes, yet only a positive number shows one.
     {"NodeZeroAndNegativeNodeGetBlanks",
-     {"─   0─  -5─   7"},
-     {Coded(0, "{V}"), Coded(-5, "{C}"), Coded(7, "{D}")},
+     {{0, "{V}", -1}, {-5, "{C}", 0}, {7, "{D}", 1}},
      {"─   0   ─  -5   ─   7{D}"}},
     {"NodeWithoutEntryGetsNoCodeField",
-     {"─   1─   8─   2"},
-     {Coded(1, "{H}"), Coded(2, "{V}")},
-     {"─   1{H}─   8─   2{V}"}},
-    {"ShortLastCellIsReadAsItStands",
-     {"─   1─  2",
-      "     │"},
-     {Coded(1, "{H}"), Coded(2, "{V}")},
-     {"─   1{H}─  2{V}",
-      "        │   "}},
+     {{1, "{H}", -1}, {8, "", 0}, {2, "{V}", 1}, {9, "", 0}},
+     {"─   1{H}┬   8─   2{V}",
+      "        └   9"}},
     {"CodesAreCutAndPaddedToThree",
-     {"─   1─   2"},
-     {Coded(1, "AB"), Coded(2, "ABCD")},
+     {{1, "AB", -1}, {2, "ABCD", 0}},
      {"─   1AB ─   2ABC"}},
     // The tree file is never wrapped; the console wraps between pieces on its own.
     {"TwelveCellLineStaysOneLine",
-     {"─   1─   2─   3─   4─   5─   6─   7─   8─   9─  10─  11─  12"},
-     {Coded(1, "{H}"), Coded(2, "{D}"), Coded(3, "{H}"), Coded(4, "{D}"),
-      Coded(5, "{H}"), Coded(6, "{D}"), Coded(7, "{H}"), Coded(8, "{D}"),
-      Coded(9, "{H}"), Coded(10, "{D}"), Coded(11, "{H}"), Coded(12, "{D}")},
+     Chain(12),
      {"─   1{H}─   2{D}─   3{H}─   4{D}─   5{H}─   6{D}─   7{H}─   8{D}─   9{H}─  10{D}"
       "─  11{H}─  12{D}"}},
 };
@@ -123,11 +120,11 @@ TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   RecordingConsole console;
   const RunOutput output{console, memory.tree_file};
 
-  WriteTree(output, Cp437Lines({"─   1─   8", "     └   2", ""}),
-            MakeTable({Coded(1, "{H}"), Coded(2, "{V}")}));
+  const TreeModel tree = TreeOf({{1, "{H}", -1}, {8, "", 0}, {2, "{V}", 0}});
+  WriteTree(output, DrawnLines(tree), tree);
 
-  EXPECT_EQ(console.pieces, Cp437Lines({"─   1", "{H}", "─   8", "\n", "     ", "   ", "└   2",
-                                        "{V}", "\n", "\n"}));
+  EXPECT_EQ(console.pieces,
+            Cp437Lines({"─   1", "{H}", "┬   8", "\n", "     ", "   ", "└   2", "{V}", "\n"}));
 }
 
 }  // namespace
