@@ -230,8 +230,8 @@ RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_fil
   platform.files.ClearRunDirectoryName(kSortedRouteFile, Site::kClearSortedRoutesName);
   // A sort that fills the disk then finds the banner, the legend and the reports written.
   tree_file.Flush(Site::kFlushTreeFile);
-  std::unique_ptr<RunningCommand> command = platform.commands.Start(
-      kSortCommand, SortFileSizeLimit(keys->KeyFileSize()), Site::kRunSort);
+  std::unique_ptr<RunningCommand> command =
+      platform.commands.Start(kSortCommand, SortFileSizeLimit(keys->KeyFileSize()), Site::kRunSort);
   return RouteKeySort(std::move(command), std::move(keys));
 }
 
