@@ -16,7 +16,13 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
+constexpr std::string_view kVersionText =
+    "net_tree " NET_TREE_VERSION
+    "\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 constexpr std::string_view kProgramName = "net_tree";
 constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more information.\n";
 
@@ -51,21 +57,6 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr unsigned ModeBit(RunMode mode) { return 1U << static_cast<unsigned>(mode); }
-
-// A format: the run it makes alone, and what it makes of each review it combines with.
-struct FormatName {
-  std::string_view name;
-  RunMode mode;
-  ReviewFormat review_format;
-  unsigned reviews;  // ModeBit of each review mode it combines with
-};
-constexpr FormatName kFormats[] = {
-    {"json", RunMode::kJson, ReviewFormat::kJson,
-     ModeBit(RunMode::kCheck) | ModeBit(RunMode::kDiff) | ModeBit(RunMode::kNode)},
-    {"dot", RunMode::kDot, ReviewFormat::kDot, ModeBit(RunMode::kCheck)},
-};
-
 // The review options, each a mode of its own.
 struct ReviewName {
   std::string_view option;
@@ -81,6 +72,22 @@ std::string_view ReviewOption(RunMode mode) {
   return {};
 }
 
+// Whether the review `mode` can write its result in `format`: the format has its writer.
+bool TakesFormat(RunMode mode, const DocumentFormat& format) {
+  switch (mode) {
+    case RunMode::kCheck:
+      return format.check != nullptr;
+    case RunMode::kDiff:
+      return format.diff != nullptr;
+    case RunMode::kNode:
+      return format.node != nullptr;
+    case RunMode::kDraw:
+    case RunMode::kDocument:
+      return true;
+  }
+  return false;
+}
+
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
@@ -94,7 +101,6 @@ CommandLine UsageError(std::string complaint) {
   return {Request::kUsageError, std::move(complaint), {}};
 }
 
-// Built by appending, which g++ 12 at -O2 does not misread as an overlapping copy.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += text;
@@ -131,13 +137,6 @@ CommandLine MissingArgument() {
                     Quoted(std::string(1, static_cast<char>(optopt))));
 }
 
-const FormatName* FormatNamed(std::string_view name) {
-  for (const FormatName& format : kFormats) {
-    if (format.name == name) return &format;
-  }
-  return nullptr;
-}
-
 // A whole number with an optional sign that fits a node field's 16 bits.
 std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
   std::int16_t number = 0;
@@ -151,7 +150,7 @@ std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
 // The review and the format chosen so far, checked as each option comes.
 struct ModeChoice {
   std::optional<RunMode> review;
-  const FormatName* format = nullptr;
+  const DocumentFormat* format = nullptr;
 
   std::optional<CommandLine> Review(RunMode mode) {
     if (review && *review != mode) {
@@ -161,23 +160,21 @@ struct ModeChoice {
     review = mode;
     return Combination();
   }
-  std::optional<CommandLine> Format(const FormatName& chosen) {
+  std::optional<CommandLine> Format(const DocumentFormat& chosen) {
     format = &chosen;
     return Combination();
   }
   std::optional<CommandLine> Combination() const {
-    if (!review || format == nullptr || (format->reviews & ModeBit(*review)) != 0) {
-      return std::nullopt;
-    }
+    if (!review || format == nullptr || TakesFormat(*review, *format)) return std::nullopt;
     return UsageError(Quoted(ReviewOption(*review)) + " does not take " +
                       Quoted("--format=" + std::string(format->name)));
   }
   void Into(RunOptions& run) const {
+    run.format = format;
     if (review) {
       run.mode = *review;
-      if (format != nullptr) run.review_format = format->review_format;
     } else if (format != nullptr) {
-      run.mode = format->mode;
+      run.mode = RunMode::kDocument;
     }
   }
 };
@@ -254,9 +251,10 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         break;
       }
       case kFormatOption: {
-        const FormatName* const format = FormatNamed(optarg);
+        const DocumentFormat* const format = DocumentFormatNamed(optarg);
         if (format == nullptr) {
-          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (json or dot)");
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (" +
+                            DocumentFormatNames(" or ") + ")");
         }
         fault = choice.Format(*format);
         break;

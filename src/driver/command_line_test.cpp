@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "driver/error_messages.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr int kRuns = -1;
 constexpr const char* kHint = "Try 'net_tree --help' for more information.\n";
+// The version, the copyright holder and the licence, in the shape packagers' tools expect.
+constexpr std::string_view kVersion =
+    "net_tree 6.0\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::string UsageMessage(const std::string& complaint) {
   return "net_tree: " + complaint + "\n" + kHint;
@@ -34,14 +42,20 @@ RunOptions InDirectories(std::vector<std::string> directories, RunMode mode = Ru
 
 RunOptions InMode(RunMode mode) { return {{}, mode}; }
 
-RunOptions Reviewing(RunMode mode, ReviewFormat format, std::string old_list = "",
+// A review in the format of that name, text for none.
+RunOptions Reviewing(RunMode mode, std::string_view format, std::string old_list = "",
                      std::int16_t node_number = 0) {
   RunOptions run;
   run.mode = mode;
-  run.review_format = format;
+  run.format = format.empty() ? nullptr : DocumentFormatNamed(format);
   run.old_list = std::move(old_list);
   run.node_number = node_number;
   return run;
+}
+
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kDocument, DocumentFormatNamed(name)};
 }
 
 std::string Shown(const std::vector<std::string>& arguments) {
@@ -67,7 +81,7 @@ void ExpectAnswers(std::span<const CommandLineCase> cases) {
 
 TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
   const std::string help = HelpText();
-  const std::string version = "net_tree 6.0\n";
+  const std::string version(kVersion);
   const CommandLineCase cases[] = {
       {{}, kRuns, "", ""},
       {{"--"}, kRuns, "", ""},
@@ -116,14 +130,14 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--format=json"}, kRuns, "", "", InMode(RunMode::kJson)},
-      {{"--format", "dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--form=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--format=json", "--format=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--format=json"}, kRuns, "", "", InFormat("json")},
+      {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--form=dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--format=json", "--format=dot"}, kRuns, "", "", InFormat("dot")},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
-      {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
+      {{"-C", "x", "--format=json"}, kRuns, "", "", InFormat("json", {"x"})},
       {{"--check", "--help"}, 0, help, ""},
-      {{"-C", "x", "--version"}, 0, "net_tree 6.0\n", ""},
+      {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
       {{"--directory"}, 2, "", UsageMessage("option '--directory' requires an argument")},
       {{"--format"}, 2, "", UsageMessage("option '--format' requires an argument")},
@@ -139,35 +153,15 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
        UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
       {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
       // The reviews take the formats that make sense for them, in either order.
-      {{"--check", "--format=json"},
-       kRuns,
-       "",
-       "",
-       Reviewing(RunMode::kCheck, ReviewFormat::kJson)},
-      {{"--format=dot", "--check"}, kRuns, "", "", Reviewing(RunMode::kCheck, ReviewFormat::kDot)},
-      {{"--diff=old.net"},
-       kRuns,
-       "",
-       "",
-       Reviewing(RunMode::kDiff, ReviewFormat::kText, "old.net")},
-      {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, ReviewFormat::kText, "-")},
-      {{"--format=json", "--diff=-"},
-       kRuns,
-       "",
-       "",
-       Reviewing(RunMode::kDiff, ReviewFormat::kJson, "-")},
-      {{"--node=5211"}, kRuns, "", "", Reviewing(RunMode::kNode, ReviewFormat::kText, "", 5211)},
-      {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, ReviewFormat::kText, "", -999)},
-      {{"--node=+7", "--format=json"},
-       kRuns,
-       "",
-       "",
-       Reviewing(RunMode::kNode, ReviewFormat::kJson, "", 7)},
-      {{"--node=7", "--node=8"},
-       kRuns,
-       "",
-       "",
-       Reviewing(RunMode::kNode, ReviewFormat::kText, "", 8)},
+      {{"--check", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kCheck, "json")},
+      {{"--format=dot", "--check"}, kRuns, "", "", Reviewing(RunMode::kCheck, "dot")},
+      {{"--diff=old.net"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "old.net")},
+      {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "-")},
+      {{"--format=json", "--diff=-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "json", "-")},
+      {{"--node=5211"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 5211)},
+      {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
+      {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
+      {{"--node=7", "--node=8"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 8)},
       {{"--check", "--diff=old.net"},
        2,
        "",

@@ -1,11 +1,90 @@
 #include "driver/error_messages.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/document_formats.h"
 #include "text/fields.h"
 
 namespace net_tree {
 
+namespace {
+
+// The options are listed with their words from this column on.
+constexpr std::size_t kOptionWordsColumn = 23;
+
+// The words of an option in --help end before this column.
+constexpr std::size_t kHelpWidth = 79;
+
+// "--check, --diff or --node": the reviews that take `format`; empty for none.
+std::string ReviewsTaking(const DocumentFormat& format) {
+  std::vector<std::string_view> options;
+  if (format.check != nullptr) options.emplace_back("--check");
+  if (format.diff != nullptr) options.emplace_back("--diff");
+  if (format.node != nullptr) options.emplace_back("--node");
+  std::string names;
+  for (std::size_t index = 0; index < options.size(); ++index) {
+    if (index > 0) names += index + 1 == options.size() ? " or " : ", ";
+    names += options[index];
+  }
+  return names;
+}
+
+// `words` after the text of `lines`, a line broken before any word that would reach kHelpWidth, the
+// lines after it starting at kOptionWordsColumn.
+void AppendWrapped(std::string& lines, std::string_view words) {
+  std::size_t line_start = lines.rfind('\n') + 1;
+  while (!words.empty()) {
+    const std::size_t end = std::min(words.find(' '), words.size());
+    const std::string_view word = words.substr(0, end);
+    if (lines.size() - line_start + 1 + word.size() > kHelpWidth) {
+      lines += '\n';
+      line_start = lines.size();
+      lines.append(kOptionWordsColumn, ' ');
+    } else if (lines.size() - line_start > kOptionWordsColumn) {
+      lines += ' ';
+    }
+    lines += word;
+    words.remove_prefix(std::min(end + 1, words.size()));
+  }
+}
+
+// "      --format=json    run as usual, ...", the lines after the first indented to match, then
+// what the format makes of the reviews that take it.
+std::string FormatOptionLines(const DocumentFormat& format) {
+  std::string option = "      --format=" + std::string(format.name);
+  option.resize(std::max(kOptionWordsColumn, option.size() + 1), ' ');
+  std::string_view help = format.help;
+  for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
+    option += help.substr(0, end + 1);
+    option.append(kOptionWordsColumn, ' ');
+    help.remove_prefix(end + 1);
+  }
+  option += help;
+  const std::string reviews = ReviewsTaking(format);
+  if (!reviews.empty()) {
+    option += ';';
+    AppendWrapped(option, "with " + reviews + ", " + std::string(format.review_help));
+  }
+  option += '\n';
+  return option;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
+         "                [--format=" +
+         DocumentFormatNames("|") +
+         "]\n"
+         "   or: net_tree -h | --help | --version\n";
+}
+
 std::string HelpText() {
-  std::string text(kUsage);
+  std::string text = UsageText();
   text +=
       "\n"
       "Reads the node list bbslist.net in the current directory, reports its bad\n"
@@ -26,13 +105,9 @@ std::string HelpText() {
       "                       + added, - gone, ~ moved, * re-coded, ! new report,\n"
       "                       = report gone, then a summary line\n"
       "      --node=N         where node N stands: its line, modem code, level, route\n"
-      "                       and the nodes it serves, or why it is not in the tree\n"
-      "      --format=json    run as usual, net_tree.txt included, but write the run\n"
-      "                       as one JSON document to standard output in place of the\n"
-      "                       console picture; with --check, --diff or --node, their\n"
-      "                       result as one JSON document\n"
-      "      --format=dot     the same, with the tree as a Graphviz digraph; with\n"
-      "                       --check, the tree of the list\n"
+      "                       and the nodes it serves, or why it is not in the tree\n";
+  for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
+  text +=
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "--check, --diff and --node create, change or delete no file and run no sort.\n"

@@ -6,11 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "export/check_json.h"
 #include "export/list_diff.h"
 #include "export/node_lookup.h"
 #include "export/reviewed_list.h"
-#include "export/tree_dot.h"
 #include "nodelist/reader.h"
 #include "nodelist/report.h"
 #include "routes/in_memory_tree.h"
@@ -97,22 +95,10 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
   const std::string shown = ShownPath(options.directories, std::string(kNodeListName));
   WhereReporter where(out, shown);
   SilentReporter silent;
-  Reporter& reporter = options.review_format == ReviewFormat::kText
-                           ? static_cast<Reporter&>(where)
-                           : static_cast<Reporter&>(silent);
+  Reporter& reporter =
+      options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
   const ReviewedList list = ReviewNodeList(platform, options, reporter);
-  switch (options.review_format) {
-    case ReviewFormat::kText:
-      WriteOut(out, CheckSummary(list));
-      break;
-    case ReviewFormat::kJson:
-      WriteOut(out, FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
-                                      list.reports));
-      break;
-    case ReviewFormat::kDot:
-      WriteOut(out, FormatTreeAsDot(list.tree));
-      break;
-  }
+  WriteOut(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
   return list.reports.empty() ? 0 : 1;
 }
 
@@ -130,9 +116,9 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReviewedList new_list = ReviewNodeList(platform, options, silent);
   const ReviewedList old_list = ReviewOldList(platform, options, silent);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
-  WriteOut(out, options.review_format == ReviewFormat::kJson
-                    ? FormatDiffAsJson(changes, new_list.shown_name, old_list.shown_name)
-                    : FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name));
+  WriteOut(out, options.format == nullptr
+                    ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
+                    : options.format->diff({changes, new_list.shown_name, old_list.shown_name}));
   return changes.empty() ? 0 : 1;
 }
 
@@ -159,9 +145,9 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReviewedList list = ReviewNodeList(platform, options, silent);
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = ReadListedLines(platform.files, LinesShown(standing));
-  WriteOut(out, options.review_format == ReviewFormat::kJson
-                    ? FormatNodeAsJson(standing, lines, list.shown_name)
-                    : FormatNodeAsText(standing, lines, list.shown_name));
+  WriteOut(out, options.format == nullptr
+                    ? FormatNodeAsText(standing, lines, list.shown_name)
+                    : options.format->node({standing, lines, list.shown_name}));
   return standing.in_tree ? 0 : 1;
 }
 
@@ -187,8 +173,7 @@ int RunReview(Platform& platform, const RunOptions& options, ByteSink& out) {
     case RunMode::kNode:
       return NodeSequence(platform, options, out);
     case RunMode::kDraw:
-    case RunMode::kJson:
-    case RunMode::kDot:
+    case RunMode::kDocument:
       break;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/document_formats.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
 
@@ -17,30 +18,21 @@ enum class RunMode {
   /// The reports, each after the list and its line, and a summary line on standard output;
   /// no file is created, changed or deleted.
   kCheck,
-  /// The draw run, with the run as a JSON document in place of the console picture.
-  kJson,
-  /// The draw run, with the drawn tree as a Graphviz digraph in place of the console picture.
-  kDot,
+  /// The draw run, with a document of the run in place of the console picture.
+  kDocument,
   /// The changes from another node list to this one; no file is written.
   kDiff,
   /// Where one node stands in the list; no file is written.
   kNode,
 };
 
-/// What the check, the diff and the node view write to standard output.
-enum class ReviewFormat {
-  kText,
-  kJson,
-  /// The tree as a Graphviz digraph (the check only).
-  kDot,
-};
-
 struct RunOptions {
   /// Entered in turn, each from the one before, before anything else is touched.
   std::vector<std::string> directories;
   RunMode mode = RunMode::kDraw;
-  /// kCheck, kDiff and kNode: their output.
-  ReviewFormat review_format = ReviewFormat::kText;
+  /// kDocument: the document's format, one of DocumentFormats(). kCheck, kDiff and kNode: the
+  /// format of their document, one that takes the review; null for their text.
+  const DocumentFormat* format = nullptr;
   /// kDiff: the path of the other list, "-" for standard input.
   std::string old_list = {};
   /// kNode: the node asked about.
@@ -56,10 +48,9 @@ int RunNetTree(Platform& platform);
 
 /// Runs the job as `options` ask. A draw run gives its status as above. The check, the diff
 /// and the node view (driver/review.h) write their text or document to `document` and give 0
-/// or 1. The JSON and DOT runs show nothing on
-/// the console: they write their document to `document` once the draw run is complete, so that
-/// a failure leaves `document` empty and the console holds just the error line. A failure
-/// gives the error number in every mode.
+/// or 1. A document run shows nothing on the console: it writes its document to `document`
+/// once the draw run is complete, so that a failure leaves `document` empty and the console
+/// holds just the error line. A failure gives the error number in every mode.
 int RunNetTree(Platform& platform, const RunOptions& options, ByteSink& document);
 
 }  // namespace net_tree

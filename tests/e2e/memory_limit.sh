@@ -5,8 +5,9 @@
 # above, the memory for a text (error 14). Where those points lie depends on the libraries and on how they are linked, so every run must end in one of
 # the known ways: status 0 with the tree of a run without a limit, an error line with its own
 # number after a prefix of that run's tree file, or the loader's own failure before any output:
-# 127 from the dynamic loader, or, for a statically linked binary, the SIGSEGV (139) with which
-# the kernel ends an exec it cannot finish mapping. An abort or any other signal fails the sweep.
+# 127 from the dynamic loader, or the SIGSEGV (139) with which the kernel ends an exec it cannot
+# finish mapping (for a dynamic binary only below the size of what the kernel maps itself). An
+# abort or any other signal fails the sweep.
 set -u
 binary=$1
 sample=$2
@@ -38,6 +39,24 @@ is_prefix_of_reference() {
 statically_linked=0
 readelf -l "$binary" | grep -q "program interpreter" || statically_linked=1
 
+# KiB from the lowest to the highest address of the loaded segments of the ELF file $1.
+loaded_span_kib() {
+  local type offset address physical file_size memory_size low="" high=0
+  while read -r type offset address physical file_size memory_size _; do
+    [ "$type" == LOAD ] || continue
+    [ -n "$low" ] && [ $((address)) -ge "$low" ] || low=$((address))
+    [ $((address + memory_size)) -le "$high" ] || high=$((address + memory_size))
+  done < <(readelf -lW "$1")
+  echo $(((high - low + 4095) / 4096 * 4))
+}
+# A dynamic binary is mapped by the kernel too, with its interpreter and the first stack pages:
+# below that much (and a margin for the stack) the exec ends in SIGSEGV before anything runs.
+kernel_mapped_kib=0
+if [ "$statically_linked" -eq 0 ]; then
+  interpreter=$(readelf -lW "$binary" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
+  kernel_mapped_kib=$(($(loaded_span_kib "$binary") + $(loaded_span_kib "$interpreter") + 256))
+fi
+
 seen_7=0
 seen_14=0
 failures=0
@@ -54,7 +73,7 @@ for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
     0)
       cmp -s net_tree.txt "$scratch/reference.txt" || fail "status 0 with another tree file" ;;
     7)
-      [[ "$last_line" =~ ^"Error  7  at Address  "(101|111|330)" "$ ]] || fail "7 with [$last_line]"
+      [[ "$last_line" =~ ^"Error  7  at Address  "(101|111)" "$ ]] || fail "7 with [$last_line]"
       seen_7=1 ;;
     14)
       [ "$last_line" == "Error  14  at Address  109 " ] || fail "14 with [$last_line]"
@@ -67,7 +86,7 @@ for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
     127) # the program could not be loaded at all
       [ ! -s "$scratch/stdout" ] || fail "127 after output" ;;
     139) # the kernel could not finish loading the static binary: nothing of it ran
-      [ "$statically_linked" -eq 1 ] || fail "killed by SIGSEGV"
+      [ "$statically_linked" -eq 1 ] || [ "$limit" -lt "$kernel_mapped_kib" ] || fail "killed by SIGSEGV"
       [ ! -s "$scratch/stdout" ] && [ ! -s "$scratch/stderr" ] && [ ! -e net_tree.txt ] ||
         fail "139 after output" ;;
     *) fail "status $status: $(tail -n 2 "$scratch/stderr")" ;;

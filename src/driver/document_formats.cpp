@@ -1,0 +1,66 @@
+#include "driver/document_formats.h"
+
+#include <array>
+
+#include "driver/banner.h"
+#include "export/check_json.h"
+#include "export/record_run.h"
+#include "export/run_json.h"
+#include "export/tree_dot.h"
+
+namespace net_tree {
+
+namespace {
+
+std::string JsonDocument(const FinishedRun& run) {
+  return FormatRunAsJson(RecordRun(kTitle, kDate, run.reports, run.table, run.tree));
+}
+
+std::string DotDocument(const FinishedRun& run) { return FormatTreeAsDot(run.tree); }
+
+std::string JsonCheck(const ReviewedList& list) {
+  return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
+                           list.reports);
+}
+
+std::string DotCheck(const ReviewedList& list) { return FormatTreeAsDot(list.tree); }
+
+std::string JsonDiff(const ComparedLists& lists) {
+  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
+}
+
+std::string JsonNode(const LookedUpNode& node) {
+  return FormatNodeAsJson(node.standing, node.lines, node.list_name);
+}
+
+constexpr std::array<DocumentFormat, 2> kFormats = {{
+    {"json",
+     "run as usual, net_tree.txt included, but write the run\n"
+     "as one JSON document to standard output in place of the\n"
+     "console picture",
+     JsonDocument, "their result as one JSON document", JsonCheck, JsonDiff, JsonNode},
+    {"dot", "the same, with the tree as a Graphviz digraph", DotDocument, "the tree of the list",
+     DotCheck, nullptr, nullptr},
+}};
+
+}  // namespace
+
+std::span<const DocumentFormat> DocumentFormats() { return kFormats; }
+
+const DocumentFormat* DocumentFormatNamed(std::string_view name) {
+  for (const DocumentFormat& format : kFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+std::string DocumentFormatNames(std::string_view separator) {
+  std::string names;
+  for (const DocumentFormat& format : kFormats) {
+    if (!names.empty()) names += separator;
+    names += format.name;
+  }
+  return names;
+}
+
+}  // namespace net_tree

@@ -1,0 +1,68 @@
+// The formats of the document that a run can write in place of the console picture, and that
+// the reviews can write in place of their text: one table that the option parser, the help
+// text, the run and the reviews all read.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/list_diff.h"
+#include "export/node_lookup.h"
+#include "export/reviewed_list.h"
+#include "nodelist/node_table.h"
+#include "nodelist/report.h"
+#include "routes/tree_model.h"
+
+namespace net_tree {
+
+/// What a document is made of: a complete draw run's reports, its pruned node table and its
+/// tree.
+struct FinishedRun {
+  const std::vector<KeptReport>& reports;
+  const NodeTable& table;
+  const TreeModel& tree;
+};
+
+/// What the diff's document is made of: the changes from the old list to the new one.
+struct ComparedLists {
+  const std::vector<ListChange>& changes;
+  std::string_view new_name;
+  std::string_view old_name;
+};
+
+/// What the node view's document is made of: the node's standing and the lines it shows.
+struct LookedUpNode {
+  const NodeStanding& standing;
+  const ListedLines& lines;
+  const std::string& list_name;
+};
+
+struct DocumentFormat {
+  /// The value of --format that chooses it.
+  std::string_view name;
+  /// What it is, for --help: lines of at most 56 characters, "\n" between them.
+  std::string_view help;
+  /// The document, in UTF-8.
+  std::string (*make)(const FinishedRun& run);
+  /// What it makes of the reviews that take it, for --help after their options: "their
+  /// result as one JSON document". Empty where no review takes it.
+  std::string_view review_help;
+  /// The document of --check, --diff and --node, in UTF-8; each null where that review does
+  /// not take the format.
+  std::string (*check)(const ReviewedList& list);
+  std::string (*diff)(const ComparedLists& lists);
+  std::string (*node)(const LookedUpNode& node);
+};
+
+/// Every format, in the order --help lists them.
+std::span<const DocumentFormat> DocumentFormats();
+
+/// The format of that name; null for none.
+const DocumentFormat* DocumentFormatNamed(std::string_view name);
+
+/// The names of every format, `separator` between them: "json|dot", "json or dot".
+std::string DocumentFormatNames(std::string_view separator);
+
+}  // namespace net_tree
