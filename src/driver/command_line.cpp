@@ -48,7 +48,11 @@ struct FormatName {
   std::string_view name;
   RunMode mode;
 };
-constexpr FormatName kFormats[] = {{"json", RunMode::kJson}, {"dot", RunMode::kDot}};
+constexpr FormatName kFormats[] = {
+    {"json", RunMode::kJson}, {"dot", RunMode::kDot}, {"html", RunMode::kHtml}};
+
+// The one format that the check run also writes, in place of its reports and summary.
+constexpr RunMode kCheckFormatMode = RunMode::kHtml;
 
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
@@ -107,6 +111,13 @@ std::optional<RunMode> FormatMode(std::string_view name) {
   return std::nullopt;
 }
 
+// The mode of a command line that passed the rule above: a check with no format or with
+// kCheckFormatMode, or a run with any format or none.
+RunMode ModeOf(bool check_given, std::optional<RunMode> format_mode) {
+  if (!check_given) return format_mode.value_or(RunMode::kDraw);
+  return format_mode == kCheckFormatMode ? RunMode::kCheckHtml : RunMode::kCheck;
+}
+
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
  public:
@@ -141,7 +152,7 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
 // Reads the options into `result`; gives the usage error of the first fault met, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
   char** const argv = vector.argv();
-  bool format_given = false;
+  std::optional<RunMode> format_mode;
   bool check_given = false;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
@@ -159,15 +170,14 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         break;
       case kCheckOption:
         check_given = true;
-        result.run.mode = RunMode::kCheck;
         break;
       case kFormatOption: {
         const std::optional<RunMode> mode = FormatMode(optarg);
         if (!mode) {
-          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (json or dot)");
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--format' (json or dot or html)");
         }
-        format_given = true;
-        result.run.mode = *mode;
+        format_mode = mode;
         break;
       }
       case kNonOptionArgument:
@@ -178,9 +188,10 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         return RefusedOption(argv);
     }
     // One mode to a run: the check writes no file, a format run the whole run and more.
-    if (check_given && format_given)
+    if (check_given && format_mode && *format_mode != kCheckFormatMode)
       return UsageError("'--check' and '--format' exclude each other");
   }
+  result.run.mode = ModeOf(check_given, format_mode);
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
   return std::nullopt;

@@ -111,6 +111,17 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=json", "--format=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
       {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
+      {{"--format=html"}, kRuns, "", "", InMode(RunMode::kHtml)},
+      // The check writes the page of html in place of its reports and summary, whichever
+      // option comes first; the last format given counts.
+      {{"--check", "--format=html"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
+      {{"--format=html", "--check"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
+      {{"--format=dot", "--format=html", "--check"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
+      {{"-C", "x", "--format=html", "--check"},
+       kRuns,
+       "",
+       "",
+       InDirectories({"x"}, RunMode::kCheckHtml)},
       {{"--check", "--help"}, 0, help, ""},
       {{"-C", "x", "--version"}, 0, "net_tree 6.0\n", ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
@@ -120,13 +131,19 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
-      {{"--format="}, 2, "", UsageMessage("invalid argument '' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
+      {{"--format="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--format' (json or dot or html)")},
       {{"--format=JSON"},
        2,
        "",
-       UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
-      {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'JSON' for '--format' (json or dot or html)")},
+      {{"--format=j"},
+       2,
+       "",
+       UsageMessage("invalid argument 'j' for '--format' (json or dot or html)")},
       {{"--check", "--format=json"},
        2,
        "",
@@ -135,16 +152,20 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
        2,
        "",
        UsageMessage("'--check' and '--format' exclude each other")},
+      {{"--check", "--format=html", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--check' and '--format' exclude each other")},
       // The first fault met is named, and a fault wins over --help.
       {{"--format=xml", "--check"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
       {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
       {{"--help", "--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
   };
   ExpectAnswers(cases);
 }
@@ -186,7 +207,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
-      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot|html]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

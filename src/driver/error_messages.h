@@ -11,7 +11,7 @@ namespace net_tree {
 
 /// The usage lines, the head of the help text: a run and its options, or information.
 inline constexpr std::string_view kUsage =
-    "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+    "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot|html]\n"
     "   or: net_tree -h | --help | --version\n";
 
 struct ErrorMeaning {

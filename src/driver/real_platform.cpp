@@ -45,6 +45,8 @@ ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
       return {out, kUnwrappedWidth, false};
     case RunMode::kJson:
     case RunMode::kDot:
+    case RunMode::kHtml:
+    case RunMode::kCheckHtml:
       return {err, kUnwrappedWidth, false};
   }
   return {out, kUnwrappedWidth, false};

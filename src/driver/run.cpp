@@ -11,6 +11,7 @@
 #include "driver/banner.h"
 #include "driver/error_trap.h"
 #include "export/record_run.h"
+#include "export/run_html.h"
 #include "export/run_json.h"
 #include "export/tree_dot.h"
 #include "nodelist/node_dump.h"
@@ -64,8 +65,10 @@ struct DrawnRun {
 };
 
 // The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
-// when that is given. A failure leaves the files open to the error trap, which closes them all.
-DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
+// when that is given; the text of every node line goes to `line_texts` when that is given. A
+// failure leaves the files open to the error trap, which closes them all.
+DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
+                     std::vector<std::string>* line_texts = nullptr) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied. The tree file's lock, held to the end, keeps a second run in this directory away
@@ -79,7 +82,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
       kept != nullptr ? static_cast<Reporter&>(keeping.emplace(output, *kept)) : output;
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadNodeList(node_list, reporter, table);
+  ReadNodeList(node_list, reporter, table, line_texts);
   node_list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(reporter, table);
   WriteNodeDump(platform.files, table);
@@ -146,6 +149,37 @@ void ExportSequence(Platform& platform, RunMode mode, ByteSink& document) {
   WriteDocument(document, FormatTreeAsDot(drawn.tree));
 }
 
+std::string PageOfRun(const std::vector<KeptReport>& reports, const NodeTable& table,
+                      const TreeModel& tree, const std::vector<std::string>& line_texts) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, reports, table, tree), line_texts);
+}
+
+// The draw run with its picture unseen, then the run as a page.
+void PageSequence(Platform& platform, ByteSink& document) {
+  UnseenConsole unseen;
+  Platform unseen_platform{unseen, platform.files, platform.commands};
+  std::vector<KeptReport> reports;
+  std::vector<std::string> line_texts;
+  const DrawnRun drawn = RunSequence(unseen_platform, &reports, &line_texts);
+  WriteDocument(document, PageOfRun(reports, drawn.table, drawn.tree, line_texts));
+}
+
+// The check run with its reports unseen, then the run as a page. Gives the check's status.
+int CheckPageSequence(Platform& platform, ByteSink& document) {
+  NodeTable table = AllocateTables();
+  InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
+  UnseenConsole unseen;
+  ConsoleReporter unseen_reports(unseen);
+  std::vector<KeptReport> reports;
+  KeepingReporter reporter(unseen_reports, reports);
+  std::vector<std::string> line_texts;
+  ReadNodeList(node_list, reporter, table, &line_texts);
+  node_list.Close(Site::kCloseNodeList);
+  TraceAndPruneRoutes(reporter, table);
+  WriteDocument(document, PageOfRun(reports, table, TreeInMemory(table), line_texts));
+  return reports.empty() ? 0 : 1;
+}
+
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
   EnterDirectories(platform.files, options.directories);
   switch (options.mode) {
@@ -158,6 +192,11 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
     case RunMode::kDot:
       ExportSequence(platform, options.mode, document);
       return 0;
+    case RunMode::kHtml:
+      PageSequence(platform, document);
+      return 0;
+    case RunMode::kCheckHtml:
+      return CheckPageSequence(platform, document);
   }
   return 0;
 }

@@ -19,6 +19,11 @@ enum class RunMode {
   kJson,
   /// The draw run, with the drawn tree as a Graphviz digraph in place of the console picture.
   kDot,
+  /// The draw run, with the run as one HTML page in place of the console picture.
+  kHtml,
+  /// The check run, with the run as one HTML page in place of the reports and the summary;
+  /// no file is created, changed or deleted.
+  kCheckHtml,
 };
 
 struct RunOptions {
@@ -35,10 +40,10 @@ struct RunOptions {
 int RunNetTree(Platform& platform);
 
 /// Runs the job as `options` ask. A draw run gives its status as above. A check run gives 0
-/// when nothing was reported and 1 when something was. The JSON and DOT runs show nothing on
-/// the console: they write their document to `document` once the draw run is complete, so that
-/// a failure leaves `document` empty and the console holds just the error line. A failure
-/// gives the error number in every mode.
+/// when nothing was reported and 1 when something was. The JSON, DOT and HTML runs show
+/// nothing on the console: they write their document to `document` once the draw run (for
+/// kCheckHtml the check run) is complete, so that a failure leaves `document` empty and the
+/// console holds just the error line. A failure gives the error number in every mode.
 int RunNetTree(Platform& platform, const RunOptions& options, ByteSink& document);
 
 }  // namespace net_tree

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "nodelist/node_table.h"
 #include "nodelist/report.h"
@@ -17,6 +19,8 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 /// building, classifying and validating one entry per line, which carries the line's number;
 /// reports go to `reporter`. Gives the number of node lines read (the end marker line not
 /// counted). Throws Failure kInputPastEnd when the file ends before the end marker line.
-std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table);
+/// `line_texts`, when given, receives the text of every node line as read (CP437), in order.
+std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
+                          std::vector<std::string>* line_texts = nullptr);
 
 }  // namespace net_tree
