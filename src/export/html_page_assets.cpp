@@ -12,7 +12,7 @@ h2 { font-size: 1.15rem; margin: 1.5rem 0 0.5rem; }
 .report, .lines code, .node { font-family: ui-monospace, monospace; white-space: pre; }
 .reports li { margin: 0.1rem 0; }
 .reports li.marked { background: #ffe0e0; outline: 2px solid #c00; }
-.reports a { margin-left: 0.5rem; }
+.reports a { margin-left: 0.5rem; white-space: nowrap; }
 .lines li.reported code { color: #a00; }
 .tools { display: flex; flex-wrap: wrap; gap: 0.5rem; align-items: center; margin-bottom: 0.5rem; }
 .tools[hidden] { display: none; }
