@@ -289,6 +289,18 @@ def check_search(browser, name, nodes, reported):
     check(said == "No node %s in the node list." % unknown, "%s: unknown node: %r" % (name, said))
 
 
+def check_place_links(browser, name):
+    """A report's link to a place in the tree unfolds the way to it and marks it."""
+    links = browser.driver.find_elements(By.CSS_SELECTOR, "#reports a.place")
+    if not links:
+        return
+    target = links[-1].get_attribute("href").split("#node-")[1]
+    browser.driver.find_element(By.ID, "fold-all").click()
+    links[-1].click()
+    check(target in browser.shown_nodes() and browser.marked("found") == [target] and
+          browser.focused() == target, "%s: the link to node %s does not show it" % (name, target))
+
+
 def check_folding(browser, name, nodes):
     browser.driver.find_element(By.ID, "unfold-all").click()
     everything = [node.number for node in nodes]
@@ -412,6 +424,7 @@ def main():
             check_loading(browser, name, url, page_path, nodes)
             check_tree(browser, name, nodes, line_texts)
             check_search(browser, name, nodes, reported)
+            check_place_links(browser, name)
             check_folding(browser, name, nodes)
             if name == "sample":
                 check_keyboard(browser, name, nodes)
