@@ -23,9 +23,9 @@ h2 { font-size: 1.15rem; margin: 1.5rem 0 0.5rem; }
 .tree ul { padding-left: 1.6rem; border-left: 1px dotted #999; margin-left: 0.45rem; }
 [role="treeitem"] { outline: none; }
 [role="treeitem"] > .node { display: inline-block; padding: 0 0.3rem; border-radius: 3px; cursor: default; }
-[role="treeitem"] > .node::before { content: "\2022  "; color: #888; }
-[aria-expanded="true"] > .node::before { content: "\25BE  "; color: #333; }
-[aria-expanded="false"] > .node::before { content: "\25B8  "; color: #333; }
+[role="treeitem"] > .node::before { content: "\2022  "; content: "\2022  " / ""; color: #888; }
+[aria-expanded="true"] > .node::before { content: "\25BE  "; content: "\25BE  " / ""; color: #333; }
+[aria-expanded="false"] > .node::before { content: "\25B8  "; content: "\25B8  " / ""; color: #333; }
 [aria-expanded="false"] > ul { display: none; }
 [role="treeitem"]:focus > .node { outline: 2px solid #1a5fb4; }
 .route > .node { background: #fff0a8; }

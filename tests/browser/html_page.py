@@ -9,7 +9,7 @@ and must:
     a load that a script tries;
   - show the tree of the --format=json document of the same list: the same nodes with their
     modem codes in the same order and nesting, each with the text of its node line as its
-    title;
+    title, and the same tree items in the browser's accessibility tree;
   - unfold the way to a deep node that is searched for, scroll it into view and mark exactly its
     route; show the report of a reported node; say so for an unknown number;
   - fold a branch so that exactly its nodes are hidden, and fold and unfold all;
@@ -257,6 +257,25 @@ def check_tree(browser, name, nodes, line_texts):
           "%s: tree items differ from the JSON tree: %s" % (name, mismatches[:3]))
 
 
+def check_accessibility_tree(browser, name, nodes):
+    """What a screen reader gets: one tree item per node, named by its number and modem code,
+    at its level, expanded where it has nodes below it."""
+    ax_nodes = browser.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    items = []
+    for ax_node in ax_nodes:
+        if ax_node.get("ignored") or ax_node.get("role", {}).get("value") != "treeitem":
+            continue
+        properties = {p["name"]: p["value"].get("value") for p in ax_node.get("properties", [])}
+        items.append((ax_node.get("name", {}).get("value"), properties.get("level"),
+                      properties.get("expanded")))
+    expected = [(" ".join(filter(None, [node.number, node.modem])), node.depth(),
+                 True if node.children else None) for node in nodes]
+    check(sorted(items, key=str) == sorted(expected, key=str),
+          "%s: the accessibility tree differs: %s" %
+          (name, [pair for pair in zip(sorted(items, key=str), sorted(expected, key=str))
+                  if pair[0] != pair[1]][:3]))
+
+
 def check_search(browser, name, nodes, reported):
     deepest = max(nodes, key=Node.depth)
     browser.driver.find_element(By.ID, "fold-all").click()
@@ -423,6 +442,7 @@ def main():
             pages.append((name, url, nodes))
             check_loading(browser, name, url, page_path, nodes)
             check_tree(browser, name, nodes, line_texts)
+            check_accessibility_tree(browser, name, nodes)
             check_search(browser, name, nodes, reported)
             check_place_links(browser, name)
             check_folding(browser, name, nodes)
