@@ -216,6 +216,14 @@ const std::string_view kHtmlPageScript = R"js("use strict";
     item.focus();
   }
 
+  // A link from elsewhere to a node of the page ("page.html#node-52") shows it as a search does.
+  function showLinkedNode() {
+    const item = location.hash.startsWith("#node-") && document.getElementById(location.hash.slice(1));
+    if (!item || !items.includes(item)) return;
+    clearMarks();
+    showNode(item, item.dataset.node);
+  }
+
   if (tree) {
     const foldBranches = items.length > kOpenTreeUpTo;
     for (const item of items) {
@@ -233,7 +241,9 @@ const std::string_view kHtmlPageScript = R"js("use strict";
   });
   document.getElementById("fold-all").addEventListener("click", () => foldAll(false));
   document.getElementById("unfold-all").addEventListener("click", () => foldAll(true));
+  window.addEventListener("hashchange", showLinkedNode);
   document.querySelector(".tools").hidden = false;
+  showLinkedNode();
 })();
 )js";
 

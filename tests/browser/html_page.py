@@ -10,8 +10,9 @@ and must:
   - show the tree of the --format=json document of the same list: the same nodes with their
     modem codes in the same order and nesting, each with the text of its node line as its
     title, and the same tree items in the browser's accessibility tree;
-  - unfold the way to a deep node that is searched for, scroll it into view and mark exactly its
-    route; show the report of a reported node; say so for an unknown number;
+  - unfold the way to a deep node that is searched for, or linked to (a report's link, or a
+    URL that names it), scroll it into view and mark exactly its route; show the report of a
+    reported node; say so for an unknown number;
   - fold a branch so that exactly its nodes are hidden, and fold and unfold all;
   - move the focus with the keys of a tree view, with one tab stop for the whole tree;
   - with JavaScript off, show every node of the tree.
@@ -320,6 +321,16 @@ def check_place_links(browser, name):
           browser.focused() == target, "%s: the link to node %s does not show it" % (name, target))
 
 
+def check_linked_node(browser, name, url, nodes):
+    """A link from elsewhere to the deepest node opens the page with the way to it unfolded."""
+    deepest = max(nodes, key=Node.depth)
+    browser.load(url + "#node-" + deepest.number)
+    check(deepest.number in browser.shown_nodes() and browser.marked("found") == [deepest.number]
+          and browser.marked("route") == deepest.route(),
+          "%s: the page opened at #node-%s does not show it" % (name, deepest.number))
+    check(browser.console_errors() == [], "%s: console errors on a link" % name)
+
+
 def check_folding(browser, name, nodes):
     browser.driver.find_element(By.ID, "unfold-all").click()
     everything = [node.number for node in nodes]
@@ -445,6 +456,7 @@ def main():
             check_accessibility_tree(browser, name, nodes)
             check_search(browser, name, nodes, reported)
             check_place_links(browser, name)
+            check_linked_node(browser, name, url, nodes)
             check_folding(browser, name, nodes)
             if name == "sample":
                 check_keyboard(browser, name, nodes)
