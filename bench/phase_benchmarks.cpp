@@ -56,8 +56,7 @@ struct Fresh : MemoryPlatform {
   }
 
   void OpenTreeFile() {
-    tree_file.emplace(
-        files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile));
+    tree_file.emplace(files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile));
   }
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
@@ -68,7 +67,7 @@ struct Fresh : MemoryPlatform {
   std::optional<InputFile> node_list;
   std::optional<OutputFile> tree_file;
   std::optional<NodeTable> table;  // made only for the phases that use one
-  std::vector<std::string> lines;
+  PackedLines lines;
   TreeModel tree;
 };
 
@@ -79,8 +78,8 @@ struct PhaseInputs {
   NodeTable pruned_table;
   std::string sorted_keys;
   TreeModel tree;
-  std::vector<std::string> raw_lines;
-  std::vector<std::string> drawn_lines;
+  PackedLines raw_lines;
+  PackedLines drawn_lines;
 };
 
 std::int16_t DeepestLevel(const NodeTable& table) {
@@ -119,8 +118,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   DefineMemorySort(memory);
   memory.file_system.files[kNodeListName] = inputs->list.text;
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file =
-      memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
   RunOutput output{memory.console, tree_file};
   ReadNodeList(node_list, output, inputs->read_table);
   node_list.Close(Site::kCloseNodeList);
@@ -129,8 +127,9 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table);
   sort.Finish(memory.files);
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
-  inputs->tree = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
-  inputs->raw_lines = UnpackedLines(RawTreeLines(inputs->tree));
+  LoadedTree loaded = TransformAndLoadRoutes(memory.files, inputs->pruned_table);
+  inputs->tree = std::move(loaded.tree);
+  inputs->raw_lines = std::move(loaded.lines);
   inputs->drawn_lines = inputs->raw_lines;
   DrawTree(inputs->drawn_lines);
   CheckInputs(*inputs);
@@ -223,7 +222,7 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table);
+  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.table).tree;
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
 void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }

@@ -186,7 +186,7 @@ def total(callgrind_out):
 phases = ["main", "net_tree::ShowBanner", "net_tree::WriteModemLegend", "net_tree::ReadNodeList",
           "net_tree::TraceAndPruneRoutes", "net_tree::WriteNodeDump",
           "net_tree::WriteRouteKeysAndStartSort", "net_tree::RouteKeySort::Finish",
-          "net_tree::TransformAndLoadRoutes", "net_tree::DrawnTreeLines", "net_tree::WriteTree",
+          "net_tree::TransformAndLoadRoutes", "net_tree::DrawTree", "net_tree::WriteTree",
           "net_tree::TerminalConsole::Flush"]
 
 def inclusive(annotation, function):

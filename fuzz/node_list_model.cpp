@@ -18,7 +18,7 @@ constexpr char kEndOfFile = '\x1A';
 constexpr std::size_t kMaxLineLength = 255;
 constexpr std::string_view kEndMarker = "!EOF";
 
-constexpr std::size_t kNodeCapacity = 1000;
+constexpr std::size_t kEntryCapacity = 1000;
 constexpr std::int16_t kMaxLevel = 20;
 constexpr std::int16_t kRoot = 1;
 // The widest node numbers that keep the four positions of keys and cells.
@@ -183,7 +183,7 @@ ExpectedRun PredictRun(const NodeLines& node_lines) {
   std::set<std::int16_t> held;
   for (const std::string& line : node_lines.lines) {
     // A full table fails on any further node line, before its fields are read.
-    if (table.size() == kNodeCapacity) {
+    if (table.size() == kEntryCapacity) {
       run.status = kIndexOutOfRange;
       return run;
     }

@@ -9,7 +9,6 @@
 
 #include "check.h"
 #include "driver/run.h"
-#include "net_tree_version.h"
 #include "node_list_model.h"
 #include "platform/memory_platform.h"
 #include "routes/memory_sort.h"
@@ -24,7 +23,7 @@ constexpr std::string_view kNodeListName = "bbslist.net";
 constexpr std::string_view kTreeFileName = "net_tree.txt";
 constexpr std::string_view kRouteKeyFileName = "net_tree.tm1";
 
-constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version " NET_TREE_VERSION;
+constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
 constexpr std::string_view kDate = "16th February 1992";
 constexpr std::size_t kBannerLines = 7;
 constexpr std::array<std::string_view, 8> kLegend = {

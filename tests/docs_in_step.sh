@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The error numbers of --help (made from the program's own table) must be the ones the manual
-# page's EXIT STATUS and the README's table list, the manual's SYNOPSIS the options of the usage
-# lines that head --help, and --version and the manual's title line the version of the project.
+# page's EXIT STATUS and the README's table list, the limits that --help names for error 9 the
+# ones they name, the manual's SYNOPSIS the options of the usage lines that head --help,
+# --version and the manual's title line the version of the project, and --version's copyright
+# and licence lines what LICENSE says; and mandoc finds nothing to say about the manual page
+# (skipped, with the reason, where mandoc is not installed).
 set -u
 binary=$1
 source_dir=$2
@@ -25,6 +28,20 @@ from_readme=$(sed -n '/^## Error numbers and exit statuses/,/^## /p' "$source_di
 [ "$from_man" == "$from_help" ] || fail "manual page lists [$from_man], --help [$from_help]"
 [ "$from_readme" == "$from_help" ] || fail "README lists [$from_readme], --help [$from_help]"
 
+# The limits behind error 9 as the program holds them, named by --help, and the same in the
+# README's table and the manual.
+limits_line=$(grep -m 1 '^ *9  ' <<<"$help")
+capacity=$(sed -n 's/.*more than \([0-9]\+\) node lines.*/\1/p' <<<"$limits_line")
+deepest=$(sed -n 's/.*deeper than \([0-9]\+\) levels.*/\1/p' <<<"$limits_line")
+if [ -z "$capacity" ] || [ -z "$deepest" ]; then
+  fail "--help does not name the limits of error 9: [$limits_line]"
+else
+  limits="ore than $capacity node lines, or a route deeper than $deepest levels"
+  grep -q "^| 9 | m$limits |" "$source_dir/README.md" ||
+    fail "README's row for error 9 does not say [m$limits]"
+  grep -q "^M$limits\.\$" "$man_page" || fail "the manual does not say [M$limits.]"
+fi
+
 usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
 synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+' |
   sed 's/\\//g' | sort | tr '\n' ' ')
@@ -44,10 +61,28 @@ for format in $formats; do
 done
 
 version=$("$binary" --version) || fail "--version failed"
-[ "$version" == "net_tree $project_version" ] ||
-  fail "--version prints [$version], the project is version $project_version"
+[ "$(sed -n 1p <<<"$version")" == "net_tree $project_version" ] ||
+  fail "--version begins [$(sed -n 1p <<<"$version")], the project is version $project_version"
+# The copyright and licence lines say what LICENSE says.
+holder=$(sed -n 's/^Copyright (c) \(.*\)$/\1/p' "$source_dir/LICENSE")
+licence=$(sed -n 1p "$source_dir/LICENSE")
+[ -n "$holder" ] || fail "LICENSE has no copyright line"
+[ "$(sed -n 2p <<<"$version")" == "Copyright (C) $holder." ] ||
+  fail "--version's copyright line [$(sed -n 2p <<<"$version")], LICENSE [Copyright (c) $holder]"
+[[ "$(sed -n 3p <<<"$version")" == "License MIT: $licence <"*">." ]] ||
+  fail "--version's licence line [$(sed -n 3p <<<"$version")], LICENSE [$licence]"
 title_line=$(grep -m 1 '^\.TH ' "$man_page")
 [[ "$title_line" == *" \"net_tree $project_version\" "* ]] ||
   fail "manual page title line [$title_line] does not name net_tree $project_version"
 
+# The manual page as mandoc's checker reads it: a parsable date, no warning of any kind.
+lint_skipped=""
+if command -v mandoc >/dev/null; then
+  lint=$(mandoc -Tlint "$man_page" 2>&1) || fail "mandoc -Tlint: $lint"
+  [ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+else
+  lint_skipped="mandoc is not installed (apt-get install mandoc): the manual page was not linted"
+fi
+
+[ "$failures" -eq 0 ] && [ -n "$lint_skipped" ] && { echo "skipped: $lint_skipped"; exit 77; }
 exit "$failures"

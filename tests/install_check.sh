@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary staging directory and runs the installed binary on the
-# sample list.
+# Installs the build into a temporary staging directory, checks that the manual page, the
+# documents and the shell completions are where a distribution puts them, and runs the
+# installed binary on the sample list.
+#
+#   tests/install_check.sh BUILD_DIR NODE_LIST FILE...     (FILE: a path the prefix must hold)
 set -u
 build_dir=$1
 sample=$2
+installed=("${@:3}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() {
@@ -15,7 +19,9 @@ DESTDIR=$scratch/staging cmake --install "$build_dir" --prefix /usr/local >"$scr
   fail "cmake --install: $(cat "$scratch/install.log")"
 prefix=$scratch/staging/usr/local
 [ -x "$prefix/bin/net_tree" ] || fail "no bin/net_tree in the prefix"
-[ -f "$prefix/share/man/man1/net_tree.1" ] || fail "no share/man/man1/net_tree.1"
+for file in "${installed[@]}"; do
+  [ -f "$prefix/$file" ] || fail "no $file in the prefix"
+done
 mkdir "$scratch/run"
 cp "$sample" "$scratch/run/bbslist.net"
 (cd "$scratch/run" && env -u COLUMNS "$prefix/bin/net_tree" >"$scratch/console" 2>&1) ||

@@ -3,14 +3,15 @@
 
 #include <string_view>
 
-#include "net_tree_version.h"
 #include "nodelist/report.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace net_tree {
 
-inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version " NET_TREE_VERSION;
+// The title belongs to the output format, which operators compare byte for byte: it stays as
+// it is when the program's own version (--version) moves on.
+inline constexpr std::string_view kTitle = "Tarrowmesh Network Tree Version 6.0";
 inline constexpr std::string_view kDate = "16th February 1992";
 
 /// Clears the console and writes the seven banner lines to it, then, when `file` is given, the

@@ -13,7 +13,13 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kVersionText = "net_tree " NET_TREE_VERSION "\n";
+constexpr std::string_view kVersionText =
+    "net_tree " NET_TREE_VERSION
+    "\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 constexpr std::string_view kProgramName = "net_tree";
 constexpr std::string_view kHelpHint = "Try 'net_tree --help' for more information.\n";
 
@@ -44,16 +50,6 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-struct FormatName {
-  std::string_view name;
-  RunMode mode;
-};
-constexpr FormatName kFormats[] = {
-    {"json", RunMode::kJson}, {"dot", RunMode::kDot}, {"html", RunMode::kHtml}};
-
-// The one format that the check run also writes, in place of its reports and summary.
-constexpr RunMode kCheckFormatMode = RunMode::kHtml;
-
 enum class Request { kRun, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
@@ -67,7 +63,6 @@ CommandLine UsageError(std::string complaint) {
   return {Request::kUsageError, std::move(complaint), {}};
 }
 
-// Built by appending, which g++ 12 at -O2 does not misread as an overlapping copy.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
   quoted += text;
@@ -104,18 +99,10 @@ CommandLine MissingArgument() {
                     Quoted(std::string(1, static_cast<char>(optopt))));
 }
 
-std::optional<RunMode> FormatMode(std::string_view name) {
-  for (const FormatName& format : kFormats) {
-    if (format.name == name) return format.mode;
-  }
-  return std::nullopt;
-}
-
-// The mode of a command line that passed the rule above: a check with no format or with
-// kCheckFormatMode, or a run with any format or none.
-RunMode ModeOf(bool check_given, std::optional<RunMode> format_mode) {
-  if (!check_given) return format_mode.value_or(RunMode::kDraw);
-  return format_mode == kCheckFormatMode ? RunMode::kCheckHtml : RunMode::kCheck;
+// A check stays a check with a format; a format alone makes a document run.
+RunMode ModeOf(bool check_given, const DocumentFormat* format) {
+  if (check_given) return RunMode::kCheck;
+  return format != nullptr ? RunMode::kDocument : RunMode::kDraw;
 }
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
@@ -152,7 +139,6 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
 // Reads the options into `result`; gives the usage error of the first fault met, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
   char** const argv = vector.argv();
-  std::optional<RunMode> format_mode;
   bool check_given = false;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
@@ -172,12 +158,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         check_given = true;
         break;
       case kFormatOption: {
-        const std::optional<RunMode> mode = FormatMode(optarg);
-        if (!mode) {
-          return UsageError("invalid argument " + Quoted(optarg) +
-                            " for '--format' (json or dot or html)");
+        const DocumentFormat* const format = DocumentFormatNamed(optarg);
+        if (format == nullptr) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (" +
+                            DocumentFormatNames(" or ") + ")");
         }
-        format_mode = mode;
+        result.run.format = format;
         break;
       }
       case kNonOptionArgument:
@@ -187,11 +173,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
       default:
         return RefusedOption(argv);
     }
-    // One mode to a run: the check writes no file, a format run the whole run and more.
-    if (check_given && format_mode && *format_mode != kCheckFormatMode)
+    // One mode to a run: the check writes no file, a format run the whole run and more; the
+    // check writes in place of its reports only the documents made for it.
+    if (check_given && result.run.format != nullptr && !result.run.format->with_check)
       return UsageError("'--check' and '--format' exclude each other");
   }
-  result.run.mode = ModeOf(check_given, format_mode);
+  result.run.mode = ModeOf(check_given, result.run.format);
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
   return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "driver/error_messages.h"
@@ -14,6 +15,13 @@ namespace {
 
 constexpr int kRuns = -1;
 constexpr const char* kHint = "Try 'net_tree --help' for more information.\n";
+// The version, the copyright holder and the licence, in the shape packagers' tools expect.
+constexpr std::string_view kVersion =
+    "net_tree 6.0\n"
+    "Copyright (C) 2026 The net_tree authors.\n"
+    "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::string UsageMessage(const std::string& complaint) {
   return "net_tree: " + complaint + "\n" + kHint;
@@ -32,6 +40,16 @@ RunOptions InDirectories(std::vector<std::string> directories, RunMode mode = Ru
 }
 
 RunOptions InMode(RunMode mode) { return {{}, mode}; }
+
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kDocument, DocumentFormatNamed(name)};
+}
+
+// A check that writes its document in the format of that name.
+RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
+}
 
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
@@ -56,7 +74,7 @@ void ExpectAnswers(std::span<const CommandLineCase> cases) {
 
 TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
   const std::string help = HelpText();
-  const std::string version = "net_tree 6.0\n";
+  const std::string version(kVersion);
   const CommandLineCase cases[] = {
       {{}, kRuns, "", ""},
       {{"--"}, kRuns, "", ""},
@@ -105,25 +123,21 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--format=json"}, kRuns, "", "", InMode(RunMode::kJson)},
-      {{"--format", "dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--form=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
-      {{"--format=json", "--format=dot"}, kRuns, "", "", InMode(RunMode::kDot)},
+      {{"--format=json"}, kRuns, "", "", InFormat("json")},
+      {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--form=dot"}, kRuns, "", "", InFormat("dot")},
+      {{"--format=json", "--format=dot"}, kRuns, "", "", InFormat("dot")},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
-      {{"-C", "x", "--format=json"}, kRuns, "", "", InDirectories({"x"}, RunMode::kJson)},
-      {{"--format=html"}, kRuns, "", "", InMode(RunMode::kHtml)},
+      {{"-C", "x", "--format=json"}, kRuns, "", "", InFormat("json", {"x"})},
+      {{"--format=html"}, kRuns, "", "", InFormat("html")},
       // The check writes the page of html in place of its reports and summary, whichever
       // option comes first; the last format given counts.
-      {{"--check", "--format=html"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
-      {{"--format=html", "--check"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
-      {{"--format=dot", "--format=html", "--check"}, kRuns, "", "", InMode(RunMode::kCheckHtml)},
-      {{"-C", "x", "--format=html", "--check"},
-       kRuns,
-       "",
-       "",
-       InDirectories({"x"}, RunMode::kCheckHtml)},
+      {{"--check", "--format=html"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=dot", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"-C", "x", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html", {"x"})},
       {{"--check", "--help"}, 0, help, ""},
-      {{"-C", "x", "--version"}, 0, "net_tree 6.0\n", ""},
+      {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
       {{"--directory"}, 2, "", UsageMessage("option '--directory' requires an argument")},
       {{"--format"}, 2, "", UsageMessage("option '--format' requires an argument")},

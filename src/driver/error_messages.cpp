@@ -1,11 +1,45 @@
 #include "driver/error_messages.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "driver/document_formats.h"
 #include "text/fields.h"
 
 namespace net_tree {
 
+namespace {
+
+// The options are listed with their words from this column on.
+constexpr std::size_t kOptionWordsColumn = 23;
+
+// "      --format=json    run as usual, ...", the lines after the first indented to match.
+std::string FormatOptionLines(const DocumentFormat& format) {
+  std::string option = "      --format=" + std::string(format.name);
+  option.resize(std::max(kOptionWordsColumn, option.size() + 1), ' ');
+  std::string_view help = format.help;
+  for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
+    option += help.substr(0, end + 1);
+    option.append(kOptionWordsColumn, ' ');
+    help.remove_prefix(end + 1);
+  }
+  option += help;
+  option += '\n';
+  return option;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=" +
+         DocumentFormatNames("|") +
+         "]\n"
+         "   or: net_tree -h | --help | --version\n";
+}
+
 std::string HelpText() {
-  std::string text(kUsage);
+  std::string text = UsageText();
   text +=
       "\n"
       "Reads the node list bbslist.net in the current directory, reports its bad\n"
@@ -19,13 +53,9 @@ std::string HelpText() {
       "                       from the DIR before it\n"
       "      --check          read, validate and trace the list as a run does and write\n"
       "                       its reports and a summary line to standard output; no\n"
-      "                       file is created, changed or deleted\n"
-      "      --format=json    run as usual, net_tree.txt included, but write the run\n"
-      "                       as one JSON document to standard output in place of the\n"
-      "                       console picture\n"
-      "      --format=dot     the same, with the tree as a Graphviz digraph\n"
-      "      --format=html    the same, with the network as one HTML page to search\n"
-      "                       and fold; with --check, the check's page and no file\n"
+      "                       file is created, changed or deleted\n";
+  for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
+  text +=
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "With --format, standard output gets the document or, after a failure, nothing;\n"

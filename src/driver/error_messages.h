@@ -2,17 +2,37 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/failure.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
 /// The usage lines, the head of the help text: a run and its options, or information.
-inline constexpr std::string_view kUsage =
-    "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot|html]\n"
-    "   or: net_tree -h | --help | --version\n";
+std::string UsageText();
+
+/// True when `text` holds `words` directly followed by the decimal digits of `value` (0 or more)
+/// and a blank: the check that a text names a limit as the program holds it.
+constexpr bool NamesLimit(std::string_view text, std::string_view words, int value) {
+  const std::size_t at = text.find(words);
+  if (at == std::string_view::npos) return false;
+  std::size_t digit = at + words.size();
+  int read = 0;
+  for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9'; ++digit) {
+    read = read * 10 + (text[digit] - '0');
+  }
+  return digit > at + words.size() && digit < text.size() && text[digit] == ' ' && read == value;
+}
+
+/// What error 9 means, naming the two limits that cause it.
+inline constexpr std::string_view kLimitsMeaning =
+    "more than 1000 node lines, or a route deeper than 20 levels";
+static_assert(NamesLimit(kLimitsMeaning, "more than ", kNodeCapacity) &&
+                  NamesLimit(kLimitsMeaning, "deeper than ", kMaxLevel),
+              "error 9 names the capacity of the node table and the deepest level");
 
 struct ErrorMeaning {
   ErrorNumber number;
@@ -22,9 +42,11 @@ struct ErrorMeaning {
 inline constexpr std::array<ErrorMeaning, 11> kErrorMeanings = {{
     {ErrorNumber::kOverflow, "a number in the node list does not fit 16 bits"},
     {ErrorNumber::kOutOfMemory, "out of memory for the tables"},
-    {ErrorNumber::kIndexOutOfRange, "more than 1000 node lines, or a route deeper than 20 levels"},
+    {ErrorNumber::kIndexOutOfRange, kLimitsMeaning},
     {ErrorNumber::kOutOfStringSpace, "out of memory for texts"},
-    {ErrorNumber::kFileNotFound, "bbslist.net, or the DIR of -C, does not exist"},
+    {ErrorNumber::kFileNotFound,
+     "bbslist.net does not exist, or DIR of -C does not (or is a file,\n"
+     "      a loop of links, a name too long)"},
     {ErrorNumber::kDeviceIoError, "a device input/output error"},
     {ErrorNumber::kDiskFull, "the disk is full"},
     {ErrorNumber::kInputPastEnd, "bbslist.net has no !EOF line"},

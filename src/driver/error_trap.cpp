@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/interruption.h"
 #include "text/fields.h"
@@ -47,6 +48,15 @@ class FixedText {
   std::size_t size_ = 0;
 };
 
+// A line for each file that the trap could not write whole as it closed it, so that a file cut
+// short by a full disk is never taken for a whole one.
+void SayWhichAreIncomplete(Console& console, const std::vector<UnclosedFile>& unclosed) {
+  for (const UnclosedFile& file : unclosed) {
+    console.WriteErrorStream("net_tree: " + file.name + ": " + DescribeErrno(file.error) +
+                             "; the file is incomplete");
+  }
+}
+
 }  // namespace
 
 int TrapFailureWithoutPlatform(ByteSink& out, ByteSink& err, ErrorNumber error_number, Site site,
@@ -74,15 +84,17 @@ int TrapFailure(Platform& platform, const Failure& failure) {
   for (const std::string& item : ErrorLineItems(failure)) platform.console.Write(item);
   platform.console.EndLine();
   FlushIgnoringFailure(platform.console);
-  platform.files.CloseAllAfterFailure();
+  const std::vector<UnclosedFile> unclosed = platform.files.CloseAllAfterFailure();
   platform.console.WriteErrorStream("net_tree: " + failure.reason());
+  SayWhichAreIncomplete(platform.console, unclosed);
   return static_cast<int>(failure.error_number());
 }
 
 int TrapInterruption(Platform& platform, int signal_number) {
   // The files first: the console, flushed with the line below, may be what blocks.
-  platform.files.CloseAllAfterFailure();
+  const std::vector<UnclosedFile> unclosed = platform.files.CloseAllAfterFailure();
   platform.console.WriteErrorStream("net_tree: interrupted by " + SignalName(signal_number));
+  SayWhichAreIncomplete(platform.console, unclosed);
   return kSignalStatusBase + signal_number;
 }
 

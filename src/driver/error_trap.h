@@ -13,8 +13,10 @@ namespace net_tree {
 /// error number as a number item, " at Address ", the site as a number item ("Error  53  at
 /// Address  102 "), each of the four a console piece of its own, so that one that does not fit
 /// in the rest of the row starts on the next. Then closes every open file with what was written
-/// to it, writes "net_tree: <reason>" to standard error, and gives the exit status (the error
-/// number). A failure while an interrupt signal is noted (a write that the signal cut short)
+/// to it (the temporary files that are left go to the run directory), writes "net_tree:
+/// <reason>" to standard error, then "net_tree: <file>: <why>; the file is incomplete" for each
+/// file whose last text could not be written as it was closed, and gives the exit status (the
+/// error number). A failure while an interrupt signal is noted (a write that the signal cut short)
 /// ends the run as interrupted by that signal instead.
 int TrapFailure(Platform& platform, const Failure& failure);
 

@@ -88,8 +88,7 @@ TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
 
 TEST(TrapInterruptionTest, ClosesTheFilesThenWritesOneLineAfterTheConsoleText) {
   ConsolePlatform real(80);
-  OutputFile tree_file =
-      real.files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = real.files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("the reports", Site::kWriteTree);
   real.console.Write("the reports");
   real.console.EndLine();

@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -10,10 +11,6 @@
 
 #include "driver/banner.h"
 #include "driver/error_trap.h"
-#include "export/record_run.h"
-#include "export/run_html.h"
-#include "export/run_json.h"
-#include "export/tree_dot.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
@@ -53,9 +50,10 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
   sort.Finish(platform.files);
-  TreeModel tree = TransformAndLoadRoutes(platform.files, table);
-  WriteTree(output, DrawnTreeLines(tree), tree);
-  return tree;
+  LoadedTree loaded = TransformAndLoadRoutes(platform.files, table);
+  DrawTree(loaded.lines);
+  WriteTree(output, loaded.lines, loaded.tree);
+  return std::move(loaded.tree);
 }
 
 // What a draw run leaves: the pruned node table and the tree.
@@ -64,6 +62,41 @@ struct DrawnRun {
   TreeModel tree;
 };
 
+// The run directory's lock, held to the end, keeps a second run in this directory from
+// writing the tree file beside this one; where there are no locks the run says so and goes on.
+// Only the holder of the lock can tell what killed runs left from the directories of live ones.
+void LockRunDirectory(Platform& platform) {
+  const std::string unlocked =
+      platform.files.LockRunDirectory(kTreeFileName, Site::kLockRunDirectory);
+  if (unlocked.empty()) {
+    platform.files.RemoveStaleOwnDirectories();
+    return;
+  }
+  platform.console.WriteErrorStream("net_tree: .: " + unlocked + "; running without the lock");
+}
+
+// A standard output that is refused gets nothing, not even the error line.
+Failure StandardOutputRefused(Console& console, Site site, std::string_view name) {
+  console.SendToErrorStream();
+  return Failure(ErrorNumber::kPermissionDenied, site, "standard output is " + std::string(name));
+}
+
+// Writing the tree file must not destroy the node list, nor write the tree file twice or the
+// list through standard output; nothing has been written when they are refused.
+void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
+                                const OutputFile& tree_file) {
+  if (tree_file.IsSameFileAs(node_list)) {
+    throw Failure(ErrorNumber::kPermissionDenied, Site::kTreeFileIsNodeList,
+                  std::string(kTreeFileName) + ": is " + std::string(kNodeListName) + " itself");
+  }
+  if (platform.files.IsStandardOutput(tree_file)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsTreeFile, kTreeFileName);
+  }
+  if (platform.files.IsStandardOutput(node_list)) {
+    throw StandardOutputRefused(platform.console, Site::kStandardOutputIsNodeList, kNodeListName);
+  }
+}
+
 // The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
 // when that is given; the text of every node line goes to `line_texts` when that is given. A
 // failure leaves the files open to the error trap, which closes them all.
@@ -71,11 +104,12 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
                      std::vector<std::string>* line_texts = nullptr) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
-  // emptied. The tree file's lock, held to the end, keeps a second run in this directory away
-  // from the temporary files.
+  // emptied; the tree file is emptied only once the lock is held and it is the right file.
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file =
-      platform.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = platform.files.OpenForWriting(kTreeFileName, Site::kCreateTreeFile);
+  LockRunDirectory(platform);
+  RefuseOneFileUnderTwoNames(platform, node_list, tree_file);
+  tree_file.Empty(Site::kCreateTreeFile);
   RunOutput output{platform.console, tree_file};
   std::optional<KeepingReporter> keeping;
   Reporter& reporter =
@@ -88,6 +122,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
   WriteNodeDump(platform.files, table);
   TreeModel tree = RunTreePhase(platform, output, table);
   tree_file.Close(Site::kCloseTreeFile);
+  platform.files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
   platform.console.Flush();
   return {std::move(table), std::move(tree)};
 }
@@ -134,38 +169,20 @@ void WriteDocument(ByteSink& document, std::string_view text) {
                 "standard output: " + DescribeErrno(error));
 }
 
-// The draw run with its picture unseen, then the document of the run in `mode`. The console of
-// `platform` is left to the error trap.
-void ExportSequence(Platform& platform, RunMode mode, ByteSink& document) {
-  UnseenConsole unseen;
-  Platform unseen_platform{unseen, platform.files, platform.commands};
-  std::vector<KeptReport> reports;
-  const DrawnRun drawn = RunSequence(unseen_platform, &reports);
-  if (mode == RunMode::kJson) {
-    WriteDocument(document,
-                  FormatRunAsJson(RecordRun(kTitle, kDate, reports, drawn.table, drawn.tree)));
-    return;
-  }
-  WriteDocument(document, FormatTreeAsDot(drawn.tree));
-}
-
-std::string PageOfRun(const std::vector<KeptReport>& reports, const NodeTable& table,
-                      const TreeModel& tree, const std::vector<std::string>& line_texts) {
-  return FormatRunAsHtml(RecordRun(kTitle, kDate, reports, table, tree), line_texts);
-}
-
-// The draw run with its picture unseen, then the run as a page.
-void PageSequence(Platform& platform, ByteSink& document) {
+// The draw run with its picture unseen, then the document of the run in `format`. The console
+// of `platform` is left to the error trap.
+void DocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink& document) {
   UnseenConsole unseen;
   Platform unseen_platform{unseen, platform.files, platform.commands};
   std::vector<KeptReport> reports;
   std::vector<std::string> line_texts;
   const DrawnRun drawn = RunSequence(unseen_platform, &reports, &line_texts);
-  WriteDocument(document, PageOfRun(reports, drawn.table, drawn.tree, line_texts));
+  WriteDocument(document, format.make({reports, drawn.table, drawn.tree, line_texts}));
 }
 
-// The check run with its reports unseen, then the run as a page. Gives the check's status.
-int CheckPageSequence(Platform& platform, ByteSink& document) {
+// The check run with its reports unseen, then the document of the check in `format`. Gives the
+// check's status.
+int CheckDocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink& document) {
   NodeTable table = AllocateTables();
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   UnseenConsole unseen;
@@ -176,7 +193,8 @@ int CheckPageSequence(Platform& platform, ByteSink& document) {
   ReadNodeList(node_list, reporter, table, &line_texts);
   node_list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(reporter, table);
-  WriteDocument(document, PageOfRun(reports, table, TreeInMemory(table), line_texts));
+  const TreeModel tree = TreeInMemory(table);
+  WriteDocument(document, format.make({reports, table, tree, line_texts}));
   return reports.empty() ? 0 : 1;
 }
 
@@ -187,16 +205,13 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
       RunSequence(platform, nullptr);
       return 0;
     case RunMode::kCheck:
+      if (options.format != nullptr)
+        return CheckDocumentSequence(platform, *options.format, document);
       return CheckSequence(platform);
-    case RunMode::kJson:
-    case RunMode::kDot:
-      ExportSequence(platform, options.mode, document);
+    case RunMode::kDocument:
+      assert(options.format != nullptr && "a document run has its format");
+      DocumentSequence(platform, *options.format, document);
       return 0;
-    case RunMode::kHtml:
-      PageSequence(platform, document);
-      return 0;
-    case RunMode::kCheckHtml:
-      return CheckPageSequence(platform, document);
   }
   return 0;
 }

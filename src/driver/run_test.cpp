@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@
 
 namespace net_tree {
 namespace {
+
+// A document run in the format of that name.
+RunOptions InFormat(std::string_view name) {
+  return {{}, RunMode::kDocument, DocumentFormatNamed(name)};
+}
 
 // Banner and legend as the console shows them, with "\n" line ends.
 std::string ConsoleHead() {
@@ -66,19 +72,20 @@ TEST(RunTest, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
 }
 
-// Another run holds the tree file: this one stops before it has changed or made any file.
+// Another run holds the run directory: this one stops before it has changed any file.
 TEST(RunTest, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = "!EOF\r\n";
   memory.file_system.files["net_tree.txt"] = "the other run's report";
-  memory.file_system.locked.insert("net_tree.txt");
+  memory.file_system.lock_result = kLockedElsewhere;
   EXPECT_EQ(RunNetTree(memory.platform), 75);
   EXPECT_EQ(memory.console.text, "Error  75  at Address  110 \n");
   EXPECT_EQ(memory.console.clear_count, 0);
   EXPECT_EQ(memory.console.error_stream, "net_tree: net_tree.txt: in use by another run\n");
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], "the other run's report");
-  EXPECT_TRUE(memory.file_system.created.empty());
+  EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.txt"});
   EXPECT_TRUE(memory.file_system.deleted.empty());
+  EXPECT_FALSE(memory.file_system.own_directory_exists);
 }
 
 TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
@@ -132,15 +139,14 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   EXPECT_EQ(file_system.links.size(), 1u);
 }
 
-// The tree phase makes and deletes its files in the order of its steps, whatever it works out
-// while the sort runs; the tree line file holds the raw tree lines, as a run that cannot
-// delete it shows.
+// The tree phase makes and deletes its files in the order of its steps; the tree line file holds
+// the raw tree lines, as a run that cannot delete it shows.
 TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
   const std::string node_list =
       NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
-  // The sorted route file is made empty by the program, then by the sort command's redirection.
+  // The sorted route file is made by the sort command's redirection.
   const std::vector<std::string> made = {"net_tree.txt", "net_tree.tm0", "net_tree.tm1",
-                                         "net_tree.tm2", "net_tree.tm2", "net_tree.tm3"};
+                                         "net_tree.tm2", "net_tree.tm3"};
   {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = node_list;
@@ -175,8 +181,9 @@ TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.file_system.write_faults["net_tree.txt"] = {0, EIO};
   EXPECT_EQ(RunNetTree(memory.platform), 57);
-  EXPECT_NE(memory.console.text.find("\n\xC4   1{H}\nError  57  at Address  107 \n"),
-            std::string::npos);
+  // What the tree file gathered is written out before the sort, and fails there.
+  EXPECT_EQ(memory.console.text, ConsoleHead() + "\nError  57  at Address  337 \n");
+  EXPECT_TRUE(memory.commands.commands_ran.empty());
   EXPECT_EQ(memory.console.error_stream.rfind("net_tree: net_tree.txt: ", 0), 0u);
 }
 
@@ -198,10 +205,118 @@ TEST(RunTest, SignalDuringTheSortEndsTheRunAsInterruptedWithTheFilesKept) {
   EXPECT_EQ(memory.file_system.files["net_tree.tm1"], "    1\r\n");
   std::vector<std::string> names;
   for (const auto& [name, content] : memory.file_system.files) names.push_back(name);
-  // The sort's output file, made empty before the sort ran, stays with the route keys.
-  EXPECT_EQ(memory.file_system.files["net_tree.tm2"], "");
-  EXPECT_EQ(names, (std::vector<std::string>{"bbslist.net", "net_tree.tm1", "net_tree.tm2",
-                                             "net_tree.txt"}));
+  // The sort's output file is its shell's to make, and this sort made none.
+  EXPECT_EQ(names, (std::vector<std::string>{"bbslist.net", "net_tree.tm1", "net_tree.txt"}));
+  EXPECT_FALSE(memory.file_system.own_directory_exists);
+}
+
+// One file under two names: a tree file that is the node list, or a standard output that is
+// the tree file or the list, is refused before anything is written, in every mode that writes
+// the tree file.
+TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    bool tree_file_is_the_list;
+    const char* standard_output;
+    RunOptions options;
+    std::string_view console;  // a draw run's console is standard output, which is refused
+    std::string_view error_stream;
+  };
+  const Case cases[] = {
+      {"tree file is the list", true, "", RunOptions{}, "Error  75  at Address  113 \n",
+       "net_tree: net_tree.txt: is bbslist.net itself\n"},
+      {"tree file is the list, JSON", true, "", InFormat("json"), "Error  75  at Address  113 \n",
+       "net_tree: net_tree.txt: is bbslist.net itself\n"},
+      {"output is the tree file", false, "net_tree.txt", RunOptions{}, "",
+       "Error  75  at Address  114 \nnet_tree: standard output is net_tree.txt\n"},
+      {"output is the tree file, JSON", false, "net_tree.txt", InFormat("json"),
+       "Error  75  at Address  114 \n", "net_tree: standard output is net_tree.txt\n"},
+      {"output is the list", false, "bbslist.net", RunOptions{}, "",
+       "Error  75  at Address  115 \nnet_tree: standard output is bbslist.net\n"},
+      {"output is the list, DOT", false, "bbslist.net", InFormat("dot"),
+       "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
+      {"output is the list, HTML", false, "bbslist.net", InFormat("html"),
+       "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
+  };
+  const std::string node_list = NodeLine("1", "") + "!EOF\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = node_list;
+    if (c.tree_file_is_the_list) {
+      memory.file_system.links["net_tree.txt"] = "bbslist.net";
+    } else {
+      memory.file_system.files["net_tree.txt"] = "last report";
+    }
+    memory.file_system.standard_output = c.standard_output;
+    StringSink document;
+    EXPECT_EQ(RunNetTree(memory.platform, c.options, document), 75);
+    EXPECT_EQ(memory.console.text, c.console);
+    EXPECT_EQ(memory.console.error_stream, c.error_stream);
+    EXPECT_EQ(document.text, "");
+    EXPECT_EQ(memory.file_system.files["bbslist.net"], node_list);
+    if (!c.tree_file_is_the_list) {
+      EXPECT_EQ(memory.file_system.files["net_tree.txt"], "last report");
+    }
+  }
+}
+
+// Without locks the run says so and goes on, leaving alone what might be another run's own
+// directory; with the lock it removes the own directories of killed runs. A check takes no lock.
+TEST(RunTest, RunDirectoryLockAndTheOwnDirectoriesOfKilledRuns) {
+  const std::string node_list = NodeLine("1", "") + "!EOF\r\n";
+  for (const int lock_result : {0, ENOLCK, EOPNOTSUPP}) {
+    SCOPED_TRACE(lock_result);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = node_list;
+    memory.file_system.stale_own_directories = {".net_tree.Ab12Cd"};
+    memory.file_system.lock_result = lock_result;
+    EXPECT_EQ(RunNetTree(memory.platform), 0);
+    EXPECT_EQ(memory.console.text, ConsoleHead() + "\n\xC4   1{H}\n");
+    EXPECT_EQ(memory.file_system.stale_own_directories.empty(), lock_result == 0);
+    EXPECT_EQ(memory.console.error_stream,
+              lock_result == 0
+                  ? ""
+                  : "net_tree: .: no locks on this file system; running without the lock\n");
+    EXPECT_FALSE(memory.file_system.own_directory_exists);
+  }
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = node_list;
+  StringSink document;
+  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck}, document), 0);
+  EXPECT_FALSE(memory.file_system.run_directory_locked);
+}
+
+// While the sort runs, the tree file already holds the banner, the legend, the reports and the
+// empty line, and the sort may write a little more than its input takes.
+TEST(RunTest, SortFindsTheReportsWrittenAndAFileSizeLimit) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] =
+      NodeLine("   1", "", "HST") + NodeLine("   5", "   0", "V32") + "!EOF\r\n";
+  std::string tree_file_during_the_sort;
+  std::size_t key_file_size = 0;
+  memory.commands.Define(kSortCommand, [&] {
+    tree_file_during_the_sort = memory.file_system.files["net_tree.txt"];
+    key_file_size = memory.file_system.files["net_tree.tm1"].size();
+    return SortRouteKeysInMemory(memory.file_system);
+  });
+  EXPECT_EQ(RunNetTree(memory.platform), 0);
+  EXPECT_EQ(tree_file_during_the_sort,
+            WithCrLf(ConsoleHead() + "<Error> Node    5: No Server listed\n\n"));
+  EXPECT_EQ(key_file_size, 7u);
+  EXPECT_EQ(memory.commands.file_size_limits, std::vector<std::uint64_t>{7 + 4096});
+}
+
+// A tree file that the trap cannot close whole is named on a second line.
+TEST(RunTest, TreeFileThatTheTrapCannotCloseIsSaidToBeIncomplete) {
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
+  memory.file_system.close_errors["net_tree.txt"] = ENOSPC;
+  memory.commands.Define(kSortCommand, [] { return 2; });
+  EXPECT_EQ(RunNetTree(memory.platform), 73);
+  EXPECT_EQ(memory.console.error_stream,
+            "net_tree: sort < net_tree.tm1 > net_tree.tm2: exited with status 2\n"
+            "net_tree: net_tree.txt: no space left on device; the file is incomplete\n");
 }
 
 // A signal that comes while the tree lines are read back, when nothing waits or writes.
@@ -356,21 +471,21 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
       "  \"n3\" [label=\"3\\n{2}\"];\n"
       "  \"n1\" -> \"n3\";\n"
       "}\n";
-  for (const RunMode mode : {RunMode::kJson, RunMode::kDot, RunMode::kHtml}) {
+  for (const std::string_view format : {"json", "dot", "html"}) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = ListWithTwoReports();
     StringSink document;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, mode}, document), 0);
+    EXPECT_EQ(RunNetTree(memory.platform, InFormat(format), document), 0);
     EXPECT_EQ(memory.console.text, "");
     EXPECT_EQ(memory.console.error_stream, "");
     EXPECT_EQ(memory.console.clear_count, 0);
     EXPECT_EQ(memory.file_system.files, plain.file_system.files);
     EXPECT_EQ(memory.commands.commands_ran, plain.commands.commands_ran);
-    if (mode == RunMode::kDot) {
+    if (format == "dot") {
       EXPECT_EQ(document.text, dot);
       continue;
     }
-    if (mode == RunMode::kHtml) {
+    if (format == "html") {
       EXPECT_TRUE(document.text.starts_with("<!DOCTYPE html>\n")) << document.text;
       EXPECT_NE(document.text.find("&lt;Error&gt; Node    5: No Server listed"), std::string::npos);
       EXPECT_NE(document.text.find("<h2>The tree: 3 nodes</h2>"), std::string::npos);
@@ -401,8 +516,9 @@ TEST(RunModesTest, CheckPageIsThePageOfTheRunWithoutAnyFile) {
     drawing.file_system.files["bbslist.net"] = check.node_list;
     StringSink page;
     StringSink drawn_page;
-    EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheckHtml}, page), check.status);
-    RunNetTree(drawing.platform, {{}, RunMode::kHtml}, drawn_page);
+    EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck, DocumentFormatNamed("html")}, page),
+              check.status);
+    RunNetTree(drawing.platform, InFormat("html"), drawn_page);
     EXPECT_EQ(memory.console.text, check.console);
     EXPECT_EQ(memory.console.clear_count, 0);
     EXPECT_TRUE(memory.file_system.created.empty());
@@ -416,7 +532,7 @@ TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");
   StringSink document;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kJson}, document), 62);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("json"), document), 62);
   EXPECT_EQ(document.text, "");
   EXPECT_EQ(memory.console.text, "Error  62  at Address  202 \n");
   EXPECT_EQ(memory.file_system.files["net_tree.txt"],
@@ -428,7 +544,7 @@ TEST(RunModesTest, RefusedDocumentIsAFailureAfterACompleteRun) {
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();
   StringSink document;
   document.error = ENOSPC;
-  EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kDot}, document), 61);
+  EXPECT_EQ(RunNetTree(memory.platform, InFormat("dot"), document), 61);
   EXPECT_EQ(memory.console.text, "Error  61  at Address  121 \n");
   EXPECT_EQ(memory.console.error_stream, "net_tree: standard output: no space left on device\n");
   EXPECT_TRUE(memory.file_system.files["net_tree.txt"].ends_with("\xC0   3{2}\r\n"));

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <string>
 
 namespace net_tree {
 
@@ -11,7 +12,8 @@ NodeTable::NodeTable() : index_by_number_(kSlotCount, 0) {
 
 void NodeTable::CheckRoom(Site site) const {
   if (count() < kNodeCapacity) return;
-  throw Failure(ErrorNumber::kIndexOutOfRange, site, "bbslist.net: more than 1000 node entries");
+  throw Failure(ErrorNumber::kIndexOutOfRange, site,
+                "bbslist.net: more than " + std::to_string(kNodeCapacity) + " node entries");
 }
 
 void NodeTable::Append(const Entry& entry) {

@@ -13,8 +13,6 @@
 
 namespace net_tree {
 
-inline constexpr std::int16_t kNodeCapacity = 1000;
-
 struct Entry {
   std::int16_t node_number = 0;
   /// Number of nodes from the root down to this one; 0 until route tracing sets it.
@@ -64,8 +62,8 @@ class NodeTable {
  private:
   // One slot for each number an accepted entry can have, so that the index is small enough to
   // clear at every start: 11,000 slots rather than one for every 16-bit number.
-  static constexpr std::size_t kSlotCount =
-      static_cast<std::size_t>(kHighestNodeNumber - kLowestNodeNumber + 1);
+  static constexpr int kNumbersInRange = kHighestNodeNumber - kLowestNodeNumber + 1;
+  static constexpr auto kSlotCount = static_cast<std::size_t>(kNumbersInRange);
   static std::size_t SlotOf(std::int16_t node_number) {
     return static_cast<std::size_t>(node_number - kLowestNodeNumber);
   }

@@ -150,7 +150,7 @@ std::int64_t FieldValue(std::string_view field) {
 
 }  // namespace
 
-std::int16_t ParseNumericField(std::string_view field, Site site) {
+std::int16_t ParseGeneralNumericField(std::string_view field, Site site) {
   const std::int64_t value = FieldValue(field);
   if (value < kMinValue || value > kMaxValue) {
     throw Failure(ErrorNumber::kOverflow, site,

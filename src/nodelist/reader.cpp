@@ -69,6 +69,8 @@ std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& t
     HandleNodeLine(reporter, table, line, node_lines);
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }
+  // A list rewritten or added to while it was read may have given lines of two versions.
+  node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged);
   return node_lines;
 }
 

@@ -21,10 +21,15 @@ struct ReadEntry {
   std::string_view modem_code;
 };
 
-// One run of the reader over `node_list` as "bbslist.net", with the tree file open.
+// One run of the reader over `node_list` as "bbslist.net", with the tree file open; the list
+// becomes `change_during_read` after its first read, when that is given.
 struct ReaderRun {
-  explicit ReaderRun(const std::string& node_list) {
+  explicit ReaderRun(const std::string& node_list,
+                     std::optional<std::string> change_during_read = std::nullopt) {
     memory.file_system.files["bbslist.net"] = node_list;
+    if (change_during_read) {
+      memory.file_system.changes_during_read["bbslist.net"] = *change_during_read;
+    }
     InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
     try {
       ReadNodeList(file, memory.output, table);
@@ -249,6 +254,32 @@ TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
     EXPECT_EQ(run.failure->reason(), failing.reason);
     run.ExpectEntries(failing.entries);
     run.ExpectReports(failing.reports);
+  }
+}
+
+// Another process that rewrites the list or adds to it while it is read, even behind the end
+// marker line, ends the reading once it is done: the lines may have come from two versions.
+TEST(ReaderTest, AListThatChangesWhileItIsReadFails) {
+  const std::string list = NodeLine("1", "") + NodeLine("2", "1") + NodeLine("5", "") + "!EOF\r\n";
+  struct ChangeCase {
+    std::string_view name;
+    std::string changed;
+  };
+  const ChangeCase cases[] = {
+      {"a line added behind the end marker", list + "notes\r\n"},
+      {"rewritten in place with the same size",
+       NodeLine("1", "") + NodeLine("3", "1") + NodeLine("5", "") + "!EOF\r\n"},
+      {"cut short", NodeLine("1", "")},
+  };
+  for (const ChangeCase& change : cases) {
+    SCOPED_TRACE(change.name);
+    ReaderRun run(list, change.changed);
+    ASSERT_TRUE(run.failure.has_value());
+    EXPECT_EQ(run.failure->error_number(), ErrorNumber::kDeviceIoError);
+    EXPECT_EQ(run.failure->site(), Site::kNodeListChanged);
+    EXPECT_EQ(run.failure->reason(), "bbslist.net: changed while it was read; run again");
+    run.ExpectEntries({{1, 0, "{H}"}, {2, 1, "{H}"}});
+    run.ExpectReports({"<Error> Node    5: No Server listed"});
   }
 }
 

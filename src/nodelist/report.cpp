@@ -7,6 +7,9 @@ namespace net_tree {
 
 namespace {
 
+// Every report starts with these words and the node number field of the line's node.
+constexpr std::string_view kReportPrefix = "<Error> Node ";
+
 void AppendWords(std::string& out, const NodeReport& report) {
   switch (report.kind) {
     case ReportKind::kNoServer:

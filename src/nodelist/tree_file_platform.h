@@ -14,8 +14,7 @@ struct TreeFilePlatform : MemoryPlatform {
   /// Closes the tree file and gives what was written to it.
   std::string ClosedTreeFile();
 
-  OutputFile tree_file =
-      files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   RunOutput output{console, tree_file};
 };
 

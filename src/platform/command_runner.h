@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,15 +26,28 @@ class RunningCommand {
   virtual std::string Wait() = 0;
 };
 
+/// A file size limit that limits nothing.
+inline constexpr std::uint64_t kNoFileSizeLimit = UINT64_MAX;
+
 class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
-  /// Starts `command_line` through the command interpreter. Throws Failure kCommandFailed (with
+  /// Starts `command_line` through the command interpreter, which may write files of at most
+  /// `file_size_limit` bytes (a smaller limit of the program's own stays): a
+  /// command that writes without end is stopped there. Throws Failure kCommandFailed (with
   /// `site`) when the interpreter cannot be started.
-  virtual std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) = 0;
+  virtual std::unique_ptr<RunningCommand> Start(std::string_view command_line,
+                                                std::uint64_t file_size_limit, Site site) = 0;
+  /// Start without a file size limit of its own.
+  std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) {
+    return Start(command_line, kNoFileSizeLimit, site);
+  }
   /// Start and Wait in one.
+  std::string Run(std::string_view command_line, std::uint64_t file_size_limit, Site site) {
+    return Start(command_line, file_size_limit, site)->Wait();
+  }
   std::string Run(std::string_view command_line, Site site) {
-    return Start(command_line, site)->Wait();
+    return Run(command_line, kNoFileSizeLimit, site);
   }
 };
 

@@ -26,6 +26,10 @@ class Console {
   virtual void Flush() = 0;
   /// One line of plain words on the error stream (standard error), outside the console rows.
   virtual void WriteErrorStream(std::string_view line) = 0;
+  /// From now on the console text goes to the error stream too: for a run that refuses its
+  /// standard output before writing anything to it. A console that does not write to standard
+  /// output has nothing to move.
+  virtual void SendToErrorStream() {}
 };
 
 }  // namespace net_tree

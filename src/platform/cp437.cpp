@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -69,16 +70,54 @@ constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
 
 constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
 
+char* PutOneAsUtf8(char c, char* next) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x80) {
+    *next = c;
+    return next + 1;
+  }
+  const Utf8Glyph& glyph = kUtf8ByByte[byte];
+  std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
+  return next + glyph.length;
+}
+
+using Word = std::uint64_t;
+constexpr std::size_t kWordSize = sizeof(Word);
+constexpr Word kHighBits = 0x8080808080808080;
+
+// How many of the word's bytes, in text order, come before the first one with its high bit set;
+// `high_bits` holds those bits only and is not 0.
+std::size_t AsciiBytesBefore(Word high_bits) {
+  const int bits = std::endian::native == std::endian::little ? std::countr_zero(high_bits)
+                                                              : std::countl_zero(high_bits);
+  return static_cast<std::size_t>(bits) / 8;
+}
+
 }  // namespace
 
-// Every byte goes through the table; the room for three bytes per character lets each glyph be
-// copied whole, and what follows a shorter one is written over.
+// The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: eight
+// bytes at a time are copied whole up to the first byte with its high bit set, and only that
+// byte goes through the table. Whole words are copied even when only their first bytes are
+// ASCII: the room for three bytes per character always covers them, and what follows the
+// ASCII bytes is written over.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
-  for (const char c : cp437) {
-    const Utf8Glyph& glyph = kUtf8ByByte[static_cast<unsigned char>(c)];
-    std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
-    next += glyph.length;
+  const char* in = cp437.data();
+  const char* const end = in + cp437.size();
+  while (static_cast<std::size_t>(end - in) >= kWordSize) {
+    Word word;
+    std::memcpy(&word, in, kWordSize);
+    std::memcpy(next, in, kWordSize);
+    const Word high_bits = word & kHighBits;
+    if (high_bits == 0) {
+      in += kWordSize;
+      next += kWordSize;
+      continue;
+    }
+    const std::size_t ascii = AsciiBytesBefore(high_bits);
+    next = PutOneAsUtf8(in[ascii], next + ascii);
+    in += ascii + 1;
   }
+  while (in != end) next = PutOneAsUtf8(*in++, next);
   return next;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 
@@ -82,6 +83,24 @@ TEST(Cp437ToUtf8, HighBytesSideBySideAndThroughout) {
   };
   for (const std::string& text : texts) EXPECT_EQ(Cp437ToUtf8(text), OneByOne(text)) << text;
   EXPECT_EQ(Cp437ToUtf8("       \xB3 "), "       \xE2\x94\x82 ");
+}
+
+// Runs of ASCII are copied eight bytes at a time; the whole text must come out as its bytes do
+// one by one, on random texts mostly of ASCII with high bytes here and there.
+TEST(Cp437ToUtf8, WholeTextIsItsBytesConvertedOneByOne) {
+  std::mt19937 random(1992);
+  std::uniform_int_distribution<int> length(0, 70);
+  std::uniform_int_distribution<int> ascii(0, 0x7F);
+  std::uniform_int_distribution<int> high(0x80, 0xFF);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int left = length(random); left > 0; --left) {
+      text.push_back(static_cast<char>(random() % 6 == 0 ? high(random) : ascii(random)));
+    }
+    std::string one_by_one;
+    for (const char c : text) one_by_one += Cp437ToUtf8(std::string(1, c));
+    ASSERT_EQ(Cp437ToUtf8(text), one_by_one) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -1,17 +1,55 @@
 #include "platform/descriptor_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/interruption.h"
 
 namespace net_tree {
 
+namespace {
+
+// A descriptor that whoever shares it set not to block (O_NONBLOCK, as some supervisors and
+// editors hand out a pipe) is waited for until it takes bytes again. The interrupt signals are
+// let in only inside ppoll, so that one that comes just before the sleep still ends it. Gives 0,
+// EINTR for a noted signal, or errno.
+int AwaitWritable(int fd) {
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (const int signal_number : kInterruptSignals) sigaddset(&interrupts, signal_number);
+  sigset_t old_mask;
+  ::sigprocmask(SIG_BLOCK, &interrupts, &old_mask);
+  int error = 0;
+  while (true) {
+    if (NotedInterruption() != 0) {
+      error = EINTR;
+      break;
+    }
+    pollfd watched{fd, POLLOUT, 0};
+    // Whatever ends the wait (room, an error, a hang-up) is for the next write to find out.
+    if (::ppoll(&watched, 1, nullptr, &old_mask) >= 0) break;
+    if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  return error;
+}
+
+}  // namespace
+
 int WriteAllToFd(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (const int error = AwaitWritable(fd); error != 0) return error;
+        continue;
+      }
       if (errno != EINTR) return errno;
       // A noted signal ends a blocked write, so that the run can stop; another is retried.
       if (NotedInterruption() != 0) return EINTR;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/interruption.h"
+#include "platform/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -33,15 +34,53 @@ TEST(FdSink, WritesAllBytesAndReportsErrno) {
 
 extern "C" void IgnoreSignal(int) {}
 
-// How a blocked write meets the signal: with some of its bytes written (a megabyte into an
-// empty pipe: the write comes back short), or with none (a few bytes into a full pipe: EINTR).
-enum class Blocking { kPartWritten, kNothingWritten };
+// A pipe that does not block and a reader that takes a little at a time with pauses, as a
+// supervisor may hand out: every byte arrives, and the write succeeds.
+TEST(WriteAllToFdTest, WaitsForANonBlockingPipeThatIsReadSlowly) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  std::string text(1 << 20, 'x');
+  for (std::size_t i = 0; i < text.size(); i += 4099) text[i] = static_cast<char>('a' + i % 26);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[16384];
+    ssize_t count = 0;
+    while ((count = read(ends[0], buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<std::size_t>(count));
+      usleep(200);
+    }
+  });
+  EXPECT_EQ(WriteAllToFd(ends[1], text.data(), text.size()), 0);
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_TRUE(received == text) << received.size() << " of " << text.size() << " bytes";
+}
 
-// True once the thread is asleep in a write to a pipe.
+// How a blocked write meets the signal: with some of its bytes written (a megabyte into an
+// empty pipe: the write comes back short), with none (a few bytes into a full pipe: EINTR), or
+// while it waits for room in a full pipe that does not block.
+enum class Blocking { kPartWritten, kNothingWritten, kWaitingForRoom };
+
+const char* BlockingName(Blocking blocking) {
+  switch (blocking) {
+    case Blocking::kPartWritten:
+      return "part written";
+    case Blocking::kNothingWritten:
+      return "nothing written";
+    case Blocking::kWaitingForRoom:
+      return "waiting for room";
+  }
+  return "";
+}
+
+// True once the thread is asleep in a write to a pipe, or in the wait for room in one.
 bool IsBlockedInPipeWrite(pid_t thread) {
   std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
   std::string place;
-  return wchan >> place && place.find("pipe_write") != std::string::npos;
+  return wchan >> place &&
+         (place.find("pipe_write") != std::string::npos || place.find("poll") != std::string::npos);
 }
 
 // A write into a pipe that nobody reads yet, and a thread that sends the writer one signal once
@@ -52,7 +91,8 @@ class BlockedWrite {
   BlockedWrite(int signal_number, Blocking blocking)
       : signal_number_(signal_number), blocking_(blocking) {
     EXPECT_EQ(pipe(ends_), 0);
-    if (blocking_ == Blocking::kNothingWritten) FillPipe();
+    if (blocking_ != Blocking::kPartWritten) FillPipe();
+    if (blocking_ == Blocking::kWaitingForRoom) fcntl(ends_[1], F_SETFL, O_NONBLOCK);
   }
   ~BlockedWrite() {
     close(ends_[0]);
@@ -100,28 +140,13 @@ class BlockedWrite {
   int ends_[2] = {-1, -1};
 };
 
-// The handler of a signal, put back as it was at the end of a test.
-class SavedAction {
- public:
-  explicit SavedAction(int signal_number) : signal_number_(signal_number) {
-    sigaction(signal_number_, nullptr, &saved_);
-  }
-  ~SavedAction() {
-    sigaction(signal_number_, &saved_, nullptr);
-    ForgetInterruption();
-  }
-  SavedAction(const SavedAction&) = delete;
-  SavedAction& operator=(const SavedAction&) = delete;
-
- private:
-  int signal_number_;
-  struct sigaction saved_ {};
-};
+constexpr Blocking kBlockings[] = {Blocking::kPartWritten, Blocking::kNothingWritten,
+                                   Blocking::kWaitingForRoom};
 
 TEST(WriteAllToFdTest, ANotedSignalStopsABlockedWrite) {
-  for (const Blocking blocking : {Blocking::kPartWritten, Blocking::kNothingWritten}) {
-    SCOPED_TRACE(blocking == Blocking::kPartWritten ? "part written" : "nothing written");
-    const SavedAction saved(SIGINT);
+  for (const Blocking blocking : kBlockings) {
+    SCOPED_TRACE(BlockingName(blocking));
+    const SavedSignals saved;
     NoteInterruptSignals();
     BlockedWrite write(SIGINT, blocking);
     EXPECT_EQ(write.Run(), EINTR);
@@ -130,15 +155,16 @@ TEST(WriteAllToFdTest, ANotedSignalStopsABlockedWrite) {
 }
 
 TEST(WriteAllToFdTest, AnotherSignalDoesNotStopTheWrite) {
-  for (const Blocking blocking : {Blocking::kPartWritten, Blocking::kNothingWritten}) {
-    SCOPED_TRACE(blocking == Blocking::kPartWritten ? "part written" : "nothing written");
-    const SavedAction saved(SIGUSR1);
+  for (const Blocking blocking : kBlockings) {
+    SCOPED_TRACE(BlockingName(blocking));
+    const SavedSignals saved;
     struct sigaction action {};
     action.sa_handler = IgnoreSignal;  // no SA_RESTART: the write returns EINTR or short
     sigemptyset(&action.sa_mask);
-    sigaction(SIGUSR1, &action, nullptr);
-    BlockedWrite write(SIGUSR1, blocking);
+    sigaction(SIGWINCH, &action, nullptr);
+    BlockedWrite write(SIGWINCH, blocking);
     EXPECT_EQ(write.Run(), 0);
+    SavedSignals::Set(SIGWINCH, SIG_DFL);
   }
 }
 

@@ -35,10 +35,14 @@ enum class Site : std::uint32_t {
   kCloseNodeList = 106,
   kCloseTreeFile = 107,
   kFlushConsole = 108,
-  kTextMemory = 109,      // memory ran out while building a text, anywhere
-  kLockTreeFile = 110,    // another process holds the tree file's lock
-  kReserveMemory = 111,   // no memory for the reserve that a failure is reported with, at start
-  kOpenNullDevice = 112,  // /dev/null for a closed standard descriptor, at start
+  kTextMemory = 109,          // memory ran out while building a text, anywhere
+  kLockRunDirectory = 110,    // another run holds the run directory's lock
+  kReserveMemory = 111,       // no memory for the reserve that a failure is reported with, at start
+  kOpenNullDevice = 112,      // /dev/null for a closed standard descriptor, at start
+  kTreeFileIsNodeList = 113,  // net_tree.txt and bbslist.net are one file
+  kStandardOutputIsTreeFile = 114,  // a run that writes net_tree.txt would write it twice
+  kStandardOutputIsNodeList = 115,  // and would write over the node list
+  kReleaseOwnDirectory = 116,       // the run's own directory, at the end of the run
   // Driver, for the options of the command line.
   kEnterDirectory = 120,
   kWriteDocument = 121,
@@ -49,6 +53,7 @@ enum class Site : std::uint32_t {
   kNodeNumberField = 204,
   kServerField = 205,
   kWriteValidationReport = 206,
+  kNodeListChanged = 207,  // the node list's size or time changed while it was read
   kCreateNodeDump = 211,
   kWriteNodeDump = 212,
   kCloseNodeDump = 213,
@@ -62,8 +67,8 @@ enum class Site : std::uint32_t {
   kCloseRouteKeys = 315,
   kRunSort = 316,
   kDeleteRouteKeys = 317,
-  kCreateSortedRoutes = 318,  // the sort's output file, made before the sort runs
-  kOpenSortResult = 319,      // the sort's output, opened to be checked
+  kClearSortedRoutesName = 318,  // the sort's output name in the run directory, before the sort
+  kOpenSortResult = 319,         // the sort's output, opened to be checked
   kReadSortResult = 320,
   kOpenSortedRoutes = 321,
   kCreateTreeLineFile = 322,
@@ -74,16 +79,15 @@ enum class Site : std::uint32_t {
   kCloseSortedRoutes = 327,
   kCloseTreeLineFileOut = 328,
   kDeleteSortedRoutes = 329,
-  kAllocateTreeLines = 330,
   kOpenTreeLineFile = 331,
   kReadTreeLineFile = 332,
   kTreeLineCount = 333,
   kCloseTreeLineFileIn = 334,
   kDeleteTreeLineFile = 335,
   kSortResultOrder = 336,  // the sort's output is not the route keys in byte order
+  kFlushTreeFile = 337,    // the tree file's text so far, written out before the sort runs
   // Tree rendering.
   kWriteTree = 401,
-  kCellNodeNumber = 402,
 };
 
 /// Thrown where a failure arises; only the driver's error trap catches it.

@@ -1,9 +1,11 @@
-// Raw byte files in the current directory, and the choice of that directory: the part of the file
-// service that differs between the real disk and the in-memory test double. Errors come back as
-// errno values, or as one of the two refusals below that have no errno value of their own.
+// Raw byte files in the run directory and in the run's own directory for its temporary files,
+// the run directory's lock, and the choice of that directory: the part of the file service that
+// differs between the real disk and the in-memory test double. Errors come back as errno
+// values, or as one of the refusals below that have no errno value of their own.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -11,8 +13,30 @@ namespace net_tree {
 
 /// A FIFO, a device or a socket where a file was to be read. (errno values are all above 0.)
 inline constexpr int kNotARegularFile = -1;
-/// Another process holds the lock of the file.
+/// Another process holds the lock of the run directory.
 inline constexpr int kLockedElsewhere = -2;
+
+/// Which file an open file is, so that one file under two names is told apart from two files.
+/// Only regular files are compared: a device such as /dev/null may stand under many names.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool regular = false;
+
+  bool IsSameRegularFile(const FileIdentity& other) const {
+    return regular && other.regular && device == other.device && inode == other.inode;
+  }
+};
+
+/// What the status of an open file tells of a change to it: its size and the time it was last
+/// modified.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
 
 class ByteReader {
  public:
@@ -20,6 +44,11 @@ class ByteReader {
   /// Reads up to `size` bytes; returns 0 at the end of the file. Sets `error` (an errno value)
   /// and returns 0 when the read fails.
   virtual std::size_t Read(char* buffer, std::size_t size, int& error) = 0;
+  /// The file read; a reader of no file on disk is no regular file.
+  virtual FileIdentity Identity() const { return {}; }
+  /// The open file's stamp as it is now, which another process may have changed since the
+  /// open. Returns 0 and sets `stamp`, or an errno value.
+  virtual int Stamp(FileStamp& stamp) = 0;
 };
 
 class ByteWriter {
@@ -27,27 +56,57 @@ class ByteWriter {
   virtual ~ByteWriter() = default;
   /// Writes all `size` bytes; returns 0 or the errno value of the failure.
   virtual int Write(const char* data, std::size_t size) = 0;
+  /// Starts a regular file over at length 0 (a device is left as it is), so that a run killed
+  /// at any moment leaves the whole old file or the start of the new one. It may then be a new
+  /// file under the same name, of the old one's owner and mode (Identity tells). Returns 0 or
+  /// the errno value.
+  virtual int Empty() = 0;
   /// Returns 0 or the errno value of the failure; the writer is unusable afterwards.
   virtual int Close() = 0;
+  virtual FileIdentity Identity() const = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Opens an existing regular file, following a symbolic link, without ever waiting. Returns 0
-  /// and sets `reader`, or returns an error: a directory is EISDIR, a FIFO, a device or a socket
-  /// kNotARegularFile.
+  /// Opens an existing regular file of the run directory, following a symbolic link, without
+  /// ever waiting. Returns 0 and sets `reader`, or returns an error: a directory is EISDIR, a
+  /// FIFO, a device or a socket kNotARegularFile.
   virtual int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
   /// The file a run publishes, which may be a symbolic link or a device such as /dev/null:
-  /// opens it for writing without waiting, creating it when missing, takes an exclusive lock on
-  /// it that lasts until the writer is closed, and only then empties it. Returns 0 and sets
-  /// `writer`, or an error; kLockedElsewhere leaves the file as it was.
-  virtual int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
-  /// A file of the program's own: removes whatever has the name, without following it, and
-  /// creates a new empty file there. Returns 0 and sets `writer`, or an errno value.
+  /// opens it for writing without waiting, creating it when missing, and leaves it as it was
+  /// (ByteWriter::Empty empties it). Returns 0 and sets `writer`, or an errno value.
+  virtual int OpenForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
+  /// What standard output is, so that a run can refuse to write a file it is also writing to.
+  virtual FileIdentity StandardOutputIdentity() = 0;
+  /// Takes an exclusive lock on the run directory for the rest of the run, never waiting.
+  /// Returns 0, kLockedElsewhere, or an errno value: ENOLCK or EOPNOTSUPP where the file system
+  /// keeps no locks, EACCES where the directory cannot be read.
+  virtual int LockRunDirectory() = 0;
+  /// Removes what runs killed before their end left of their own directories, with the
+  /// temporary files in them. Only for the holder of the run directory's lock, which no live
+  /// run's own directory can have.
+  virtual void RemoveStaleOwnDirectories() = 0;
+
+  /// A temporary file: removes whatever has the name in the run directory, without following
+  /// it, as the run would leave its own file there, and creates a new empty file of that name
+  /// in the run's own directory (made on first use, where only the run can name a file).
+  /// Returns 0 and sets `writer`, or an errno value.
   virtual int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
-  /// Removes the name (a link itself, not what it points to). Returns 0 or an errno value.
+  /// Removes whatever has the name of a temporary file in the run directory, without following
+  /// it, as for CreateFresh, where a command is to create that file. Returns 0 or an errno value.
+  virtual int ClearRunDirectoryName(std::string_view name) = 0;
+  /// Opens a temporary file of the run's own directory, never following a link, and only a
+  /// regular file. Errors as OpenForReading, ELOOP for a link.
+  virtual int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
+  /// Removes a temporary file from the run's own directory. Returns 0 or an errno value.
   virtual int Delete(std::string_view name) = 0;
+  /// Moves the temporary files that are left to their names in the run directory, replacing
+  /// whatever has such a name without following it, and removes the run's own directory.
+  /// Nothing to do before the first CreateFresh. Returns 0 or the errno value of the first
+  /// failure; what cannot be moved stays in the own directory.
+  virtual int ReleaseOwnDirectory() = 0;
+
   /// Makes the directory `path` (relative to the current one) the current directory, where
   /// every later name lies. Returns 0 or an errno value.
   virtual int EnterDirectory(std::string_view path) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::size_t kFlushThreshold = 64 * 1024;
+constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 constexpr std::size_t kBatchSlack = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -29,9 +30,11 @@ Failure FileFailure(std::string_view name, int error, Site site) {
 
 struct OpenFile {
   std::string name;
-  // Reading: the reader and the line rules over it.
+  FileIdentity identity;
+  // Reading: the reader, the line rules over it and the file's stamp when it was opened.
   std::unique_ptr<ByteReader> reader;
   std::optional<LineReader> lines;
+  FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
   std::string unwritten;
@@ -46,14 +49,8 @@ struct OpenFile {
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
   }
 
-  // A line and its end, handed on as Append would hand on the two apart: a line that leaves
-  // the batch below its threshold is gathered at once.
+  // A line and its end, each handed on as Append hands on text.
   void AppendLine(std::string_view text, Site site) {
-    assert(writer && "file not open for writing");
-    if (unwritten.size() + text.size() + kLineEnd.size() < kFlushThreshold) {
-      unwritten.append(text).append(kLineEnd);
-      return;
-    }
     Append(text, site);
     Append(kLineEnd, site);
   }
@@ -86,6 +83,10 @@ struct OpenFile {
 bool FileHandle::is_open() const { return file_ && file_->is_open(); }
 
 const std::string& FileHandle::name() const { return file().name; }
+
+bool FileHandle::IsSameFileAs(const FileHandle& other) const {
+  return file().identity.IsSameRegularFile(other.file().identity);
+}
 
 void FileHandle::Close(Site site) {
   OpenFile& open_file = file();
@@ -124,11 +125,40 @@ bool InputFile::HasLineFeedEndsOnly() const {
   return open_file.lines->HasLineFeedEndsOnly();
 }
 
+void InputFile::CheckUnchangedSinceOpen(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.reader && "file not open for reading");
+  FileStamp stamp;
+  if (const int error = open_file.reader->Stamp(stamp); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+  if (stamp == open_file.stamp_at_open) return;
+  throw Failure(ErrorNumber::kDeviceIoError, site,
+                open_file.name + ": changed while it was read; run again");
+}
+
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
 void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
 
 void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
+
+void OutputFile::Flush(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.writer && "file not open for writing");
+  if (const int error = open_file.Flush(); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+}
+
+void OutputFile::Empty(Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.writer && open_file.unwritten.empty() && "emptied before it is written");
+  if (const int error = open_file.writer->Empty(); error != 0) {
+    throw FileFailure(open_file.name, error, site);
+  }
+  open_file.identity = open_file.writer->Identity();
+}
 
 Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 
@@ -141,21 +171,41 @@ InputFile Files::OpenForReading(std::string_view name, Site site) {
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
     throw FileFailure(name, error, site);
   }
-  file->lines.emplace(*file->reader);
-  return InputFile(Track(std::move(file)));
+  return InputFor(std::move(file), site);
 }
 
-OutputFile Files::CreateForWriting(std::string_view name, Site site, Site lock_site) {
+OutputFile Files::OpenForWriting(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
   file->name = name;
-  const int error = file_system_.CreateForWriting(name, file->writer);
-  if (error == kLockedElsewhere) {
-    throw Failure(ErrorNumber::kPermissionDenied, lock_site,
-                  std::string(name) + ": in use by another run");
+  if (const int error = file_system_.OpenForWriting(name, file->writer); error != 0) {
+    throw FileFailure(name, error, site);
   }
-  if (error != 0) throw FileFailure(name, error, site);
   return OutputFor(std::move(file));
 }
+
+OutputFile Files::CreateForWriting(std::string_view name, Site site) {
+  OutputFile file = OpenForWriting(name, site);
+  file.Empty(site);
+  return file;
+}
+
+bool Files::IsStandardOutput(const FileHandle& file) {
+  return file.file().identity.IsSameRegularFile(file_system_.StandardOutputIdentity());
+}
+
+std::string Files::LockRunDirectory(std::string_view in_use_name, Site site) {
+  const int error = file_system_.LockRunDirectory();
+  if (error == 0) return "";
+  if (error == kLockedElsewhere) {
+    throw Failure(ErrorNumber::kPermissionDenied, site,
+                  std::string(in_use_name) + ": in use by another run");
+  }
+  if (error == ENOLCK || error == EOPNOTSUPP) return "no locks on this file system";
+  if (error == EACCES) return DescribeErrno(error);
+  throw FileFailure(".", error, site);
+}
+
+void Files::RemoveStaleOwnDirectories() { file_system_.RemoveStaleOwnDirectories(); }
 
 OutputFile Files::CreateFresh(std::string_view name, Site site) {
   auto file = std::make_shared<OpenFile>();
@@ -166,9 +216,30 @@ OutputFile Files::CreateFresh(std::string_view name, Site site) {
   return OutputFor(std::move(file));
 }
 
+void Files::ClearRunDirectoryName(std::string_view name, Site site) {
+  if (const int error = file_system_.ClearRunDirectoryName(name); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+}
+
+InputFile Files::OpenOwnForReading(std::string_view name, Site site) {
+  auto file = std::make_shared<OpenFile>();
+  file->name = name;
+  if (const int error = file_system_.OpenOwnForReading(name, file->reader); error != 0) {
+    throw FileFailure(name, error, site);
+  }
+  return InputFor(std::move(file), site);
+}
+
 void Files::Delete(std::string_view name, Site site) {
   if (const int error = file_system_.Delete(name); error != 0) {
     throw FileFailure(name, error, site);
+  }
+}
+
+void Files::ReleaseOwnDirectory(Site site) {
+  if (const int error = file_system_.ReleaseOwnDirectory(); error != 0) {
+    throw FileFailure("the run's own directory", error, site);
   }
 }
 
@@ -177,15 +248,21 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   if (error == 0) return;
   // "No such file" would name the wrong thing.
   if (error == ENOENT) {
-    throw Failure(ErrorNumberForErrno(error), site, std::string(path) + ": no such directory");
+    throw Failure(ErrorNumber::kFileNotFound, site, std::string(path) + ": no such directory");
+  }
+  // A file in the way, a loop of links or an overlong name: either way there is no directory
+  // by that name to run in, which is what 53 tells the operator, not a failing device.
+  if (error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG) {
+    throw Failure(ErrorNumber::kFileNotFound, site,
+                  std::string(path) + ": " + DescribeErrno(error));
   }
   throw FileFailure(path, error, site);
 }
 
-std::string Files::ReadAtMost(std::string_view name, std::size_t limit, Site open_site,
-                              Site read_site) {
+std::string Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                                 Site read_site) {
   std::unique_ptr<ByteReader> reader;
-  if (const int error = file_system_.OpenForReading(name, reader); error != 0) {
+  if (const int error = file_system_.OpenOwnForReading(name, reader); error != 0) {
     throw FileFailure(name, error, open_site);
   }
   std::string content(limit, '\0');
@@ -201,12 +278,33 @@ std::string Files::ReadAtMost(std::string_view name, std::size_t limit, Site ope
   return content;
 }
 
-void Files::CloseAllAfterFailure() noexcept {
-  for (const std::shared_ptr<OpenFile>& file : open_files_) (void)file->Close();
+std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {
+  std::vector<UnclosedFile> unclosed;
+  for (const std::shared_ptr<OpenFile>& file : open_files_) {
+    if (const int error = file->Close(); error != 0) {
+      try {
+        unclosed.push_back({file->name, error});
+      } catch (const std::bad_alloc&) {
+        // Without memory the trap has no words for it either.
+      }
+    }
+  }
   open_files_.clear();
+  (void)file_system_.ReleaseOwnDirectory();
+  return unclosed;
+}
+
+InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
+  file->identity = file->reader->Identity();
+  if (const int error = file->reader->Stamp(file->stamp_at_open); error != 0) {
+    throw FileFailure(file->name, error, site);
+  }
+  file->lines.emplace(*file->reader);
+  return InputFile(Track(std::move(file)));
 }
 
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
+  file->identity = file->writer->Identity();
   // Room for a whole batch and the line that completes it, so that gathering copies nothing.
   file->unwritten.reserve(kFlushThreshold + kBatchSlack);
   return OutputFile(Track(std::move(file)));

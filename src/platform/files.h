@@ -31,6 +31,8 @@ class FileHandle {
   /// False once the file is closed (by Close or CloseAllAfterFailure) or the handle moved from.
   bool is_open() const;
   const std::string& name() const;
+  /// True when both are open on one regular file, whatever their names.
+  bool IsSameFileAs(const FileHandle& other) const;
 
   /// Closes the file; a written file first gets the text still gathered for it. The file is
   /// closed afterwards even when closing fails.
@@ -41,6 +43,7 @@ class FileHandle {
   OpenFile& file() const;
 
  private:
+  friend class Files;
   std::shared_ptr<OpenFile> file_;
 };
 
@@ -54,6 +57,10 @@ class InputFile : public FileHandle {
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const;
+  /// Failure kDeviceIoError "<name>: changed while it was read; run again" at `site` when the
+  /// file's size or modification time is no longer what it was at the open: another process
+  /// wrote to it meanwhile, and what was read may mix two versions.
+  void CheckUnchangedSinceOpen(Site site);
 
  private:
   friend class Files;
@@ -69,14 +76,27 @@ class OutputFile : public FileHandle {
   void EndLine(Site site);
   /// Write and EndLine in one call.
   void WriteLine(std::string_view text, Site site);
+  /// Hands the text gathered so far to the file, so that it is there whatever comes next.
+  void Flush(Site site);
+  /// Starts a regular file over at length 0 (see ByteWriter::Empty); a device is written as it
+  /// is.
+  void Empty(Site site);
 
  private:
   friend class Files;
   using FileHandle::FileHandle;
 };
 
-/// Text files over a FileSystem. Every failure is thrown as Failure with the caller's site, so
-/// that the same operation in two places of the program reports two locations.
+/// A file that the error trap could not close with everything written to it.
+struct UnclosedFile {
+  std::string name;
+  int error = 0;  // the errno value
+};
+
+/// Text files over a FileSystem: those of the run directory, and the temporary files, which
+/// live in the run's own directory until the run ends. Every failure is thrown as Failure with
+/// the caller's site, so that the same operation in two places of the program reports two
+/// locations.
 class Files {
  public:
   explicit Files(FileSystem& file_system);
@@ -84,30 +104,55 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
-  /// Opens an existing regular file; a FIFO, a device or a socket is Failure kPermissionDenied
-  /// "<name>: not a regular file".
+  /// Opens an existing regular file of the run directory and keeps its stamp; a FIFO, a device
+  /// or a socket is Failure kPermissionDenied "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
-  /// The file a run publishes: creates it or empties an existing one (a link is followed, a
-  /// device written as it is), holding an exclusive lock on it until it is closed. A file that
-  /// another process holds locked is Failure kPermissionDenied "<name>: in use by another run"
-  /// at `lock_site`, and is left as it was.
-  OutputFile CreateForWriting(std::string_view name, Site site, Site lock_site);
-  /// A file of the program's own: whatever has the name is removed, not followed, and a new
-  /// empty file takes its place.
+  /// The file a run publishes, opened for writing (a link is followed, a device written as it
+  /// is) and created when missing, but not emptied: OutputFile::Empty does that once the file
+  /// is known to be the right one.
+  OutputFile OpenForWriting(std::string_view name, Site site);
+  /// OpenForWriting and Empty in one.
+  OutputFile CreateForWriting(std::string_view name, Site site);
+  /// True when standard output is the regular file that `file` is open on.
+  bool IsStandardOutput(const FileHandle& file);
+
+  /// Locks the run directory for the rest of the run. Gives "" when the lock is held, or why
+  /// the run goes on without it ("no locks on this file system"). A lock that another process
+  /// holds is Failure kPermissionDenied "<in_use_name>: in use by another run".
+  std::string LockRunDirectory(std::string_view in_use_name, Site site);
+  /// For the holder of the lock: removes the own directories that killed runs left behind.
+  void RemoveStaleOwnDirectories();
+
+  /// A temporary file, in the run's own directory: whatever has the name in the run directory
+  /// is removed, not followed, and a new empty file takes its place.
   OutputFile CreateFresh(std::string_view name, Site site);
+  /// Removes whatever has the name of a temporary file in the run directory, not following it,
+  /// where a command is to create that file in the run's own directory.
+  void ClearRunDirectoryName(std::string_view name, Site site);
+  /// A temporary file, opened for reading without following a link; a regular file only.
+  InputFile OpenOwnForReading(std::string_view name, Site site);
+  /// Up to `limit` bytes from the start of a temporary file, as they are (no text file rules);
+  /// the file is closed again before this returns. Opening fails with `open_site`, reading with
+  /// `read_site`.
+  std::string ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                            Site read_site);
+  /// Removes a temporary file.
   void Delete(std::string_view name, Site site);
+  /// At the end of a run: removes the run's own directory (the temporary files that are left
+  /// are moved to their names in the run directory first).
+  void ReleaseOwnDirectory(Site site);
+
   /// Makes `path` the current directory, in which every later name lies.
   void EnterDirectory(std::string_view path, Site site);
-  /// Up to `limit` bytes from the start of the file, as they are (no text file rules); the file
-  /// is closed again before this returns. Opening fails with `open_site`, reading with
-  /// `read_site`.
-  std::string ReadAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
 
-  /// For the error trap: closes every open file, keeping what was written, and never throws.
-  void CloseAllAfterFailure() noexcept;
+  /// For the error trap: closes every open file, keeping what was written, moves the temporary
+  /// files that are left to the run directory, and never throws. Gives the files whose last
+  /// text could not be written or that could not be closed.
+  std::vector<UnclosedFile> CloseAllAfterFailure() noexcept;
 
  private:
   std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);
+  InputFile InputFor(std::shared_ptr<OpenFile> file, Site site);
   OutputFile OutputFor(std::shared_ptr<OpenFile> file);
 
   FileSystem& file_system_;

@@ -139,8 +139,15 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
        "bbslist.net: no such directory"},
       {"EnterRefused", Operation::kEnterDirectory, EACCES, ErrorNumber::kPermissionDenied,
        "bbslist.net: permission denied"},
-      {"EnterFile", Operation::kEnterDirectory, ENOTDIR, ErrorNumber::kDeviceIoError,
+      // No directory by that name either, whatever is in the way.
+      {"EnterFile", Operation::kEnterDirectory, ENOTDIR, ErrorNumber::kFileNotFound,
        "bbslist.net: not a directory"},
+      {"EnterLinkLoop", Operation::kEnterDirectory, ELOOP, ErrorNumber::kFileNotFound,
+       "bbslist.net: too many levels of symbolic links"},
+      {"EnterNameTooLong", Operation::kEnterDirectory, ENAMETOOLONG, ErrorNumber::kFileNotFound,
+       "bbslist.net: file name too long"},
+      {"EnterDeviceFailing", Operation::kEnterDirectory, EIO, ErrorNumber::kDeviceIoError,
+       "bbslist.net: input/output error"},
   };
   const std::string name = "bbslist.net";
   for (const RefusalCase& c : cases) {
@@ -160,7 +167,7 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
           files.OpenForReading(name, Site::kOpenNodeList);
           break;
         case Operation::kCreate:
-          files.CreateForWriting(name, Site::kOpenNodeList, Site::kLockTreeFile);
+          files.CreateForWriting(name, Site::kOpenNodeList);
           break;
         case Operation::kCreateFresh:
           files.CreateFresh(name, Site::kOpenNodeList);
@@ -177,39 +184,42 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
   }
 }
 
-TEST_F(FilesTest, TreeFileLockedElsewhereIsRefusedAndLeftAsItWas) {
-  file_system_.files["net_tree.txt"] = "old report";
-  file_system_.locked.insert("net_tree.txt");
-  ExpectFailure(
-      [&] { files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile); },
-      ErrorNumber::kPermissionDenied, Site::kLockTreeFile, "net_tree.txt: in use by another run");
-  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "old report");
-  EXPECT_TRUE(file_system_.created.empty());
+// The lock of the run directory: held, taken by another run, or not kept by the file system.
+TEST_F(FilesTest, LockOfTheRunDirectory) {
+  EXPECT_EQ(files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory), "");
+  EXPECT_TRUE(file_system_.run_directory_locked);
+  file_system_.lock_result = kLockedElsewhere;
+  ExpectFailure([&] { files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory); },
+                ErrorNumber::kPermissionDenied, Site::kLockRunDirectory,
+                "net_tree.txt: in use by another run");
+  file_system_.lock_result = ENOLCK;
+  EXPECT_EQ(files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory),
+            "no locks on this file system");
+  file_system_.lock_result = EOPNOTSUPP;
+  EXPECT_EQ(files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory),
+            "no locks on this file system");
+  file_system_.lock_result = EACCES;
+  EXPECT_EQ(files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory), "permission denied");
+  file_system_.lock_result = EMFILE;
+  ExpectFailure([&] { files_.LockRunDirectory("net_tree.txt", Site::kLockRunDirectory); },
+                ErrorNumber::kTooManyFiles, Site::kLockRunDirectory, ".: too many open files");
 }
 
-// A second run on the same files finds the lock taken until the first run's file is closed,
-// by its handle or by the error trap.
-TEST_F(FilesTest, LockLastsUntilTheFileIsClosed) {
-  Files second_run(file_system_);
-  const auto second_run_creates = [&] {
-    second_run.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile)
-        .Close(Site::kCloseTreeFile);
-  };
-  OutputFile tree_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
-  tree_file.WriteLine("first run", Site::kWriteBanner);
-  ExpectFailure(second_run_creates, ErrorNumber::kPermissionDenied, Site::kLockTreeFile,
-                "net_tree.txt: in use by another run");
-  tree_file.Close(Site::kCloseTreeFile);
-  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "first run\r\n");
-  EXPECT_NO_THROW(second_run_creates());
-
-  OutputFile failed_run_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
-  ExpectFailure(second_run_creates, ErrorNumber::kPermissionDenied, Site::kLockTreeFile,
-                "net_tree.txt: in use by another run");
-  files_.CloseAllAfterFailure();
-  EXPECT_NO_THROW(second_run_creates());
+// Only regular files are one file under two names: a device may stand under many.
+TEST_F(FilesTest, OneFileUnderTwoNamesIsTold) {
+  file_system_.files["bbslist.net"] = "list";
+  file_system_.links["net_tree.txt"] = "bbslist.net";
+  file_system_.links["other.txt"] = "elsewhere.txt";
+  InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  const OutputFile same = files_.OpenForWriting("net_tree.txt", Site::kCreateTreeFile);
+  const OutputFile other = files_.OpenForWriting("other.txt", Site::kCreateTreeFile);
+  EXPECT_TRUE(same.IsSameFileAs(node_list));
+  EXPECT_FALSE(other.IsSameFileAs(node_list));
+  EXPECT_EQ(file_system_.files.at("bbslist.net"), "list");
+  EXPECT_FALSE(files_.IsStandardOutput(node_list));
+  file_system_.standard_output = "net_tree.txt";
+  EXPECT_TRUE(files_.IsStandardOutput(node_list));
+  EXPECT_FALSE(files_.IsStandardOutput(other));
 }
 
 // The tree file may be published as a link, which is written through; a temporary file's name
@@ -219,8 +229,7 @@ TEST_F(FilesTest, TreeFileFollowsALinkAndAFreshFileReplacesOne) {
   file_system_.links["net_tree.tm0"] = "precious";
   file_system_.files["precious"] = "keep me";
   file_system_.not_regular.insert("net_tree.tm1");
-  OutputFile tree_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteBanner);
   tree_file.Close(Site::kCloseTreeFile);
   for (const char* name : {"net_tree.tm0", "net_tree.tm1"}) {
@@ -245,15 +254,14 @@ TEST_F(FilesTest, DeleteRemovesTheFile) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 4, .error = ENOSPC};
-  OutputFile tree_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("banner", Site::kWriteBanner);
   ExpectFailure([&] { tree_file.Close(Site::kCloseTreeFile); }, ErrorNumber::kDiskFull,
                 Site::kCloseTreeFile, "net_tree.txt: no space left on device");
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
   // The file is closed although closing failed: the trap finds nothing more to write.
   EXPECT_FALSE(tree_file.is_open());
-  files_.CloseAllAfterFailure();
+  EXPECT_TRUE(files_.CloseAllAfterFailure().empty());
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
 }
 
@@ -281,8 +289,7 @@ TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
 TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
   file_system_.files["bbslist.net"] = "A\r\n";
   InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
-  OutputFile tree_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   {
     // A handle dropped without Close, as when a failure unwinds past it, leaves its file open.
@@ -293,7 +300,7 @@ TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
   OutputFile closed = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   closed.Close(Site::kCloseRouteKeys);
 
-  files_.CloseAllAfterFailure();
+  EXPECT_TRUE(files_.CloseAllAfterFailure().empty());
   EXPECT_EQ(file_system_.files.at("net_tree.tm3"), "tree line\r\n");
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "report\r\n");
   EXPECT_TRUE(file_system_.deleted.empty());
@@ -312,17 +319,47 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
   EXPECT_EQ(file_system_.files.at("net_tree.tm1"), std::string(64 * 1024, 'k'));
 }
 
-TEST_F(FilesTest, CloseAllAfterFailurePassesOverAFullDisk) {
+// The trap is told which file it could not write whole, by the last write or by the close,
+// and the other files are closed all the same.
+TEST_F(FilesTest, CloseAllAfterFailureGivesTheFilesItCouldNotWriteWhole) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
-  OutputFile tree_file =
-      files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile, Site::kLockTreeFile);
+  file_system_.close_errors["net_tree.tm1"] = EIO;
+  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
-  files_.CloseAllAfterFailure();
+  OutputFile keys = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
+  keys.WriteLine("    1", Site::kWriteRouteKey);
+  OutputFile dump = files_.CreateFresh("net_tree.tm0", Site::kCreateNodeDump);
+  dump.WriteLine("dump", Site::kWriteNodeDump);
+  const std::vector<UnclosedFile> unclosed = files_.CloseAllAfterFailure();
+  ASSERT_EQ(unclosed.size(), 2u);
+  EXPECT_EQ(unclosed[0].name, "net_tree.txt");
+  EXPECT_EQ(unclosed[0].error, ENOSPC);
+  EXPECT_EQ(unclosed[1].name, "net_tree.tm1");
+  EXPECT_EQ(unclosed[1].error, EIO);
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "rep");
+  EXPECT_EQ(file_system_.files.at("net_tree.tm0"), "dump\r\n");
+  EXPECT_FALSE(file_system_.own_directory_exists);
+}
+
+// The text gathered so far reaches the file at once, and a failure to write it is the
+// caller's; emptying is for a file not yet written.
+TEST_F(FilesTest, FlushWritesTheGatheredTextOut) {
+  file_system_.files["net_tree.txt"] = "old";
+  OutputFile tree_file = files_.OpenForWriting("net_tree.txt", Site::kCreateTreeFile);
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "old");
+  tree_file.Empty(Site::kCreateTreeFile);
+  tree_file.WriteLine("banner", Site::kWriteBanner);
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "");
+  tree_file.Flush(Site::kFlushTreeFile);
+  EXPECT_EQ(file_system_.files.at("net_tree.txt"), "banner\r\n");
+  file_system_.write_faults["net_tree.txt"] = {.limit = 10, .error = ENOSPC};
+  tree_file.WriteLine("legend", Site::kWriteLegend);
+  ExpectFailure([&] { tree_file.Flush(Site::kFlushTreeFile); }, ErrorNumber::kDiskFull,
+                Site::kFlushTreeFile, "net_tree.txt: no space left on device");
 }
 
 // A file system whose one file fails to read.
-class UnreadableFileSystem : public FileSystem {
+class UnreadableFileSystem : public MemoryFileSystem {
  public:
   class FailingReader : public ByteReader {
    public:
@@ -330,34 +367,39 @@ class UnreadableFileSystem : public FileSystem {
       error = EIO;
       return 0;
     }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
+    }
   };
   int OpenForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
     reader = std::make_unique<FailingReader>();
     return 0;
   }
-  int CreateForWriting(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
-  int CreateFresh(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
-  int Delete(std::string_view) override { return EROFS; }
-  int EnterDirectory(std::string_view) override { return EIO; }
+  int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+    return OpenForReading(name, reader);
+  }
 };
 
 TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {
   UnreadableFileSystem file_system;
   Files files(file_system);
-  InputFile in = files.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile in = files.OpenOwnForReading("net_tree.tm2", Site::kOpenSortedRoutes);
   std::string line;
   ExpectFailure([&] { in.ReadLine(line, Site::kReadSortedRoute); }, ErrorNumber::kDeviceIoError,
                 Site::kReadSortedRoute, "net_tree.tm2: input/output error");
   ExpectFailure([&] { in.AtEnd(Site::kTreeLineCount); }, ErrorNumber::kDeviceIoError,
                 Site::kTreeLineCount, "net_tree.tm2: input/output error");
   ExpectFailure(
-      [&] { files.ReadAtMost("net_tree.tm2", 10, Site::kOpenSortResult, Site::kReadSortResult); },
+      [&] {
+        files.ReadOwnAtMost("net_tree.tm2", 10, Site::kOpenSortResult, Site::kReadSortResult);
+      },
       ErrorNumber::kDeviceIoError, Site::kReadSortResult, "net_tree.tm2: input/output error");
 }
 
 // A file system whose one file never ends: it hands out as many bytes as are asked for, a
 // few at a time, and counts them.
-class EndlessFileSystem : public FileSystem {
+class EndlessFileSystem : public MemoryFileSystem {
  public:
   class EndlessReader : public ByteReader {
    public:
@@ -368,18 +410,18 @@ class EndlessFileSystem : public FileSystem {
       handed_out_ += count;
       return count;
     }
+    int Stamp(FileStamp& stamp) override {
+      stamp = {};
+      return 0;
+    }
 
    private:
     std::size_t& handed_out_;
   };
-  int OpenForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
+  int OpenOwnForReading(std::string_view, std::unique_ptr<ByteReader>& reader) override {
     reader = std::make_unique<EndlessReader>(handed_out);
     return 0;
   }
-  int CreateForWriting(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
-  int CreateFresh(std::string_view, std::unique_ptr<ByteWriter>&) override { return EROFS; }
-  int Delete(std::string_view) override { return EROFS; }
-  int EnterDirectory(std::string_view) override { return ENOTDIR; }
 
   std::size_t handed_out = 0;
 };
@@ -387,19 +429,20 @@ class EndlessFileSystem : public FileSystem {
 TEST(FilesReadAtMost, ReadsNoMoreThanTheLimitOfAnEndlessFile) {
   EndlessFileSystem file_system;
   Files files(file_system);
-  EXPECT_EQ(files.ReadAtMost("net_tree.tm2", 100001, Site::kOpenSortResult, Site::kReadSortResult),
-            std::string(100001, 'y'));
+  EXPECT_EQ(
+      files.ReadOwnAtMost("net_tree.tm2", 100001, Site::kOpenSortResult, Site::kReadSortResult),
+      std::string(100001, 'y'));
   EXPECT_EQ(file_system.handed_out, 100001u);
 }
 
 TEST_F(FilesTest, ReadAtMostGivesTheBytesAsTheyAreUpToTheLimit) {
   file_system_.files["keys"] = "b\r\na\n\x1A\r\n";
-  EXPECT_EQ(files_.ReadAtMost("keys", 100, Site::kOpenSortResult, Site::kReadSortResult),
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 100, Site::kOpenSortResult, Site::kReadSortResult),
             "b\r\na\n\x1A\r\n");
-  EXPECT_EQ(files_.ReadAtMost("keys", 3, Site::kOpenSortResult, Site::kReadSortResult), "b\r\n");
-  EXPECT_EQ(files_.ReadAtMost("keys", 0, Site::kOpenSortResult, Site::kReadSortResult), "");
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 3, Site::kOpenSortResult, Site::kReadSortResult), "b\r\n");
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 0, Site::kOpenSortResult, Site::kReadSortResult), "");
   ExpectFailure(
-      [&] { files_.ReadAtMost("gone", 10, Site::kOpenSortResult, Site::kReadSortResult); },
+      [&] { files_.ReadOwnAtMost("gone", 10, Site::kOpenSortResult, Site::kReadSortResult); },
       ErrorNumber::kFileNotFound, Site::kOpenSortResult, "gone: no such file");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/interruption.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,11 +9,9 @@ namespace net_tree {
 
 namespace {
 
-constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 volatile std::sig_atomic_t noted_signal = 0;
 
-// The first signal counts; the handler runs with the other two blocked, so it is never nested.
+// The first signal counts; the handler runs with the others blocked, so it is never nested.
 extern "C" void HandleInterruptSignal(int signal_number) { NoteInterruption(signal_number); }
 
 bool IsIgnored(int signal_number) {
@@ -58,12 +57,31 @@ std::string SignalName(int signal_number) {
       return "SIGTERM";
     case SIGHUP:
       return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGVTALRM:
+      return "SIGVTALRM";
+    case SIGPROF:
+      return "SIGPROF";
+    case SIGXCPU:
+      return "SIGXCPU";
     default:
       return "signal " + std::to_string(signal_number);
   }
 }
 
 void EndBySignal(int signal_number) {
+  struct rlimit core_size {};
+  if (::getrlimit(RLIMIT_CORE, &core_size) == 0) {
+    core_size.rlim_cur = 0;
+    ::setrlimit(RLIMIT_CORE, &core_size);
+  }
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -72,7 +90,7 @@ void EndBySignal(int signal_number) {
   sigemptyset(&just_this);
   sigaddset(&just_this, signal_number);
   ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  ::raise(signal_number);
+  (void)::raise(signal_number);
   // Only a signal whose default action is not to end the program comes back here.
   ::_exit(128 + signal_number);
 }

@@ -1,11 +1,20 @@
-// SIGINT, SIGTERM and SIGHUP: noted when they arrive, and acted on where the program waits for
-// the sort command or finds a write cut short, so that the run can close its files first.
+// The signals that stop a run (SIGINT, SIGTERM, SIGHUP and the others that would end the
+// process): noted when they arrive, and acted on where the program waits for the sort command or
+// for a writable output, reads a block or a line, or finds a write cut short, so that the run can
+// close its files first.
 #pragma once
 
+#include <csignal>
 #include <exception>
 #include <string>
 
 namespace net_tree {
+
+/// The signals that stop a run: each one whose default action ends the process and that can be
+/// caught, but SIGPIPE and SIGXFSZ, which the program ignores so that a closed pipe or a file
+/// size limit is a failed write.
+inline constexpr int kInterruptSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                            SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
 /// Thrown where a wait notices a noted signal; the error trap ends the run, and the program
 /// then ends by that signal.
@@ -22,12 +31,12 @@ class Interruption : public std::exception {
   std::string description_;
 };
 
-/// From here on SIGINT, SIGTERM and SIGHUP are noted instead of ending the program, without
+/// From here on the signals of kInterruptSignals are noted instead of ending the program, without
 /// SA_RESTART, so that a blocked wait or write returns. A signal that the program was started
 /// with ignored (nohup, a background job) stays ignored.
 void NoteInterruptSignals();
 
-/// The first of the three signals that arrived, or 0.
+/// The first of the signals that arrived, or 0.
 int NotedInterruption();
 
 /// Throws Interruption when a signal was noted.
@@ -39,11 +48,12 @@ void NoteInterruption(int signal_number);
 /// Forgets a noted signal; for tests.
 void ForgetInterruption();
 
-/// "SIGINT", "SIGTERM", "SIGHUP", or "signal N" for another.
+/// The name of a signal of kInterruptSignals ("SIGINT"), or "signal N" for another.
 std::string SignalName(int signal_number);
 
 /// Ends the program by `signal_number`, as if it had never been caught: its default action,
-/// the signal unblocked, raised.
+/// the signal unblocked, raised. No core file is left (SIGQUIT, SIGXCPU): the run has closed
+/// its files, and its directory keeps only what the run left.
 [[noreturn]] void EndBySignal(int signal_number);
 
 }  // namespace net_tree

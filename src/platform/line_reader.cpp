@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/interruption.h"
+
 namespace net_tree {
 
 namespace {
@@ -10,8 +12,8 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
-// Small, so that few pages are touched for it: a node list of 1000 lines takes six reads.
-constexpr std::size_t kChunkSize = 16 * 1024;
+// A node list of 1000 lines takes a few reads; the program's memory stays small.
+constexpr std::size_t kChunkSize = std::size_t{16} * 1024;
 
 // A CR ends the line unless the line so far ends with a LF.
 bool EndsLine(const std::string& line, char c) {
@@ -23,6 +25,8 @@ bool EndsLine(const std::string& line, char c) {
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
 bool LineReader::NextInto(std::string& line, int& error) {
+  // Before each line, so that nothing read after a signal is acted on.
+  ThrowIfInterrupted();
   error = 0;
   if (TakeBufferedLine(line)) return true;
   line.clear();
@@ -119,7 +123,9 @@ bool LineReader::Peek(char& c, int& error) {
 
 bool LineReader::Refill(int& error) {
   if (ended_) return false;
-  // The chunk is made once; later refills read over it without clearing it again.
+  // Before each block, so that a file of any size stops soon after a signal.
+  ThrowIfInterrupted();
+  // The chunk is made once and read into again by every refill.
   if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   int read_error = 0;
   const std::size_t count = source_.Read(chunk_.get(), kChunkSize, read_error);

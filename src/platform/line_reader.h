@@ -17,6 +17,8 @@ namespace net_tree {
 ///   that length, each a line of its own, and a line-ending CR right after a full piece ends
 ///   that piece (it gives no extra empty line);
 /// - a byte 0x1A or the physical end ends the file; a last line without CR still counts.
+/// Each line handed out and each block read first throws Interruption when an interrupt signal
+/// is noted, so that a run stops within a line of the signal, whatever the size of the file.
 class LineReader {
  public:
   static constexpr std::size_t kMaxLineLength = 255;
@@ -36,6 +38,8 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
+  /// A line that lies whole in the buffer, its CR included, taken at once; false when the
+  /// line needs the full rules of NextInto, which give the same line.
   bool TakeBufferedLine(std::string& line);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.

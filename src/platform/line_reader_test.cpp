@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/interruption.h"
+#include "platform/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -27,6 +33,13 @@ class ChunkedReader : public ByteReader {
     position_ += count;
     return count;
   }
+
+  int Stamp(FileStamp& stamp) override {
+    stamp = {static_cast<std::int64_t>(content_.size()), 0, 0};
+    return 0;
+  }
+
+  std::size_t handed_out() const { return position_; }
 
  private:
   std::string content_;
@@ -141,6 +154,41 @@ INSTANTIATE_TEST_SUITE_P(ChunkSizes, LineReaderTest,
                          ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}),
                          ChunkName);
 
+std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
+  ChunkedReader source(bytes, chunk);
+  LineReader reader(source);
+  std::vector<std::string> lines;
+  std::string line;
+  int error = 0;
+  while (reader.NextInto(line, error)) lines.push_back(line);
+  return lines;
+}
+
+// A line that lies whole in the buffer is taken at once; read a byte at a time, no line does,
+// and the full rules give every line. Both must agree on random text of CRs, LFs, Ctrl-Zs and
+// runs of letters around the line length limit.
+TEST(LineReaderRandom, LinesTakenAtOnceAreTheLinesOfTheFullRules) {
+  std::mt19937 random(1992);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<std::size_t> run(0, 300);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int piece = 0; piece < 30; ++piece) {
+      const int k = kind(random);
+      if (k < 3)
+        bytes += '\r';
+      else if (k < 5)
+        bytes += '\n';
+      else if (k == 5 && round % 4 == 0)
+        bytes += '\x1A';
+      else
+        bytes += Letters(run(random), static_cast<char>('a' + piece % 26));
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(AllLines(bytes, 1 << 16), AllLines(bytes, 1));
+  }
+}
+
 TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
   ChunkedReader source("AB", 1, EIO);
   LineReader reader(source);
@@ -162,6 +210,24 @@ TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
   EXPECT_EQ(error, EIO);
   EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
+}
+
+// A signal noted while a file is read stops the reading before the next line is handed out,
+// so that nothing read after the signal is acted on.
+TEST(LineReaderInterruption, ANotedSignalStopsTheReadingAtTheNextLine) {
+  const SavedSignals saved;
+  std::string content;
+  for (int i = 0; i < 10000; ++i) content += Letters(70) + "\r\n";
+  ChunkedReader source(content, 4096);
+  LineReader reader(source);
+  int error = 0;
+  std::string line;
+  ASSERT_TRUE(reader.NextInto(line, error));
+  const std::size_t handed_out = source.handed_out();
+  NoteInterruption(SIGTERM);
+  EXPECT_THROW(reader.NextInto(line, error), Interruption);
+  EXPECT_EQ(source.handed_out(), handed_out);
+  ForgetInterruption();
 }
 
 struct LineEndCase {

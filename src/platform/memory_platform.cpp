@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "platform/interruption.h"
@@ -10,30 +11,54 @@ namespace net_tree {
 
 namespace {
 
+// Reads the content that the file had at the open, unless a change during the read is set for
+// it: that becomes the content after the first read. The modification time is the count of such
+// changes.
 class MemoryReader : public ByteReader {
  public:
-  explicit MemoryReader(std::string content) : content_(std::move(content)) {}
+  MemoryReader(MemoryFileSystem& file_system, std::string name, FileIdentity identity)
+      : file_system_(file_system),
+        name_(std::move(name)),
+        content_(file_system.files.at(name_)),
+        identity_(identity) {}
 
   std::size_t Read(char* buffer, std::size_t size, int& /*error*/) override {
     const std::size_t count = std::min(size, content_.size() - position_);
     std::copy_n(content_.data() + position_, count, buffer);
     position_ += count;
+    TakeChangeDuringRead();
     return count;
   }
 
+  FileIdentity Identity() const override { return identity_; }
+  int Stamp(FileStamp& stamp) override {
+    stamp = {static_cast<std::int64_t>(content_.size()), changes_, 0};
+    return 0;
+  }
+
  private:
+  void TakeChangeDuringRead() {
+    const auto change = file_system_.changes_during_read.find(name_);
+    if (change == file_system_.changes_during_read.end()) return;
+    content_ = std::move(change->second);
+    file_system_.changes_during_read.erase(change);
+    file_system_.files[name_] = content_;
+    position_ = std::min(position_, content_.size());
+    ++changes_;
+  }
+
+  MemoryFileSystem& file_system_;
+  std::string name_;
   std::string content_;
   std::size_t position_ = 0;
+  FileIdentity identity_;
+  std::int64_t changes_ = 0;
 };
 
 class MemoryWriter : public ByteWriter {
  public:
-  // `locked` when the writer holds the file's lock, which it lets go when it is closed.
-  MemoryWriter(MemoryFileSystem& file_system, std::string name, bool locked)
-      : file_system_(file_system), name_(std::move(name)), locked_(locked) {}
-  ~MemoryWriter() override { Unlock(); }
-  MemoryWriter(const MemoryWriter&) = delete;
-  MemoryWriter& operator=(const MemoryWriter&) = delete;
+  MemoryWriter(MemoryFileSystem& file_system, std::string name)
+      : file_system_(file_system), name_(std::move(name)) {}
 
   int Write(const char* data, std::size_t size) override {
     std::string& content = file_system_.files[name_];
@@ -49,20 +74,18 @@ class MemoryWriter : public ByteWriter {
     return fault->second.error;
   }
 
-  int Close() override {
-    Unlock();
+  int Empty() override {
+    file_system_.files[name_].clear();
     return 0;
   }
 
- private:
-  void Unlock() {
-    if (locked_) file_system_.locked.erase(name_);
-    locked_ = false;
-  }
+  int Close() override;
 
+  FileIdentity Identity() const override { return file_system_.IdentityOf(name_); }
+
+ private:
   MemoryFileSystem& file_system_;
   std::string name_;
-  bool locked_;
 };
 
 // Where a name leads through its links; a loop of links ends where it closes.
@@ -112,37 +135,74 @@ class MemoryRunningCommand : public RunningCommand {
   std::string error_line_;
 };
 
+int MemoryWriter::Close() { return TakeInjectedError(file_system_.close_errors, name_); }
+
 }  // namespace
+
+FileIdentity MemoryFileSystem::IdentityOf(std::string_view name) const {
+  const std::string target = Resolve(*this, name);
+  if (!files.contains(target)) return {};
+  return {0, std::hash<std::string>()(target), true};
+}
 
 int MemoryFileSystem::OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) {
   if (const int error = TakeInjectedError(open_errors, name); error != 0) return error;
   const std::string target = Resolve(*this, name);
   if (not_regular.contains(target)) return kNotARegularFile;
-  const auto file = files.find(target);
-  if (file == files.end()) return ENOENT;
-  reader = std::make_unique<MemoryReader>(file->second);
+  if (!files.contains(target)) return ENOENT;
+  reader = std::make_unique<MemoryReader>(*this, target, IdentityOf(target));
   return 0;
 }
 
-int MemoryFileSystem::CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
+int MemoryFileSystem::OpenForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
   std::string target = Resolve(*this, name);
-  if (locked.contains(target)) return kLockedElsewhere;
-  files[target].clear();
-  locked.insert(target);
+  files[target];
   created.emplace_back(name);
-  writer = std::make_unique<MemoryWriter>(*this, std::move(target), /*locked=*/true);
+  writer = std::make_unique<MemoryWriter>(*this, std::move(target));
   return 0;
 }
+
+FileIdentity MemoryFileSystem::StandardOutputIdentity() {
+  if (standard_output.empty()) return {};
+  return IdentityOf(standard_output);
+}
+
+int MemoryFileSystem::LockRunDirectory() {
+  run_directory_locked = lock_result == 0;
+  return lock_result;
+}
+
+void MemoryFileSystem::RemoveStaleOwnDirectories() { stale_own_directories.clear(); }
 
 int MemoryFileSystem::CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) {
   if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
+  own_directory_exists = true;
   std::string own(name);
   links.erase(own);
   not_regular.erase(own);
   files[own].clear();
   created.push_back(own);
-  writer = std::make_unique<MemoryWriter>(*this, std::move(own), /*locked=*/false);
+  writer = std::make_unique<MemoryWriter>(*this, std::move(own));
+  return 0;
+}
+
+int MemoryFileSystem::ClearRunDirectoryName(std::string_view name) {
+  if (const int error = TakeInjectedError(create_errors, name); error != 0) return error;
+  const std::string own(name);
+  links.erase(own);
+  not_regular.erase(own);
+  files.erase(own);
+  return 0;
+}
+
+int MemoryFileSystem::OpenOwnForReading(std::string_view name,
+                                        std::unique_ptr<ByteReader>& reader) {
+  if (const int error = TakeInjectedError(open_errors, name); error != 0) return error;
+  if (links.contains(name)) return ELOOP;
+  if (not_regular.contains(name)) return kNotARegularFile;
+  if (!files.contains(name)) return ENOENT;
+  reader = std::make_unique<MemoryReader>(*this, std::string(name), IdentityOf(name));
   return 0;
 }
 
@@ -151,6 +211,11 @@ int MemoryFileSystem::Delete(std::string_view name) {
   const std::string own(name);
   if (links.erase(own) + not_regular.erase(own) + files.erase(own) == 0) return ENOENT;
   deleted.push_back(own);
+  return 0;
+}
+
+int MemoryFileSystem::ReleaseOwnDirectory() {
+  own_directory_exists = false;
   return 0;
 }
 
@@ -165,8 +230,10 @@ void MemoryCommandRunner::Define(std::string_view command_line, Behaviour behavi
 }
 
 std::unique_ptr<RunningCommand> MemoryCommandRunner::Start(std::string_view command_line,
+                                                           std::uint64_t file_size_limit,
                                                            Site site) {
   commands_ran.emplace_back(command_line);
+  file_size_limits.push_back(file_size_limit);
   const auto behaviour = behaviours_.find(command_line);
   const auto error_line = error_lines.find(command_line);
   return std::make_unique<MemoryRunningCommand>(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,29 +27,41 @@ class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
   void WritePieces(std::string_view pieces, std::span<const std::size_t>) override {
-    text.append(pieces);
+    (sent_to_error_stream ? error_stream : text).append(pieces);
   }
-  void EndLine() override { text.push_back('\n'); }
+  void EndLine() override { (sent_to_error_stream ? error_stream : text).push_back('\n'); }
   void Flush() override { ++flush_count; }
   void WriteErrorStream(std::string_view line) override {
     error_stream.append(line);
     error_stream.push_back('\n');
   }
 
+  void SendToErrorStream() override { sent_to_error_stream = true; }
+
   std::string text;
   std::string error_stream;
+  bool sent_to_error_stream = false;
   int clear_count = 0;
   int flush_count = 0;
 };
 
-/// Files held in a map by name, with symbolic links, files of other kinds and locks as far as
-/// the program meets them. Failures are injected by errno value per file name.
+/// Files held in a map by name, with symbolic links, files of other kinds and the run
+/// directory's lock as far as the program meets them. The temporary files of the run's own
+/// directory share the map under their plain names: what a run leaves is the same either way,
+/// and keeping other users' names apart is the real file system's part. Failures are injected
+/// by errno value per file name.
 class MemoryFileSystem : public FileSystem {
  public:
   int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
-  int CreateForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int OpenForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  FileIdentity StandardOutputIdentity() override;
+  int LockRunDirectory() override;
+  void RemoveStaleOwnDirectories() override;
   int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) override;
+  int ClearRunDirectoryName(std::string_view name) override;
+  int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int Delete(std::string_view name) override;
+  int ReleaseOwnDirectory() override;
   /// Records the directory; the files stay the same map.
   int EnterDirectory(std::string_view path) override;
 
@@ -56,19 +69,28 @@ class MemoryFileSystem : public FileSystem {
   bool Exists(std::string_view name) const {
     return files.contains(name) || links.contains(name) || not_regular.contains(name);
   }
+  /// The identity of the regular file that `name` leads to, or none.
+  FileIdentity IdentityOf(std::string_view name) const;
 
   /// Regular file contents by name; a write lands in the map as it is made.
   std::map<std::string, std::string, std::less<>> files;
   /// Symbolic links: name to the name they point to, which need not exist. Reading and
-  /// CreateForWriting follow them; CreateFresh and Delete act on the link itself.
+  /// OpenForWriting follow them; CreateFresh, OpenOwnForReading and Delete do not.
   std::map<std::string, std::string, std::less<>> links;
   /// Names of a FIFO, a device or a socket: they hold no content and are not read.
   std::set<std::string, std::less<>> not_regular;
-  /// Names whose lock is held: by a writer of CreateForWriting until it closes, or by another
-  /// process when a test puts the name here.
-  std::set<std::string, std::less<>> locked;
-  /// errno values returned by the next OpenForReading / CreateForWriting or CreateFresh /
-  /// Delete of a name.
+  /// The name that standard output leads to (through links); empty when it is no file here.
+  std::string standard_output;
+  /// What LockRunDirectory gives: 0, kLockedElsewhere or an errno value such as ENOLCK.
+  int lock_result = 0;
+  /// True once the run holds the run directory's lock.
+  bool run_directory_locked = false;
+  /// Own directories that killed runs left behind, by name; RemoveStaleOwnDirectories empties it.
+  std::set<std::string, std::less<>> stale_own_directories;
+  /// True from the first CreateFresh to ReleaseOwnDirectory.
+  bool own_directory_exists = false;
+  /// errno values returned by the next OpenForReading or OpenOwnForReading / OpenForWriting or
+  /// CreateFresh / Delete of a name.
   std::map<std::string, int, std::less<>> open_errors;
   std::map<std::string, int, std::less<>> create_errors;
   std::map<std::string, int, std::less<>> delete_errors;
@@ -80,7 +102,13 @@ class MemoryFileSystem : public FileSystem {
     int error = 0;
   };
   std::map<std::string, WriteFault, std::less<>> write_faults;
-  /// Names in the order they were created (by either create) or deleted.
+  /// errno values of the next Close of a writer of the named file.
+  std::map<std::string, int, std::less<>> close_errors;
+  /// Content that a file takes on right after the first read of a reader opened on it, as when
+  /// another process rewrites it or appends to it while it is read: that reader goes on in the
+  /// new content from where it was, and its stamp shows the change.
+  std::map<std::string, std::string, std::less<>> changes_during_read;
+  /// Names in the order they were opened for writing or created, or deleted.
   std::vector<std::string> created;
   std::vector<std::string> deleted;
   /// Paths entered, in order.
@@ -97,9 +125,13 @@ class MemoryCommandRunner : public CommandRunner {
   using Behaviour = std::function<int()>;
 
   void Define(std::string_view command_line, Behaviour behaviour);
-  std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) override;
+  using CommandRunner::Start;
+  std::unique_ptr<RunningCommand> Start(std::string_view command_line,
+                                        std::uint64_t file_size_limit, Site site) override;
 
   std::vector<std::string> commands_ran;
+  /// The file size limit of each command, in the order of commands_ran.
+  std::vector<std::uint64_t> file_size_limits;
   /// The first line a command writes to its standard error, by command line (none: empty).
   std::map<std::string, std::string, std::less<>> error_lines;
 

@@ -81,9 +81,11 @@ TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {
   EXPECT_EQ(file_system.OpenForReading("a", reader), 0);
   EXPECT_NE(reader, nullptr);
 
-  EXPECT_EQ(file_system.CreateForWriting("a", writer), EMFILE);
+  EXPECT_EQ(file_system.OpenForWriting("a", writer), EMFILE);
   EXPECT_EQ(file_system.files.at("a"), "x");
-  EXPECT_EQ(file_system.CreateForWriting("a", writer), 0);
+  EXPECT_EQ(file_system.OpenForWriting("a", writer), 0);
+  EXPECT_EQ(file_system.files.at("a"), "x");
+  EXPECT_EQ(writer->Empty(), 0);
   EXPECT_EQ(file_system.files.at("a"), "");
 
   EXPECT_EQ(file_system.Delete("a"), EPERM);
@@ -129,7 +131,7 @@ TEST(MemoryFileSystem, WritesLandAsTheyAreMadeUpToTheFaultLimit) {
   MemoryFileSystem file_system;
   file_system.write_faults["a"] = {.limit = 5, .error = ENOSPC};
   std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateForWriting("a", writer), 0);
+  ASSERT_EQ(file_system.OpenForWriting("a", writer), 0);
   EXPECT_EQ(writer->Write("abc", 3), 0);
   EXPECT_EQ(file_system.files.at("a"), "abc");
   EXPECT_EQ(writer->Write("de", 2), 0);
@@ -144,9 +146,30 @@ TEST(MemoryFileSystem, PartOfAWriteFitsBeforeTheLimit) {
   MemoryFileSystem file_system;
   file_system.write_faults["a"] = {.limit = 4, .error = EFBIG};
   std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateForWriting("a", writer), 0);
+  ASSERT_EQ(file_system.OpenForWriting("a", writer), 0);
   EXPECT_EQ(writer->Write("abcdef", 6), EFBIG);
   EXPECT_EQ(file_system.files.at("a"), "abcd");
+}
+
+// The run's own directory shares the map: a temporary file is made there by its plain name, is
+// read back without following a link, and the directory is gone once released.
+TEST(MemoryFileSystem, TemporaryFilesOfTheOwnDirectory) {
+  MemoryFileSystem file_system;
+  file_system.links["net_tree.tm2"] = "elsewhere";
+  std::unique_ptr<ByteReader> reader;
+  std::unique_ptr<ByteWriter> writer;
+  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm2", reader), ELOOP);
+  EXPECT_EQ(file_system.ClearRunDirectoryName("net_tree.tm2"), 0);
+  EXPECT_FALSE(file_system.Exists("net_tree.tm2"));
+  EXPECT_FALSE(file_system.own_directory_exists);
+  ASSERT_EQ(file_system.CreateFresh("net_tree.tm1", writer), 0);
+  EXPECT_TRUE(file_system.own_directory_exists);
+  EXPECT_EQ(writer->Write("keys", 4), 0);
+  ASSERT_EQ(file_system.OpenOwnForReading("net_tree.tm1", reader), 0);
+  EXPECT_TRUE(reader->Identity().regular);
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+  EXPECT_FALSE(file_system.own_directory_exists);
+  EXPECT_EQ(file_system.files.at("net_tree.tm1"), "keys");
 }
 
 }  // namespace

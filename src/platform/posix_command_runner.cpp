@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +26,6 @@ namespace {
 
 constexpr std::string_view kLocaleVariable = "LC_ALL=";
 constexpr const char* kShellPath = "/bin/sh";
-constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The child's environment: ours, with LC_ALL=C in place of any LC_ALL of our own.
 std::vector<std::string> ChildEnvironment() {
@@ -53,59 +55,89 @@ bool IsIgnored(int signal_number) {
 
 // The signals the child starts with at their default actions: the two that the program
 // ignores for itself, and the interrupt signals unless the program was started with them
-// ignored, which the child then inherits.
-sigset_t ChildDefaultSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGPIPE);
-  sigaddset(&signals, SIGXFSZ);
-  for (const int signal_number : kInterruptSignals) {
-    if (!IsIgnored(signal_number)) sigaddset(&signals, signal_number);
-  }
-  return signals;
-}
+// ignored, which the child then inherits. The program changes no other signal's action.
+struct ChildDefaultSignals {
+  std::array<int, 2 + std::size(kInterruptSignals)> numbers{};
+  std::size_t count = 0;
 
-// How the child is started: standard error onto the pipe, a process group of its own (so that
-// it can be ended with everything it started, and a terminal's Ctrl-C reaches only us), an
-// empty signal mask and the default actions above.
-class SpawnSettings {
- public:
-  explicit SpawnSettings(int error_output) {
-    ::posix_spawn_file_actions_init(&actions_);
-    ::posix_spawnattr_init(&attributes_);
-    const sigset_t defaults = ChildDefaultSignals();
-    sigset_t empty;
-    sigemptyset(&empty);
-    const int results[] = {
-        ::posix_spawn_file_actions_adddup2(&actions_, error_output, STDERR_FILENO),
-        ::posix_spawnattr_setpgroup(&attributes_, 0),
-        ::posix_spawnattr_setsigdefault(&attributes_, &defaults),
-        ::posix_spawnattr_setsigmask(&attributes_, &empty),
-        ::posix_spawnattr_setflags(
-            &attributes_, static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                             POSIX_SPAWN_SETSIGMASK)),
-    };
-    for (const int result : results) {
-      if (error_ == 0) error_ = result;
+  ChildDefaultSignals() {
+    numbers[count++] = SIGPIPE;
+    numbers[count++] = SIGXFSZ;
+    for (const int signal_number : kInterruptSignals) {
+      if (!IsIgnored(signal_number)) numbers[count++] = signal_number;
     }
   }
-  ~SpawnSettings() {
-    ::posix_spawnattr_destroy(&attributes_);
-    ::posix_spawn_file_actions_destroy(&actions_);
-  }
-  SpawnSettings(const SpawnSettings&) = delete;
-  SpawnSettings& operator=(const SpawnSettings&) = delete;
-
-  /// 0, or the errno value of the first setting that could not be made.
-  int error() const { return error_; }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-  int error_ = 0;
 };
+
+// Everything the child needs between its start and the shell, made ready by the parent: the
+// child shares the parent's memory until the shell runs, so it only makes system calls.
+struct ChildStart {
+  const char* path = nullptr;
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+  int error_output = -1;
+  ChildDefaultSignals defaults;
+  rlimit file_size_limit{};
+  int error = 0;  // set by the child when it cannot run the shell
+};
+
+// The child: the default actions above, a process group of its own (so that it can be ended
+// with everything it started, and a terminal's Ctrl-C reaches only us), standard error onto
+// the pipe, the file size limit and an empty signal mask, then the shell. A pipe end that is
+// standard error already only loses its close-on-exec.
+extern "C" int StartShell(void* argument) {
+  ChildStart& start = *static_cast<ChildStart*>(argument);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (std::size_t index = 0; index < start.defaults.count; ++index) {
+    ::sigaction(start.defaults.numbers[index], &default_action, nullptr);
+  }
+  sigset_t empty;
+  sigemptyset(&empty);
+  const bool ready = ::setpgid(0, 0) == 0 &&
+                     (start.error_output == STDERR_FILENO
+                          ? ::fcntl(STDERR_FILENO, F_SETFD, 0) == 0
+                          : ::dup2(start.error_output, STDERR_FILENO) == STDERR_FILENO) &&
+                     ::setrlimit(RLIMIT_FSIZE, &start.file_size_limit) == 0 &&
+                     ::sigprocmask(SIG_SETMASK, &empty, nullptr) == 0;
+  if (ready) ::execve(start.path, start.argv, start.envp);
+  start.error = errno;
+  ::_exit(127);
+}
+
+// The program's file size limit, lowered to `limit` for the child.
+int ChildFileSizeLimit(std::uint64_t limit, rlimit& child_limit) {
+  if (::getrlimit(RLIMIT_FSIZE, &child_limit) != 0) return errno;
+  if (limit < child_limit.rlim_cur) child_limit.rlim_cur = static_cast<rlim_t>(limit);
+  return 0;
+}
+
+// Starts the child on a stack of its own while the parent waits, with every signal blocked so
+// that no handler of the parent runs in the child; gives 0 or the errno value.
+int SpawnShell(ChildStart& start, pid_t& child) {
+  constexpr std::size_t kStackSize = 64 * 1024;
+  void* const stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return errno;
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &old);
+  const pid_t pid = ::clone(StartShell, static_cast<char*>(stack) + kStackSize,
+                            CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int clone_error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ::munmap(stack, kStackSize);
+  if (pid < 0) return clone_error;
+  if (start.error != 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return start.error;
+  }
+  child = pid;
+  return 0;
+}
 
 void CloseDescriptor(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -192,8 +224,8 @@ class WaitSignals {
 
 class PosixRunningCommand : public RunningCommand {
  public:
-  PosixRunningCommand(std::string command_line, Site site)
-      : command_line_(std::move(command_line)), site_(site) {}
+  PosixRunningCommand(std::string command_line, std::uint64_t file_size_limit, Site site)
+      : command_line_(std::move(command_line)), file_size_limit_(file_size_limit), site_(site) {}
   ~PosixRunningCommand() override {
     EndChild();
     CloseDescriptor(error_output_);
@@ -210,14 +242,13 @@ class PosixRunningCommand : public RunningCommand {
     const std::vector<char*> envp = PointerArray(environment);
     int write_end = -1;
     int error = OpenErrorPipe(error_output_, write_end);
-    if (error == 0) {
-      const SpawnSettings settings(write_end);
-      error = settings.error();
-      if (error == 0) {
-        error = ::posix_spawn(&child_, kShellPath, settings.actions(), settings.attributes(),
-                              argv.data(), envp.data());
-      }
-    }
+    ChildStart start;
+    start.path = kShellPath;
+    start.argv = argv.data();
+    start.envp = envp.data();
+    start.error_output = write_end;
+    if (error == 0) error = ChildFileSizeLimit(file_size_limit_, start.file_size_limit);
+    if (error == 0) error = SpawnShell(start, child_);
     CloseDescriptor(write_end);
     if (error != 0) {
       throw Failure(ErrorNumber::kCommandFailed, site_,
@@ -310,6 +341,7 @@ class PosixRunningCommand : public RunningCommand {
   }
 
   std::string command_line_;
+  std::uint64_t file_size_limit_;
   Site site_;
   pid_t child_ = 0;
   int error_output_ = -1;  // the pipe's read end, -1 once closed
@@ -320,8 +352,10 @@ class PosixRunningCommand : public RunningCommand {
 }  // namespace
 
 std::unique_ptr<RunningCommand> PosixCommandRunner::Start(std::string_view command_line,
+                                                          std::uint64_t file_size_limit,
                                                           Site site) {
-  auto command = std::make_unique<PosixRunningCommand>(std::string(command_line), site);
+  auto command =
+      std::make_unique<PosixRunningCommand>(std::string(command_line), file_size_limit, site);
   command->Spawn();
   return command;
 }

@@ -1,6 +1,7 @@
 // The real command interpreter: the system shell.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -14,10 +15,14 @@ namespace net_tree {
 /// runs in a process group of its own, with an empty signal mask and SIGPIPE, SIGXFSZ and the
 /// interrupt signals at their default actions (an interrupt signal the program was started with
 /// ignored stays ignored). Its standard error goes to a pipe that the wait drains, keeping the
-/// first line. A shell status of 128 + N counts as ended by signal N.
+/// first line. A shell status of 128 + N counts as ended by signal N. The child starts with its
+/// file size limit (RLIMIT_FSIZE) at most the one asked for, so that a write beyond it ends the
+/// command by SIGXFSZ. It starts in the current directory.
 class PosixCommandRunner : public CommandRunner {
  public:
-  std::unique_ptr<RunningCommand> Start(std::string_view command_line, Site site) override;
+  using CommandRunner::Start;
+  std::unique_ptr<RunningCommand> Start(std::string_view command_line,
+                                        std::uint64_t file_size_limit, Site site) override;
 };
 
 }  // namespace net_tree

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "platform/expect_failure.h"
 #include "platform/in_temp_directory.h"
 #include "platform/interruption.h"
+#include "platform/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -103,34 +106,6 @@ TEST_F(PosixCommandRunnerTest, ChildsErrorOutputGoesNowhereElse) {
   EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
-// The signal handling of this process, put back as it was at the end of a test.
-class SavedSignals {
- public:
-  SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &actions_[i]);
-    sigprocmask(SIG_SETMASK, nullptr, &mask_);
-  }
-  ~SavedSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &actions_[i], nullptr);
-    sigprocmask(SIG_SETMASK, &mask_, nullptr);
-    ForgetInterruption();
-  }
-  SavedSignals(const SavedSignals&) = delete;
-  SavedSignals& operator=(const SavedSignals&) = delete;
-
-  static void Set(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
-
- private:
-  static constexpr std::array<int, 5> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
-  std::array<struct sigaction, kSignals.size()> actions_{};
-  sigset_t mask_;
-};
-
 TEST_F(PosixCommandRunnerTest, ChildLeadsAGroupOfItsOwnWithNoSignalBlockedOrIgnored) {
   const SavedSignals saved;
   // What the program does for itself: SIGPIPE and SIGXFSZ ignored, the interrupt signals
@@ -206,25 +181,29 @@ TEST_F(PosixCommandRunnerTest, NotedSignalEndsTheCommandAndWhatItStarted) {
 }
 
 TEST_F(PosixCommandRunnerTest, SignalDuringTheWaitEndsIt) {
-  const SavedSignals saved;
-  NoteInterruptSignals();
-  PosixCommandRunner commands;
-  std::unique_ptr<RunningCommand> command =
-      commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
-  // Whether the signal comes before the wait or during it, the wait ends the same way.
-  const pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    if (PidFrom("shell") != 0) pthread_kill(waiter, SIGINT);
-  });
-  try {
-    command->Wait();
-    ADD_FAILURE() << "the wait went on after the signal";
-  } catch (const Interruption& interruption) {
-    EXPECT_EQ(interruption.signal_number(), SIGINT);
+  for (const int signal_number : {SIGINT, SIGUSR1}) {
+    SCOPED_TRACE(SignalName(signal_number));
+    const SavedSignals saved;
+    NoteInterruptSignals();
+    PosixCommandRunner commands;
+    std::unique_ptr<RunningCommand> command =
+        commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
+    // Whether the signal comes before the wait or during it, the wait ends the same way.
+    const pthread_t waiter = pthread_self();
+    std::thread signaller([waiter, signal_number] {
+      if (PidFrom("shell") != 0) pthread_kill(waiter, signal_number);
+    });
+    try {
+      command->Wait();
+      ADD_FAILURE() << "the wait went on after the signal";
+    } catch (const Interruption& interruption) {
+      EXPECT_EQ(interruption.signal_number(), signal_number);
+    }
+    signaller.join();
+    const pid_t shell = PidFrom("shell");
+    EXPECT_EQ(kill(shell, 0), -1);
+    std::remove("shell");
   }
-  signaller.join();
-  const pid_t shell = PidFrom("shell");
-  EXPECT_EQ(kill(shell, 0), -1);
 }
 
 TEST_F(PosixCommandRunnerTest, DroppingAStartedCommandEndsIt) {
@@ -301,6 +280,34 @@ TEST_F(PosixCommandRunnerTest, SortCommandOrdersByPlainBytes) {
   PosixCommandRunner commands;
   commands.Run("sort < keys > sorted", Site::kRunSort);
   EXPECT_EQ(ReadFile("sorted"), "    1\r\n  b\r\n a\r\nz\r\n\xB3\r\n");
+}
+
+// A command that writes past its file size limit is ended by SIGXFSZ with its file at the
+// limit; the program's own limit is as it was, and a smaller one of its own stays.
+TEST_F(PosixCommandRunnerTest, CommandIsStoppedAtItsFileSizeLimit) {
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &own), 0);
+  PosixCommandRunner commands;
+  ExpectFailure([&] { commands.Run("head -c 1000000 /dev/zero > big", 4096, Site::kRunSort); },
+                ErrorNumber::kCommandFailed, Site::kRunSort,
+                "head -c 1000000 /dev/zero > big: killed by signal " + std::to_string(SIGXFSZ) +
+                    ": File size limit exceeded");
+  EXPECT_EQ(ReadFile("big").size(), 4096u);
+  rlimit after{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &after), 0);
+  EXPECT_EQ(after.rlim_cur, own.rlim_cur);
+  EXPECT_NO_THROW(commands.Run("head -c 100000 /dev/zero > fits", 200000, Site::kRunSort));
+  EXPECT_EQ(ReadFile("fits").size(), 100000u);
+
+  rlimit lowered = own;
+  lowered.rlim_cur = 8192;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const auto cut_at_own_limit = [&] {
+    commands.Run("head -c 100000 /dev/zero > own", 200000, Site::kRunSort);
+  };
+  EXPECT_THROW(cut_at_own_limit(), Failure);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &own), 0);
+  EXPECT_EQ(ReadFile("own").size(), 8192u);
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/expect_failure.h"
 #include "platform/files.h"
 #include "platform/in_temp_directory.h"
 
@@ -22,37 +25,187 @@ namespace {
 
 using PosixFileSystemTest = InTempDirectory;
 
-TEST_F(PosixFileSystemTest, WritesReadsAndDeletesByRelativeName) {
+// The names of the run's own directories in the run directory.
+std::vector<std::string> OwnDirectoriesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(".net_tree.")) names.push_back(name);
+  }
+  return names;
+}
+
+// A temporary file is made, read back and deleted in the run's own directory, a directory of
+// mode 0700 that only exists until it is released; the commands the program starts meanwhile
+// work in it.
+TEST_F(PosixFileSystemTest, TemporaryFilesLiveInTheRunsOwnDirectory) {
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateForWriting("net_tree.tm0", writer), 0);
+  std::unique_ptr<ByteReader> reader;
+  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
+  ASSERT_EQ(file_system.CreateFresh("net_tree.tm0", writer), 0);
   EXPECT_EQ(writer->Write("a\r\n\xC4\x1A", 5), 0);
   EXPECT_EQ(writer->Close(), 0);
-  EXPECT_EQ(ReadFile("net_tree.tm0"), "a\r\n\xC4\x1A");
+  const std::vector<std::string> own = OwnDirectoriesIn(directory_);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].size(), std::string(".net_tree.XXXXXX").size());
+  struct stat status {};
+  ASSERT_EQ(lstat((directory_ / own[0]).c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_EQ(std::filesystem::current_path(), directory_ / own[0]);
+  EXPECT_EQ(ReadFile(directory_ / own[0] / "net_tree.tm0"), "a\r\n\xC4\x1A");
+  EXPECT_FALSE(std::filesystem::exists(directory_ / "net_tree.tm0"));
 
-  std::unique_ptr<ByteReader> reader;
-  ASSERT_EQ(file_system.OpenForReading("net_tree.tm0", reader), 0);
+  ASSERT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), 0);
   char buffer[16] = {};
   int error = 0;
   EXPECT_EQ(reader->Read(buffer, sizeof buffer, error), 5u);
   EXPECT_EQ(std::string(buffer, 5), "a\r\n\xC4\x1A");
-  EXPECT_EQ(reader->Read(buffer, sizeof buffer, error), 0u);
-  EXPECT_EQ(error, 0);
   reader.reset();
-
   EXPECT_EQ(file_system.Delete("net_tree.tm0"), 0);
-  EXPECT_EQ(file_system.OpenForReading("net_tree.tm0", reader), ENOENT);
+  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
   EXPECT_EQ(file_system.Delete("net_tree.tm0"), ENOENT);
+
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+  EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+  EXPECT_EQ(std::filesystem::current_path(), directory_);
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
 }
 
-TEST_F(PosixFileSystemTest, CreatingEmptiesAnExistingFile) {
+// Within the own directory a link is never followed, and only a regular file is read.
+TEST_F(PosixFileSystemTest, TemporaryFileThatIsALinkIsNotRead) {
+  WriteFile("secret", "not for the run");
+  PosixFileSystem file_system;
+  std::unique_ptr<ByteWriter> writer;
+  ASSERT_EQ(file_system.CreateFresh("net_tree.tm1", writer), 0);
+  ASSERT_EQ(symlink((directory_ / "secret").c_str(), "net_tree.tm2"), 0);
+  ASSERT_EQ(mkfifo("net_tree.tm3", 0600), 0);
+  std::unique_ptr<ByteReader> reader;
+  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm2", reader), ELOOP);
+  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm3", reader), kNotARegularFile);
+  EXPECT_EQ(reader, nullptr);
+}
+
+// What a failed run leaves goes to the run directory under its own name, replacing a link
+// planted there without following it, and the own directory goes.
+TEST_F(PosixFileSystemTest, LeftTemporaryFilesMoveToTheRunDirectory) {
+  WriteFile("victim", "precious");
+  ASSERT_EQ(symlink("victim", "net_tree.tm1"), 0);
+  PosixFileSystem file_system;
+  std::unique_ptr<ByteWriter> writer;
+  ASSERT_EQ(file_system.CreateFresh("net_tree.tm1", writer), 0);
+  // Planted again while the run works.
+  ASSERT_EQ(symlink((directory_ / "victim").c_str(), (directory_ / "net_tree.tm1").c_str()), 0);
+  EXPECT_EQ(writer->Write("    1\r\n", 7), 0);
+  EXPECT_EQ(writer->Close(), 0);
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+  struct stat status {};
+  ASSERT_EQ(lstat((directory_ / "net_tree.tm1").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(ReadFile(directory_ / "net_tree.tm1"), "    1\r\n");
+  EXPECT_EQ(ReadFile(directory_ / "victim"), "precious");
+  EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+}
+
+TEST_F(PosixFileSystemTest, OpeningForWritingLeavesTheFileUntilItIsEmptied) {
   WriteFile("net_tree.txt", "old content");
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateForWriting("net_tree.txt", writer), 0);
+  ASSERT_EQ(file_system.OpenForWriting("net_tree.txt", writer), 0);
+  EXPECT_EQ(ReadFile("net_tree.txt"), "old content");
+  EXPECT_EQ(writer->Empty(), 0);
   EXPECT_EQ(writer->Write("new", 3), 0);
   EXPECT_EQ(writer->Close(), 0);
-  EXPECT_EQ(ReadFile("net_tree.txt"), "new");
+  EXPECT_EQ(ReadFile(directory_ / "net_tree.txt"), "new");
+}
+
+struct stat StatusOf(const std::filesystem::path& name) {
+  struct stat status {};
+  EXPECT_EQ(lstat(name.c_str(), &status), 0) << name;
+  return status;
+}
+
+// A plain tree file is replaced by a new file of its mode, so that it is never cut to length
+// 0 and written again; a file of two names, and the target of a link, are written where they
+// are, so that every name keeps showing the one file.
+TEST_F(PosixFileSystemTest, TreeFileIsReplacedOnlyWhereItsNamesStayTheSame) {
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  struct Case {
+    const char* kind;
+    void (*plant)();
+    const char* other_name;  // another name of the file, or ""
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"plain file", [] { WriteFile("net_tree.txt", "old report"); }, "", true},
+      {"hard link",
+       [] {
+         WriteFile("net_tree.txt", "old report");
+         ASSERT_EQ(link("net_tree.txt", "elsewhere/copy"), 0);
+       },
+       "elsewhere/copy", false},
+      {"symbolic link",
+       [] {
+         WriteFile("elsewhere/report", "old report");
+         ASSERT_EQ(symlink("elsewhere/report", "net_tree.txt"), 0);
+       },
+       "elsewhere/report", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    c.plant();
+    ASSERT_EQ(chmod("net_tree.txt", 0640), 0);
+    const struct stat before = StatusOf("net_tree.txt");
+    PosixFileSystem file_system;
+    std::unique_ptr<ByteWriter> writer;
+    ASSERT_EQ(file_system.OpenForWriting("net_tree.txt", writer), 0);
+    const FileIdentity opened = writer->Identity();
+    EXPECT_EQ(writer->Empty(), 0);
+    EXPECT_EQ(writer->Identity().IsSameRegularFile(opened), !c.replaced);
+    EXPECT_EQ(writer->Write("new", 3), 0);
+    EXPECT_EQ(writer->Close(), 0);
+    EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+
+    const struct stat after = StatusOf(directory_ / "net_tree.txt");
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(ReadFile(directory_ / "net_tree.txt"), "new");
+    if (*c.other_name != '\0') {
+      EXPECT_EQ(ReadFile(directory_ / c.other_name), "new");
+    }
+    EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+    std::filesystem::remove(directory_ / "net_tree.txt");
+    if (*c.other_name != '\0') std::filesystem::remove(directory_ / c.other_name);
+  }
+}
+
+// The tree file and the node list as one file, through a symbolic or a hard link, and a
+// device under two names, which is no one file.
+TEST_F(PosixFileSystemTest, IdentityTellsOneRegularFileUnderTwoNames) {
+  WriteFile("bbslist.net", "list");
+  WriteFile("other", "");
+  ASSERT_EQ(symlink("bbslist.net", "symbolic"), 0);
+  ASSERT_EQ(link("bbslist.net", "hard"), 0);
+  PosixFileSystem file_system;
+  std::unique_ptr<ByteReader> list;
+  ASSERT_EQ(file_system.OpenForReading("bbslist.net", list), 0);
+  for (const char* name : {"symbolic", "hard", "other", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<ByteWriter> writer;
+    ASSERT_EQ(file_system.OpenForWriting(name, writer), 0);
+    const bool same = std::string_view(name) == "symbolic" || std::string_view(name) == "hard";
+    EXPECT_EQ(writer->Identity().IsSameRegularFile(list->Identity()), same);
+  }
+  std::unique_ptr<ByteWriter> one;
+  std::unique_ptr<ByteWriter> two;
+  ASSERT_EQ(file_system.OpenForWriting("/dev/null", one), 0);
+  ASSERT_EQ(file_system.OpenForWriting("/dev/null", two), 0);
+  EXPECT_FALSE(one->Identity().IsSameRegularFile(two->Identity()));
+  EXPECT_EQ(ReadFile("bbslist.net"), "list");
 }
 
 TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
@@ -62,8 +215,9 @@ TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
   std::unique_ptr<ByteWriter> writer;
   EXPECT_EQ(file_system.OpenForReading("bbslist.net", reader), EISDIR);
   EXPECT_EQ(reader, nullptr);
-  EXPECT_EQ(file_system.CreateForWriting("bbslist.net", writer), EISDIR);
+  EXPECT_EQ(file_system.OpenForWriting("bbslist.net", writer), EISDIR);
   EXPECT_EQ(file_system.CreateFresh("bbslist.net", writer), EISDIR);
+  EXPECT_EQ(file_system.ClearRunDirectoryName("bbslist.net"), EISDIR);
   EXPECT_EQ(writer, nullptr);
 }
 
@@ -76,7 +230,7 @@ TEST_F(PosixFileSystemTest, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
   EXPECT_EQ(file_system.EnterDirectory("plain"), ENOTDIR);
   ASSERT_EQ(file_system.EnterDirectory("list"), 0);
   std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateForWriting("net_tree.txt", writer), 0);
+  ASSERT_EQ(file_system.OpenForWriting("net_tree.txt", writer), 0);
   EXPECT_EQ(writer->Close(), 0);
   EXPECT_EQ(ReadFile("bbslist.net"), "in list");
   EXPECT_EQ(ReadFile(directory_ / "list" / "net_tree.txt"), "");
@@ -91,9 +245,9 @@ void WriteThrough(Create create, const char* text) {
   EXPECT_EQ(writer->Close(), 0);
 }
 
-// Each kind of name that can be planted where a temporary file goes is replaced by a file of
-// the program's own; what it pointed to, or shared its content with, is left alone, and the
-// open never waits.
+// Each kind of name that can be planted where a temporary file goes is removed from the run
+// directory, and the file of the program's own is made in its own directory; what the name
+// pointed to, or shared its content with, is left alone, and the open never waits.
 TEST_F(PosixFileSystemTest, FreshFileReplacesWhateverHadTheName) {
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
   WriteFile("elsewhere/target", "precious");
@@ -112,20 +266,23 @@ TEST_F(PosixFileSystemTest, FreshFileReplacesWhateverHadTheName) {
          return fd < 0 ? -1 : close(fd);
        }},
   };
-  PosixFileSystem file_system;
   for (const Planted& p : planted) {
     SCOPED_TRACE(p.name);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
     ASSERT_EQ(p.plant("net_tree.tm1"), 0);
+    PosixFileSystem file_system;
     WriteThrough([&](auto& writer) { return file_system.CreateFresh("net_tree.tm1", writer); },
                  "own");
     struct stat status {};
+    EXPECT_NE(lstat((directory_ / "net_tree.tm1").c_str(), &status), 0);
     ASSERT_EQ(lstat("net_tree.tm1", &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(status.st_nlink, 1u);
     EXPECT_EQ(ReadFile("net_tree.tm1"), "own");
-    EXPECT_EQ(ReadFile("elsewhere/target"), "precious");
-    EXPECT_EQ(ReadFile("elsewhere/new"), "(missing)");
+    EXPECT_EQ(ReadFile(directory_ / "elsewhere/target"), "precious");
+    EXPECT_EQ(ReadFile(directory_ / "elsewhere/new"), "(missing)");
     ASSERT_EQ(file_system.Delete("net_tree.tm1"), 0);
+    ASSERT_EQ(file_system.ReleaseOwnDirectory(), 0);
   }
 }
 
@@ -135,45 +292,66 @@ TEST_F(PosixFileSystemTest, TreeFileIsWrittenThroughALinkAndToADevice) {
   WriteFile("published/report.txt", "last week's report");
   ASSERT_EQ(symlink("published/report.txt", "net_tree.txt"), 0);
   PosixFileSystem file_system;
-  WriteThrough([&](auto& writer) { return file_system.CreateForWriting("net_tree.txt", writer); },
-               "new");
+  const auto create = [&](std::unique_ptr<ByteWriter>& writer) {
+    const int error = file_system.OpenForWriting("net_tree.txt", writer);
+    return error != 0 ? error : writer->Empty();
+  };
+  WriteThrough(create, "new");
   EXPECT_EQ(ReadFile("published/report.txt"), "new");
 
   ASSERT_EQ(unlink("net_tree.txt"), 0);
   ASSERT_EQ(symlink("/dev/null", "net_tree.txt"), 0);
-  WriteThrough([&](auto& writer) { return file_system.CreateForWriting("net_tree.txt", writer); },
-               "gone");
+  WriteThrough(create, "gone");
 }
 
-TEST_F(PosixFileSystemTest, TreeFileLockedElsewhereIsLeftAsItWasUntilTheLockGoes) {
+// The lock is the run directory's: another holder keeps it, the tree file's name has nothing
+// to do with it, and it lasts as long as the file system.
+TEST_F(PosixFileSystemTest, RunDirectoryLockIsHeldUntilTheRunEnds) {
   WriteFile("net_tree.txt", "the other run's report");
-  const int other_run = open("net_tree.txt", O_RDONLY);
+  const int other_run = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other_run, 0);
   ASSERT_EQ(flock(other_run, LOCK_EX), 0);
-  PosixFileSystem file_system;
-  std::unique_ptr<ByteWriter> writer;
-  EXPECT_EQ(file_system.CreateForWriting("net_tree.txt", writer), kLockedElsewhere);
-  EXPECT_EQ(writer, nullptr);
-  EXPECT_EQ(ReadFile("net_tree.txt"), "the other run's report");
-
+  {
+    PosixFileSystem file_system;
+    EXPECT_EQ(file_system.LockRunDirectory(), kLockedElsewhere);
+  }
   close(other_run);
-  ASSERT_EQ(file_system.CreateForWriting("net_tree.txt", writer), 0);
-  EXPECT_EQ(ReadFile("net_tree.txt"), "");
-  // Held while the writer is open: another open of the file cannot take it.
-  const int next_run = open("net_tree.txt", O_RDONLY);
-  ASSERT_GE(next_run, 0);
-  EXPECT_NE(flock(next_run, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(errno, EWOULDBLOCK);
-  EXPECT_EQ(writer->Close(), 0);
-  EXPECT_EQ(flock(next_run, LOCK_EX | LOCK_NB), 0);
-  close(next_run);
+  ASSERT_EQ(unlink("net_tree.txt"), 0);
+  {
+    PosixFileSystem file_system;
+    ASSERT_EQ(file_system.LockRunDirectory(), 0);
+    PosixFileSystem second_run;
+    EXPECT_EQ(second_run.LockRunDirectory(), kLockedElsewhere);
+  }
+  PosixFileSystem next_run;
+  EXPECT_EQ(next_run.LockRunDirectory(), 0);
+}
+
+// Only what a killed run can have left is removed: a directory of this user by the name that
+// mkdtemp gives, with its files; not a link of that name, nor a name of another shape.
+TEST_F(PosixFileSystemTest, StaleOwnDirectoriesAreRemoved) {
+  ASSERT_EQ(mkdir(".net_tree.Ab12Cd", 0700), 0);
+  WriteFile(".net_tree.Ab12Cd/net_tree.tm1", "keys");
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  WriteFile("elsewhere/keep", "kept");
+  ASSERT_EQ(symlink("elsewhere", ".net_tree.Link00"), 0);
+  ASSERT_EQ(mkdir(".net_tree.longer1", 0700), 0);
+  ASSERT_EQ(mkdir(".net_tree.a-b_cd", 0700), 0);
+  PosixFileSystem file_system;
+  ASSERT_EQ(file_system.LockRunDirectory(), 0);
+  file_system.RemoveStaleOwnDirectories();
+  EXPECT_FALSE(std::filesystem::exists(".net_tree.Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::is_symlink(".net_tree.Link00"));
+  EXPECT_EQ(ReadFile("elsewhere/keep"), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory(".net_tree.longer1"));
+  EXPECT_TRUE(std::filesystem::is_directory(".net_tree.a-b_cd"));
 }
 
 TEST_F(PosixFileSystemTest, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {
   ASSERT_EQ(mkfifo("net_tree.txt", 0644), 0);
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
-  EXPECT_EQ(file_system.CreateForWriting("net_tree.txt", writer), ENXIO);
+  EXPECT_EQ(file_system.OpenForWriting("net_tree.txt", writer), ENXIO);
 }
 
 // A FIFO, a device or a socket is refused at once, without waiting for a writer or reading
@@ -203,7 +381,7 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileCannotBeCreated) {
   ASSERT_EQ(chmod("net_tree.txt", 0444), 0);
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
-  EXPECT_EQ(file_system.CreateForWriting("net_tree.txt", writer), EACCES);
+  EXPECT_EQ(file_system.OpenForWriting("net_tree.txt", writer), EACCES);
   EXPECT_EQ(ReadFile("net_tree.txt"), "kept");
 }
 
@@ -218,6 +396,38 @@ TEST_F(PosixFileSystemTest, FilesReadTheLinesOfADiskFile) {
   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "!EOF"}));
   EXPECT_TRUE(node_list.AtEnd(Site::kReadNextNodeLine));
   node_list.Close(Site::kCloseNodeList);
+}
+
+// What another process does to a file while it is read: it adds to it (the size changes), or
+// writes over it in place (the size stays, the modification time moves).
+enum class Change { kAppended, kRewrittenInPlace };
+
+void ChangeFile(const std::string& name, Change change) {
+  const int fd = open(name.c_str(), change == Change::kAppended ? O_WRONLY | O_APPEND : O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "x", 1), 1);
+  close(fd);
+}
+
+TEST_F(PosixFileSystemTest, AFileWrittenToWhileItIsReadIsSeenToHaveChanged) {
+  for (const Change change : {Change::kAppended, Change::kRewrittenInPlace}) {
+    SCOPED_TRACE(change == Change::kAppended ? "appended" : "rewritten in place");
+    WriteFile("bbslist.net", "first\r\n!EOF\r\n");
+    // Written long ago, so that a write now moves its time whatever the clock's grain.
+    const timespec long_ago[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "bbslist.net", long_ago, 0), 0);
+    PosixFileSystem file_system;
+    Files files(file_system);
+    InputFile node_list = files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+    std::string line;
+    while (node_list.ReadLine(line, Site::kReadNextNodeLine)) {
+    }
+    EXPECT_NO_THROW(node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged));
+    ChangeFile("bbslist.net", change);
+    ExpectFailure([&] { node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged); },
+                  ErrorNumber::kDeviceIoError, Site::kNodeListChanged,
+                  "bbslist.net: changed while it was read; run again");
+  }
 }
 
 }  // namespace

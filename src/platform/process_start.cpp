@@ -14,7 +14,7 @@ namespace {
 
 // Enough for the exception of a failed allocation, the failure it becomes and the error trap's
 // texts.
-constexpr std::size_t kMemoryReserveSize = 64 * 1024;
+constexpr std::size_t kMemoryReserveSize = std::size_t{64} * 1024;
 void* memory_reserve = nullptr;
 
 // The first allocation that fails ends the run: the reserve goes, and the failure is thrown at

@@ -14,9 +14,9 @@ namespace net_tree {
 namespace {
 
 constexpr int kDefaultConsoleWidth = 80;
-// Small enough that its pages are few (each first touch of a page is a fault), large enough that
-// the longest tree takes a few dozen writes.
-constexpr std::size_t kConsoleBufferSize = 16 * 1024;
+// Small, so that the program's memory stays small; large enough that the longest tree takes a
+// few dozen writes.
+constexpr std::size_t kConsoleBufferSize = std::size_t{16} * 1024;
 // The most text converted at once: its longest UTF-8 form fits an empty block.
 constexpr std::size_t kLargestConversion = kConsoleBufferSize / kMaxUtf8PerCp437;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
@@ -46,14 +46,19 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
 }
 
 TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
-    : out_(out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
+    : out_(&out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
   assert(width > 0 && "console width must be positive");
 }
 
 // Never throws: what is still buffered is handed over once, and a refusal is passed over.
 TerminalConsole::~TerminalConsole() {
-  if (buffered_ != 0) (void)out_.Write(buffer_.get(), buffered_);
+  if (buffered_ != 0) (void)out_->Write(buffer_.get(), buffered_);
+}
+
+void TerminalConsole::SendToErrorStream() {
+  Flush();
+  out_ = &err_;
 }
 
 void TerminalConsole::Clear() {
@@ -61,14 +66,8 @@ void TerminalConsole::Clear() {
   column_ = 0;
 }
 
-// Pieces that fit their rows are gathered into runs, and each run is converted at once. Most
-// calls are a short line that fits the rest of the row whole, which needs no look at its pieces.
+// Pieces that fit their rows are gathered into runs, and each run is converted at once.
 void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
-  if (text.size() <= RoomInRow()) {
-    Put(text);
-    column_ += text.size();
-    return;
-  }
   // The run so far starts at `run_begin` and ends where the room left in the row says.
   std::size_t run_begin = 0;
   std::size_t room_at_run_begin = RoomInRow();
@@ -80,7 +79,6 @@ void TerminalConsole::WritePieces(std::string_view text, std::span<const std::si
     return run_end;
   };
   for (const std::size_t size : piece_sizes) {
-    // The common case, kept to a compare and a subtraction: the piece fits in the row.
     if (size <= room) {
       room -= size;
       continue;
@@ -116,7 +114,7 @@ void TerminalConsole::EndLine() { StartNewRow(); }
 
 void TerminalConsole::Flush() {
   if (buffered_ == 0) return;
-  const int error = out_.Write(buffer_.get(), buffered_);
+  const int error = out_->Write(buffer_.get(), buffered_);
   // The text is dropped either way, so that a refused flush is not repeated.
   buffered_ = 0;
   if (error != 0) {

@@ -30,9 +30,10 @@ class TerminalConsole : public Console {
   void EndLine() override;
   void Flush() override;
   void WriteErrorStream(std::string_view line) override;
+  void SendToErrorStream() override;
 
  private:
-  ByteSink& out_;
+  ByteSink* out_;
   ByteSink& err_;
   std::size_t width_;
   bool is_terminal_;

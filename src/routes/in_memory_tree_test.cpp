@@ -56,7 +56,7 @@ TEST(TreeInMemoryTest, SameTreeAsThroughTheFilesAndTheSort) {
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   sort.Finish(memory.files);
-  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, table));
+  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, table).tree);
 }
 
 TEST(TreeInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {

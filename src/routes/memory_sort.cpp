@@ -53,10 +53,10 @@ int SortRouteKeysInMemory(MemoryFileSystem& file_system) {
   // The shell opens the input before it creates the output; either failing ends with status 2,
   // as does a sort that cannot write.
   std::unique_ptr<ByteReader> input;
-  if (file_system.OpenForReading(kRouteKeyFile, input) != 0) return kShellFailure;
+  if (file_system.OpenOwnForReading(kRouteKeyFile, input) != 0) return kShellFailure;
   std::vector<std::string> lines = SplitIntoLines(ReadAll(*input));
   std::unique_ptr<ByteWriter> output;
-  if (file_system.CreateForWriting(kSortedRouteFile, output) != 0) return kShellFailure;
+  if (file_system.CreateFresh(kSortedRouteFile, output) != 0) return kShellFailure;
   std::sort(lines.begin(), lines.end(), ByteOrderLess);
   std::string sorted;
   for (const std::string& line : lines) sorted.append(line).push_back('\n');

@@ -28,21 +28,10 @@ void CheckLevelFits(const Entry& entry) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The lines in plain byte order: bytes compared as unsigned, a line before the longer lines it
-// begins, as std::string_view compares them. That is the order of the sort command under
-// LC_ALL=C on lines split at LF only, each with the CR of its CR LF, as keys hold no byte below
-// a CR.
-std::vector<std::string_view> InByteOrder(const PackedLines& lines) {
-  std::vector<std::string_view> ordered;
-  ordered.reserve(lines.size());
-  for (std::size_t index = 0; index < lines.size(); ++index) ordered.push_back(lines[index]);
-  std::sort(ordered.begin(), ordered.end());
-  return ordered;
-}
-
 // True when `content` is the sorted keys, each ended by CR LF, and nothing more.
-bool HoldsExactly(std::string_view content, const std::vector<std::string_view>& sorted_keys) {
-  for (const std::string_view key : sorted_keys) {
+bool HoldsExactly(std::string_view content, const PackedLines& sorted_keys) {
+  for (std::size_t index = 0; index < sorted_keys.size(); ++index) {
+    const std::string_view key = sorted_keys[index];
     if (!content.starts_with(key)) return false;
     content.remove_prefix(key.size());
     if (!content.starts_with(kLineEnd)) return false;
@@ -61,6 +50,8 @@ std::size_t KeyTextLength(const NodeTable& table) {
   return length;
 }
 
+}  // namespace
+
 // The keys of a pruned table's entries. Each key is its server's key and one field more, so
 // every key is built once, from the key above it. The keys stand end to end in one text.
 class RouteKeyBuilder {
@@ -68,6 +59,28 @@ class RouteKeyBuilder {
   explicit RouteKeyBuilder(const NodeTable& table)
       : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
     text_.reserve(KeyTextLength(table));
+  }
+
+  /// The keys of entries 1 to the count, all built, in the order of the sort command under
+  // LC_ALL=C: by unsigned bytes, on lines split at LF only, so each with the CR of its CR LF; as
+  // keys hold no byte below a CR, that is the keys' own byte order, a key before the longer keys
+  // it begins. It is found without comparing keys: a key is its server's key and one more field
+  // of the same width, so the keys without a route come first, and then each key is followed by
+  // the keys below it, which are taken in the byte order of their last field.
+  PackedLines InSortOrder() const {
+    PackedLines sorted;
+    sorted.Reserve(static_cast<std::size_t>(table_.count()), text_.size());
+    const RoutesBelow below = GroupByServer();
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level < 1) sorted.EndLine();
+    }
+    AddKeysBelow(below, 0, sorted);
+    return sorted;
+  }
+
+  // The size of the route key file once every key is built: each key with its CR LF.
+  std::uint64_t KeyFileSize() const {
+    return text_.size() + kLineEnd.size() * static_cast<std::size_t>(table_.count());
   }
 
   std::string_view KeyOf(std::int16_t index) {
@@ -95,6 +108,71 @@ class RouteKeyBuilder {
   };
 
   static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
+
+  // The entries with a route grouped by the place of their server (0 for those at level 1),
+  // each group in the byte order of the entries' own fields.
+  struct RoutesBelow {
+    std::vector<std::size_t> group_begin;  // by server place; one more for the end
+    std::vector<std::int16_t> indexes;
+  };
+
+  // The last field of a built key as a number that orders as its bytes do.
+  std::uint64_t LastFieldOrder(std::int16_t index) const {
+    const Span& span = spans_[Place(index)];
+    std::uint64_t order = 0;
+    for (std::size_t at = span.offset + span.length - kCellWidth; at < span.offset + span.length;
+         ++at) {
+      order = order << 8 | static_cast<unsigned char>(text_[at]);
+    }
+    return order;
+  }
+
+  std::size_t ServerPlace(std::int16_t index) const {
+    return table_.at(index).level == 1 ? 0 : Place(ServerIndex(index));
+  }
+
+  RoutesBelow GroupByServer() const {
+    const std::size_t places = Place(table_.count()) + 1;
+    RoutesBelow below{std::vector<std::size_t>(places + 1, 0), {}};
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level >= 1) ++below.group_begin[ServerPlace(index) + 1];
+    }
+    for (std::size_t place = 1; place <= places; ++place) {
+      below.group_begin[place] += below.group_begin[place - 1];
+    }
+    // Each entry as its field's order above its index, so that a group sorts as plain numbers.
+    std::vector<std::uint64_t> ordered(below.group_begin[places]);
+    std::vector<std::size_t> filled(below.group_begin.begin(), below.group_begin.end() - 1);
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level < 1) continue;
+      ordered[filled[ServerPlace(index)]++] =
+          LastFieldOrder(index) << 16 | static_cast<std::uint16_t>(index);
+    }
+    for (std::size_t place = 0; place < places; ++place) {
+      std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place]),
+                ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place + 1]));
+    }
+    below.indexes.reserve(ordered.size());
+    for (const std::uint64_t entry : ordered) {
+      below.indexes.push_back(static_cast<std::int16_t>(entry & 0xFFFF));
+    }
+    return below;
+  }
+
+  // Each key of the group of `server_place`, each followed by the keys below it; no deeper
+  // than the deepest route.
+  void AddKeysBelow(const RoutesBelow& below, std::size_t server_place, PackedLines& sorted) const {
+    for (std::size_t at = below.group_begin[server_place]; at < below.group_begin[server_place + 1];
+         ++at) {
+      const std::int16_t index = below.indexes[at];
+      const Span& span = spans_[Place(index)];
+      assert(span.built &&
+             span.length == kCellWidth * static_cast<std::size_t>(table_.at(index).level) &&
+             "every key is built, of one field per level");
+      sorted.Add(std::string_view(text_).substr(span.offset, span.length));
+      AddKeysBelow(below, Place(index), sorted);
+    }
+  }
 
   std::int16_t ServerIndex(std::int16_t index) const {
     const std::int16_t server_index = table_.IndexOf(table_.at(index).server);
@@ -125,7 +203,9 @@ class RouteKeyBuilder {
   std::vector<Span> spans_;  // by table index, where each key stands in text_
 };
 
-}  // namespace
+std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size) {
+  return key_file_size + std::max(kSortFileSizeMargin, key_file_size / 8);
+}
 
 std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
@@ -133,12 +213,8 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
 
 PackedLines SortedRouteKeys(const NodeTable& table) {
   RouteKeyBuilder builder(table);
-  PackedLines keys;
-  for (std::int16_t index = 1; index <= table.count(); ++index) keys.Add(builder.KeyOf(index));
-  PackedLines sorted;
-  sorted.Reserve(keys.size(), keys.text_length());
-  for (const std::string_view key : InByteOrder(keys)) sorted.Add(key);
-  return sorted;
+  for (std::int16_t index = 1; index <= table.count(); ++index) builder.KeyOf(index);
+  return builder.InSortOrder();
 }
 
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
@@ -146,29 +222,34 @@ RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_fil
   platform.console.EndLine();
   tree_file.EndLine(Site::kWriteTreeGap);
   OutputFile key_file = platform.files.CreateFresh(kRouteKeyFile, Site::kCreateRouteKeys);
-  RouteKeyBuilder builder(table);
-  PackedLines keys;
-  keys.Reserve(static_cast<std::size_t>(table.count()), KeyTextLength(table));
+  auto keys = std::make_unique<RouteKeyBuilder>(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
-    keys.Add(builder.KeyOf(index));
-    key_file.WriteLine(keys[keys.size() - 1], Site::kWriteRouteKey);
+    key_file.WriteLine(keys->KeyOf(index), Site::kWriteRouteKey);
   }
   key_file.Close(Site::kCloseRouteKeys);
-  // The shell's redirection then opens the program's own empty file, whatever had its name.
-  platform.files.CreateFresh(kSortedRouteFile, Site::kCreateSortedRoutes)
-      .Close(Site::kCreateSortedRoutes);
-  std::unique_ptr<RunningCommand> command = platform.commands.Start(kSortCommand, Site::kRunSort);
+  platform.files.ClearRunDirectoryName(kSortedRouteFile, Site::kClearSortedRoutesName);
+  // A sort that fills the disk then finds the banner, the legend and the reports written.
+  tree_file.Flush(Site::kFlushTreeFile);
+  std::unique_ptr<RunningCommand> command =
+      platform.commands.Start(kSortCommand, SortFileSizeLimit(keys->KeyFileSize()), Site::kRunSort);
   return RouteKeySort(std::move(command), std::move(keys));
 }
+
+RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
+                           std::unique_ptr<RouteKeyBuilder> keys)
+    : command_(std::move(command)), keys_(std::move(keys)) {}
+RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
+RouteKeySort::~RouteKeySort() = default;
 
 void RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
+  const PackedLines expected = keys_->InSortOrder();
   // One byte more than a correct result takes tells a longer one, however long it is.
-  const std::size_t expected_size = keys_.text_length() + kLineEnd.size() * keys_.size();
-  const std::string result = files.ReadAtMost(kSortedRouteFile, expected_size + 1,
-                                              Site::kOpenSortResult, Site::kReadSortResult);
-  if (!HoldsExactly(result, InByteOrder(keys_))) {
+  const std::size_t expected_size = expected.text_length() + kLineEnd.size() * expected.size();
+  const std::string result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
+                                                 Site::kOpenSortResult, Site::kReadSortResult);
+  if (!HoldsExactly(result, expected)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));

@@ -26,12 +26,19 @@ std::string RouteKey(const NodeTable& table, std::int16_t index);
 /// fails as RouteKey does.
 PackedLines SortedRouteKeys(const NodeTable& table);
 
+/// The route keys of a pruned table, each built once from its server's key.
+class RouteKeyBuilder;
+
 /// The sort command at work on the route keys, and the keys it was given.
 class RouteKeySort {
  public:
-  /// `keys` are the lines of the route key file, without line ends, in the order written.
-  RouteKeySort(std::unique_ptr<RunningCommand> command, PackedLines keys)
-      : command_(std::move(command)), keys_(std::move(keys)) {}
+  /// `keys` holds the keys of the route key file, every one built.
+  RouteKeySort(std::unique_ptr<RunningCommand> command, std::unique_ptr<RouteKeyBuilder> keys);
+  RouteKeySort(RouteKeySort&&) noexcept;
+  RouteKeySort& operator=(RouteKeySort&&) = delete;
+  RouteKeySort(const RouteKeySort&) = delete;
+  RouteKeySort& operator=(const RouteKeySort&) = delete;
+  ~RouteKeySort();
 
   /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
   /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
@@ -42,12 +49,22 @@ class RouteKeySort {
 
  private:
   std::unique_ptr<RunningCommand> command_;
-  PackedLines keys_;
+  std::unique_ptr<RouteKeyBuilder> keys_;
 };
 
+/// The sort may write this many bytes more than the route key file holds, its output being the
+/// same lines.
+inline constexpr std::uint64_t kSortFileSizeMargin = 4096;
+
+/// The file size limit of the sort command for a route key file of `key_file_size` bytes: its
+/// size and a margin of kSortFileSizeMargin or an eighth, whichever is larger, so that a sort
+/// that writes without end is stopped within moments.
+std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size);
+
 /// Writes an empty line to the console and `tree_file`, the keys of all entries into
-/// "net_tree.tm1", makes "net_tree.tm2" anew and empty for the sort command's output, and
-/// starts the sort command.
+/// "net_tree.tm1", removes what has the name "net_tree.tm2" in the run directory, writes out
+/// what `tree_file` has gathered, and starts the sort command with the file size limit above;
+/// its shell makes "net_tree.tm2" in the run's own directory.
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
                                         const NodeTable& table);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,39 @@ TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
   EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
 }
 
+// Random pruned tables of every shape, numbers from -999 to 9999 and entries without a route
+// among them: the keys come as std::sort puts them.
+TEST(SortedRouteKeysTest, SameOrderAsSortingTheKeys) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::uniform_int_distribution<int> count(1, 60);
+    std::uniform_int_distribution<int> number(-999, 9999);
+    std::vector<TestNode> entries = {{1, 0, 1}};
+    std::set<int> used = {1};
+    for (int left = count(random); left > 0; --left) {
+      const int node = number(random);
+      if (!used.insert(node).second) continue;
+      const TestNode server =
+          entries[std::uniform_int_distribution<std::size_t>(0, entries.size() - 1)(random)];
+      const bool routed = server.level >= 1 && server.level < 20 && random() % 8 != 0;
+      entries.push_back({static_cast<std::int16_t>(node), server.node_number,
+                         static_cast<std::int16_t>(routed ? server.level + 1 : 0)});
+    }
+    std::shuffle(entries.begin(), entries.end(), random);
+    const NodeTable table = MakeTable(entries);
+    std::vector<std::string> keys;
+    for (std::int16_t index = 1; index <= table.count(); ++index) {
+      keys.push_back(RouteKey(table, index));
+    }
+    std::sort(keys.begin(), keys.end());
+    const PackedLines sorted = SortedRouteKeys(table);
+    std::vector<std::string> listed;
+    for (std::size_t index = 0; index < sorted.size(); ++index) listed.emplace_back(sorted[index]);
+    ASSERT_EQ(listed, keys);
+  }
+}
+
 TEST(SortedRouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
   const NodeTable table = MakeTable(Chain(21));
   ExpectFailure([&] { SortedRouteKeys(table); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
@@ -122,9 +157,9 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   const NodeTable table;
   memory.WriteAndSortRouteKeys(table);
   const MemoryFileSystem& file_system = memory.file_system;
-  // The sorted route file is made by the program before the sort's redirection opens it.
-  EXPECT_EQ(file_system.created, (std::vector<std::string>{"net_tree.txt", "net_tree.tm1",
-                                                           "net_tree.tm2", "net_tree.tm2"}));
+  // The sorted route file is made by the sort's redirection.
+  EXPECT_EQ(file_system.created,
+            (std::vector<std::string>{"net_tree.txt", "net_tree.tm1", "net_tree.tm2"}));
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), "");
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
@@ -135,8 +170,8 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
-  // The sort's output file is the program's own, empty until the command has run.
-  EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "");
+  // The sort's output file is its shell's to make, once the command runs.
+  EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
   sort.Finish(memory.files);
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }
@@ -156,6 +191,35 @@ TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"), earlier_keys);
   EXPECT_TRUE(memory.commands.commands_ran.empty());
   EXPECT_TRUE(memory.file_system.deleted.empty());
+}
+
+// The sort may write its input's size and a margin, 4 KiB or an eighth, whichever is larger.
+TEST(SortFileSizeLimitTest, InputSizeAndAMargin) {
+  EXPECT_EQ(SortFileSizeLimit(0), 4096u);
+  EXPECT_EQ(SortFileSizeLimit(7), 7u + 4096u);
+  EXPECT_EQ(SortFileSizeLimit(32768), 32768u + 4096u);
+  EXPECT_EQ(SortFileSizeLimit(80000), 80000u + 10000u);
+}
+
+// What has the sort's output name in the run directory goes before the sort starts, as the
+// run may leave its own file there; a name that cannot go stops the run before the sort.
+TEST(WriteAndSortRouteKeysTest, TheSortsOutputNameIsClearedBeforeItStarts) {
+  const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
+  {
+    KeyPlatform memory;
+    memory.file_system.links["net_tree.tm2"] = "elsewhere";
+    memory.commands.Define(kSortCommand, [&] {
+      EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
+      return SortRouteKeysInMemory(memory.file_system);
+    });
+    memory.WriteAndSortRouteKeys(table);
+    EXPECT_EQ(memory.commands.file_size_limits, std::vector<std::uint64_t>{SortFileSizeLimit(19)});
+  }
+  KeyPlatform memory;
+  memory.file_system.create_errors["net_tree.tm2"] = EISDIR;
+  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kPermissionDenied,
+                Site::kClearSortedRoutesName, "net_tree.tm2: is a directory");
+  EXPECT_TRUE(memory.commands.commands_ran.empty());
 }
 
 TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,20 +28,35 @@ class OpenRoute {
   bool Holds(std::size_t level) const { return places_[level].has_value(); }
   std::optional<std::size_t> PlaceAt(std::size_t level) const { return places_[level]; }
 
-  void Put(std::size_t level, std::size_t place) { places_[level] = place; }
+  void Put(std::size_t level, std::size_t place) {
+    places_[level] = place;
+    deepest_ = std::max(deepest_, level);
+  }
 
   void ClearAbove(std::size_t level) {
-    for (std::size_t deeper = level + 1; deeper < places_.size(); ++deeper) places_[deeper].reset();
+    for (std::size_t deeper = level + 1; deeper <= deepest_; ++deeper) places_[deeper].reset();
+    deepest_ = std::min(deepest_, level);
   }
 
  private:
   std::array<std::optional<std::size_t>, kMaxLevel + 1> places_{};
+  std::size_t deepest_ = 0;  // no level deeper than this holds a node
 };
 
-// Characters at the start of `a` and `b` that are the same.
+// Characters at the start of `a` and `b` that are the same, compared eight at a time: sorted
+// keys share all their fields but the last with the key before them, most of the time.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
-  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
-                                  a.begin());
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t common = 0;
+  for (; common + sizeof(std::uint64_t) <= length; common += sizeof(std::uint64_t)) {
+    std::uint64_t a_word = 0;
+    std::uint64_t b_word = 0;
+    std::memcpy(&a_word, a.data() + common, sizeof a_word);
+    std::memcpy(&b_word, b.data() + common, sizeof b_word);
+    if (a_word != b_word) break;
+  }
+  while (common < length && a[common] == b[common]) ++common;
+  return common;
 }
 
 // Whole fields at the start of `key` that are the same text as in `previous`.
@@ -57,13 +73,15 @@ std::string_view ModemCodeOf(std::int16_t node_number, const NodeTable& table) {
 // Builds the tree model key by key.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const NodeTable& table) : table_(table) {}
+  explicit TreeBuilder(const NodeTable& table) : table_(table) {
+    model_.Reserve(static_cast<std::size_t>(table.count()));
+  }
 
   void AddKey(std::string_view key) {
     // The fields this key shares with the key before it already hold their nodes in the open
     // route, where they would change nothing: only the fields after them are read.
     const std::size_t shared = SharedFieldCount(previous_key_, key);
-    previous_key_ = key;
+    previous_key_.assign(key);
     key.remove_prefix(shared * kCellWidth);
     for (std::size_t level = shared + 1; !key.empty(); ++level) {
       const std::string_view field = key.substr(0, kCellWidth);
@@ -109,7 +127,7 @@ class TreeBuilder {
 
   const NodeTable& table_;
   OpenRoute route_;
-  std::string_view previous_key_;  // within the caller's keys, which outlive the builder
+  std::string previous_key_;
   TreeModel model_;
 };
 
@@ -131,12 +149,13 @@ const std::string& NewLinePrefix() {
   return prefix;
 }
 
-// The sorted route file's lines, which the sort's checked result makes the route keys.
-PackedLines ReadSortedKeys(InputFile& sorted_routes) {
-  PackedLines keys;
+// The tree of the sorted route file's lines, which the sort's checked result makes the route
+// keys, each transformed as it is read.
+TreeModel TransformSortedRoutes(InputFile& sorted_routes, const NodeTable& table) {
+  TreeBuilder builder(table);
   std::string key;
-  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) keys.Add(key);
-  return keys;
+  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) builder.AddKey(key);
+  return std::move(builder).Finish();
 }
 
 void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
@@ -146,27 +165,30 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 }
 
 // Reads the tree line file back, which must hold the lines written to it and no more than
-// kTreeLineCapacity, and deletes it.
-void ReadBackTreeLines(Files& files, const PackedLines& written) {
-  InputFile tree_line_file = files.OpenForReading(kTreeLineFile, Site::kOpenTreeLineFile);
+// kTreeLineCapacity, deletes it and gives its lines.
+PackedLines ReadBackTreeLines(Files& files, const PackedLines& written) {
+  InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
+  PackedLines lines;
+  lines.Reserve(written.size(), written.text_length());
   std::string line;
-  std::size_t count = 0;
   bool same = true;
-  while (count < kTreeLineCapacity && tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    same = same && count < written.size() && line == written[count];
-    ++count;
+  while (lines.size() < kTreeLineCapacity &&
+         tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
+    same = same && lines.size() < written.size() && line == written[lines.size()];
+    lines.Add(line);
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
                   std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
                       " tree lines");
   }
-  if (!same || count != written.size()) {
+  if (!same || lines.size() != written.size()) {
     throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
                   std::string(kTreeLineFile) + ": not the lines written to it");
   }
   tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
+  return lines;
 }
 
 }  // namespace
@@ -180,6 +202,11 @@ TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& t
 
 PackedLines RawTreeLines(const TreeModel& model) {
   PackedLines lines;
+  std::size_t text_length = 0;
+  for (const TreeModelNode& node : model.nodes()) {
+    text_length += kCellWidth * (node.starts_line ? static_cast<std::size_t>(node.level) : 1);
+  }
+  lines.Reserve(model.line_count(), text_length);
   std::string& text = lines.text();
   for (const TreeModelNode& node : model.nodes()) {
     if (node.starts_line) {
@@ -201,20 +228,19 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines) {
   return unpacked;
 }
 
-TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table) {
-  InputFile sorted_routes = files.OpenForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
+  InputFile sorted_routes = files.OpenOwnForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
   // The tree line file is created before the first key is read, as the two files are opened
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  const PackedLines sorted_keys = ReadSortedKeys(sorted_routes);
-  TreeModel model = TransformSortedKeys(sorted_keys, table);
+  TreeModel model = TransformSortedRoutes(sorted_routes, table);
   const PackedLines raw_lines = RawTreeLines(model);
   WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  ReadBackTreeLines(files, raw_lines);
-  return model;
+  PackedLines lines = ReadBackTreeLines(files, raw_lines);
+  return {std::move(model), std::move(lines)};
 }
 
 }  // namespace net_tree

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "nodelist/node_table.h"
 #include "platform/files.h"
 #include "routes/tree_model.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
-/// Tree lines never outnumber the entries of the node table.
-inline constexpr std::size_t kTreeLineCapacity = 1000;
+/// A tree line starts at a node, so the tree has no more lines than the node table entries (and
+/// one line when it has none).
+inline constexpr auto kTreeLineCapacity = static_cast<std::size_t>(kNodeCapacity);
 
 /// Text lines held end to end in one text, so that a thousand lines cost no thousand
 /// allocations.
@@ -25,8 +28,11 @@ class PackedLines {
   std::size_t text_length() const { return text_.size(); }
   /// Line `index`, 0 to size() - 1, without a line end.
   std::string_view operator[](std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(begin, ends_[index] - begin);
+    return std::string_view(text_).substr(Begin(index), ends_[index] - Begin(index));
+  }
+  /// Line `index`, to be changed in place; its length stays.
+  std::span<char> LineToChange(std::size_t index) {
+    return std::span<char>(text_).subspan(Begin(index), ends_[index] - Begin(index));
   }
 
   void Reserve(std::size_t line_count, std::size_t text_length) {
@@ -42,9 +48,9 @@ class PackedLines {
     EndLine();
   }
 
-  bool operator==(const PackedLines&) const = default;
-
  private:
+  std::size_t Begin(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+
   std::string text_;
   std::vector<std::size_t> ends_;  // where each line ends in text_
 };
@@ -64,12 +70,19 @@ TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& t
 /// own and a "└" cell. Always at least one line.
 PackedLines RawTreeLines(const TreeModel& model);
 
-/// The lines as strings of their own, as the drawing takes them.
+/// The lines as strings of their own.
 std::vector<std::string> UnpackedLines(const PackedLines& lines);
+
+/// The tree, and its raw tree lines as the tree line file gives them back.
+struct LoadedTree {
+  TreeModel tree;
+  PackedLines lines;
+};
 
 /// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
-/// holds the lines written, deletes it and gives the tree.
-TreeModel TransformAndLoadRoutes(Files& files, const NodeTable& table);
+/// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
+/// with the lines read.
+LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree

@@ -285,7 +285,7 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
   memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return UnpackedLines(RawTreeLines(TransformAndLoadRoutes(memory.files, NodeTable())));
+  return UnpackedLines(TransformAndLoadRoutes(memory.files, NodeTable()).lines);
 }
 
 TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -371,9 +371,9 @@ class TreeLineFileChangingFileSystem : public MemoryFileSystem {
  public:
   explicit TreeLineFileChangingFileSystem(std::string read_back)
       : read_back_(std::move(read_back)) {}
-  int OpenForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
+  int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override {
     if (name == "net_tree.tm3") files["net_tree.tm3"] = read_back_;
-    return MemoryFileSystem::OpenForReading(name, reader);
+    return MemoryFileSystem::OpenOwnForReading(name, reader);
   }
 
  private:
@@ -397,7 +397,7 @@ TEST(TransformAndLoadRoutesTest, TreeLineFileMustHoldTheLinesWrittenToIt) {
   TreeLineFileChangingFileSystem file_system(written);
   Files files(file_system);
   file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
-  EXPECT_EQ(UnpackedLines(RawTreeLines(TransformAndLoadRoutes(files, NodeTable()))),
+  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(files, NodeTable()).lines),
             Cp437Lines(kSixNodeLines));
 }
 
@@ -445,8 +445,9 @@ TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
   sort.Finish(memory.files);
-  EXPECT_EQ(UnpackedLines(RawTreeLines(TransformAndLoadRoutes(memory.files, table))),
-            Cp437Lines(kNineNodeLines));
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, table);
+  EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
+  EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,
             (std::vector<std::string>{"net_tree.tm1", "net_tree.tm2", "net_tree.tm3"}));
 }

@@ -47,6 +47,9 @@ class TreeModel {
   /// level 1 for none), in drawing order.
   std::vector<std::size_t> Below(std::optional<std::size_t> place) const;
 
+  /// Room for `count` nodes.
+  void Reserve(std::size_t count) { nodes_.reserve(count); }
+
   /// Appends a node that follows the last one on its line (starts_line false) or starts the
   /// next line (starts_line true). `above` must be an earlier position, or none.
   void Add(TreeModelNode node);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -82,6 +84,33 @@ TEST(NumberFieldTest, AppendingFormAddsTheSameField) {
     std::string text = "Node";
     AppendNumberField(text, c.value, c.width);
     EXPECT_EQ(text, "Node" + std::string(c.expected)) << c.value << " in " << c.width;
+  }
+}
+
+// The field by its rule, from the plain decimal text of the value.
+std::string FieldByTheRule(std::int32_t value, int width) {
+  const std::string digits = std::to_string(value);
+  if (digits.size() > static_cast<std::size_t>(width)) return "%" + digits + " ";
+  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+// Fields of numbers from 0 up that fit are written two digits at a time; every field must be
+// the one of the rule, on random values of every length and widths around them.
+TEST(NumberFieldTest, EveryFieldIsTheOneOfTheRule) {
+  std::mt19937 random(1992);
+  std::uniform_int_distribution<int> digits(1, 10);
+  std::uniform_int_distribution<int> width(0, 12);
+  for (int round = 0; round < 20000; ++round) {
+    const int length = digits(random);
+    std::int64_t value = std::uniform_int_distribution<std::int64_t>(0, 9)(random);
+    for (int digit = 1; digit < length; ++digit) {
+      value = value * 10 + static_cast<std::int64_t>(random() % 10);
+    }
+    value = std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max());
+    const auto signed_value = static_cast<std::int32_t>(round % 5 == 0 ? -value : value);
+    const int field_width = width(random);
+    ASSERT_EQ(NumberField(signed_value, field_width), FieldByTheRule(signed_value, field_width))
+        << signed_value << " in " << field_width;
   }
 }
 

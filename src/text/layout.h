@@ -1,10 +1,9 @@
 // The layout the program's texts share: node number fields, tree cells and levels, the tree's
-// glyphs, the node numbers that fit them, the root and the first words of a report.
+// glyphs, the node numbers that fit them, the root and the capacity of the node table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace net_tree {
 
@@ -20,6 +19,9 @@ inline constexpr std::size_t kCellWidth = 1 + kNodeNumberWidth;
 /// Routes, keys and tree lines hold at most this many levels; the root is level 1.
 inline constexpr std::int16_t kMaxLevel = 20;
 
+/// The node table holds at most this many entries, one per accepted node line.
+inline constexpr std::int16_t kNodeCapacity = 1000;
+
 /// The root of the network: the one node without a server.
 inline constexpr std::int16_t kRootNodeNumber = 1;
 
@@ -29,8 +31,5 @@ inline constexpr char kTee = '\xC2';         // ┬
 inline constexpr char kCorner = '\xC0';      // └
 inline constexpr char kBranch = '\xC3';      // ├
 inline constexpr char kVertical = '\xB3';    // │
-
-/// Every report of a bad entry starts with these words and the entry's node number field.
-inline constexpr std::string_view kReportPrefix = "<Error> Node ";
 
 }  // namespace net_tree

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
+#include <string_view>
 
-#include "routes/transformation.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -24,43 +25,31 @@ char Settled(char glyph, bool lower_reaches_up) {
   return glyph;
 }
 
-void RemoveVerticalsOfLastLine(std::string& line) {
+void RemoveVerticalsOfLastLine(std::span<char> line) {
   for (std::size_t column = 0; column < kDrawnWidth && column < line.size(); column += kCellWidth) {
     if (line[column] == kVertical) line[column] = ' ';
   }
 }
 
-// Settles the connectors of `upper` against the line directly below it, which is final already.
-// The columns the line below has are settled in one loop without bounds checks; past its end
-// nothing reaches up. Both lines are walked through plain pointers, which the stores into the
-// line cannot change, so nothing is loaded again from the strings.
-void SettleAgainstLowerLine(std::string& upper, const std::string& lower) {
+// Settles the connectors of `upper` against the line directly below it, which is final already;
+// past the end of the line below nothing reaches up.
+void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
   const std::size_t width = std::min(upper.size(), kDrawnWidth);
-  const std::size_t below_width = std::min(width, lower.size());
-  char* const glyphs = upper.data();
-  const char* const below = lower.data();
-  std::size_t column = 0;
-  for (; column < below_width; column += kCellWidth) {
-    glyphs[column] = Settled(glyphs[column], ReachesUp(below[column]));
+  for (std::size_t column = 0; column < width; column += kCellWidth) {
+    const bool lower_reaches_up = column < lower.size() && ReachesUp(lower[column]);
+    upper[column] = Settled(upper[column], lower_reaches_up);
   }
-  for (; column < width; column += kCellWidth) glyphs[column] = Settled(glyphs[column], false);
 }
 
 }  // namespace
 
-void DrawTree(std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  RemoveVerticalsOfLastLine(lines.back());
+void DrawTree(PackedLines& lines) {
+  if (lines.size() == 0) return;
+  RemoveVerticalsOfLastLine(lines.LineToChange(lines.size() - 1));
   // Bottom up: a vertical line is removed from its lowest end before the line above looks at it.
   for (std::size_t lower = lines.size() - 1; lower >= 1; --lower) {
-    SettleAgainstLowerLine(lines[lower - 1], lines[lower]);
+    SettleAgainstLowerLine(lines.LineToChange(lower - 1), lines[lower]);
   }
-}
-
-std::vector<std::string> DrawnTreeLines(const TreeModel& tree) {
-  std::vector<std::string> lines = UnpackedLines(RawTreeLines(tree));
-  DrawTree(lines);
-  return lines;
 }
 
 }  // namespace net_tree

@@ -22,10 +22,16 @@ void PrintTo(const DrawingCase& drawing_case, std::ostream* out) { *out << drawi
 
 class DrawTreeTest : public testing::TestWithParam<DrawingCase> {};
 
-TEST_P(DrawTreeTest, SettlesConnectors) {
-  std::vector<std::string> lines = Cp437Lines(GetParam().raw);
+// The lines drawn, as plain lists of lines.
+std::vector<std::string> Drawn(const std::vector<std::string>& raw) {
+  PackedLines lines;
+  for (const std::string& line : raw) lines.Add(line);
   DrawTree(lines);
-  EXPECT_EQ(lines, Cp437Lines(GetParam().drawn));
+  return UnpackedLines(lines);
+}
+
+TEST_P(DrawTreeTest, SettlesConnectors) {
+  EXPECT_EQ(Drawn(Cp437Lines(GetParam().raw)), Cp437Lines(GetParam().drawn));
 }
 
 // Each tree line stands on a row of its own, as it is drawn.
@@ -103,11 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawTreeTest, testing::ValuesIn(kDrawingCases),
 // and draw line 2 as "     │    ├   4┬   5": node 4 would seem to have a later sibling.
 TEST(DrawTreeOrderTest, CornerAboveRemovedVerticalStaysCorner) {
   // clang-format off
-  std::vector<std::string> lines = Cp437Lines({"─   1─   2─   3",
-                                               "     │    └   4─   5",
-                                               "     │    │    └   6",
-                                               "     └   7"});
-  DrawTree(lines);
+  const std::vector<std::string> lines = Drawn(Cp437Lines({"─   1─   2─   3",
+                                                          "     │    └   4─   5",
+                                                          "     │    │    └   6",
+                                                          "     └   7"}));
   EXPECT_EQ(lines, Cp437Lines({"─   1┬   2┬   3",
                                "     │    └   4┬   5",
                                "     │         └   6",
@@ -124,8 +129,8 @@ std::string Repeat(std::string_view cell, int times) {
 // Only the first 20 cells are settled: from cell 21 on, neither the last line's "│" is removed
 // nor the "─" above a reaching-up character turned into "┬".
 TEST(DrawTreeLongLineTest, CellsBehindColumnHundredAreUntouched) {
-  std::vector<std::string> lines = {Repeat("─  12", 22), Repeat("└  34", 18) + Repeat("│  56", 4)};
-  DrawTree(lines);
+  const std::vector<std::string> lines =
+      Drawn({Repeat("─  12", 22), Repeat("└  34", 18) + Repeat("│  56", 4)});
   EXPECT_EQ(lines[0], Repeat("┬  12", 18) + Repeat("─  12", 4));
   EXPECT_EQ(lines[1], Repeat("└  34", 18) + Repeat("   56", 2) + Repeat("│  56", 2));
 }

@@ -1,7 +1,9 @@
 #include "tree/output.h"
 
+#include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -13,40 +15,63 @@ namespace net_tree {
 
 namespace {
 
-constexpr int kCodeWidth = 3;
+constexpr std::size_t kCodeWidth = 3;
 constexpr std::string_view kNoCode = "   ";
 static_assert(kNoCode.size() == kCodeWidth);
 
-// One output line and its pieces, a cell or a code field each, in storage reused for every
-// line.
-class OutputLine {
- public:
-  void Clear() {
-    text_.clear();
-    piece_sizes_.clear();
-  }
-  void AddPiece(std::string_view piece) {
-    text_.append(piece);
-    piece_sizes_.push_back(piece.size());
-  }
+// Where the next piece of an output line goes: its text and its size.
+struct PieceWriter {
+  char* text;
+  std::size_t* size;
+
+  void AddCell(const char* cell) { Add<kCellWidth>(cell); }
+  void AddBlankCodeField() { Add<kCodeWidth>(kNoCode.data()); }
+  // The code cut or padded with blanks to its three positions.
   void AddCodeField(std::string_view modem_code) {
-    AppendTextField(text_, modem_code, kCodeWidth);
-    piece_sizes_.push_back(kCodeWidth);
+    std::array<char, kCodeWidth> field;
+    PutTextField(field.data(), modem_code, kCodeWidth);
+    Add<kCodeWidth>(field.data());
   }
 
-  std::string_view Text() const { return text_; }
-  std::span<const std::size_t> PieceSizes() const { return piece_sizes_; }
+  template <std::size_t kSize>
+  void Add(const char* piece) {
+    std::memcpy(text, piece, kSize);
+    text += kSize;
+    *size++ = kSize;
+  }
+};
+
+// One output line and its pieces, a cell or a code field each, in storage that is sized for the
+// longest line so far and reused for every line.
+class OutputLine {
+ public:
+  // Room for a line of `cells` cells, each with its code field.
+  PieceWriter Start(std::size_t cells) {
+    const std::size_t longest = cells * (kCellWidth + kCodeWidth);
+    if (text_.size() < longest) text_.resize(longest);
+    if (piece_sizes_.size() < 2 * cells) piece_sizes_.resize(2 * cells);
+    return {text_.data(), piece_sizes_.data()};
+  }
+  void Finish(const PieceWriter& writer) {
+    length_ = static_cast<std::size_t>(writer.text - text_.data());
+    pieces_ = static_cast<std::size_t>(writer.size - piece_sizes_.data());
+  }
+
+  std::string_view Text() const { return {text_.data(), length_}; }
+  std::span<const std::size_t> PieceSizes() const { return {piece_sizes_.data(), pieces_}; }
 
  private:
   std::string text_;
   std::vector<std::size_t> piece_sizes_;
+  std::size_t length_ = 0;
+  std::size_t pieces_ = 0;
 };
 
 // Only a number above 0 shows a node's code; a number that no entry holds has no code field.
-void AddCodeFieldOf(const TreeModelNode& node, OutputLine& built) {
-  if (node.node_number <= 0) return built.AddPiece(kNoCode);
+void AddCodeFieldOf(const TreeModelNode& node, PieceWriter& writer) {
+  if (node.node_number <= 0) return writer.AddBlankCodeField();
   if (node.modem_code.empty()) return;
-  built.AddCodeField(node.modem_code);
+  writer.AddCodeField(node.modem_code);
 }
 
 // Every piece is a piece of its own on the console, which wraps only between pieces; the tree
@@ -59,25 +84,32 @@ void WriteOutputLine(const RunOutput& output, const OutputLine& built) {
 
 }  // namespace
 
-void WriteTree(const RunOutput& output, const std::vector<std::string>& drawn_lines,
-               const TreeModel& tree) {
+void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const TreeModel& tree) {
   assert(drawn_lines.size() == tree.line_count());
   const std::vector<TreeModelNode>& nodes = tree.nodes();
   std::size_t next_node = 0;  // nodes are in drawing order: line by line, cell by cell
   OutputLine built;
   for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
     const std::string_view drawn = drawn_lines[line];
-    built.Clear();
-    for (std::size_t cell = 0; cell * kCellWidth < drawn.size(); ++cell) {
-      built.AddPiece(drawn.substr(cell * kCellWidth, kCellWidth));
-      const bool holds_node = next_node < nodes.size() && nodes[next_node].line == line &&
-                              static_cast<std::size_t>(nodes[next_node].level) == cell + 1;
-      if (holds_node) {
-        AddCodeFieldOf(nodes[next_node++], built);
-      } else {
-        built.AddPiece(kNoCode);
+    assert(drawn.size() % kCellWidth == 0 && "a drawn line holds whole cells");
+    const std::size_t cells = drawn.size() / kCellWidth;
+    // The cell of the next node, while it stands on this line; none past the last cell.
+    const auto cell_of_next = [&] {
+      if (next_node == nodes.size() || nodes[next_node].line != line) return cells;
+      return static_cast<std::size_t>(nodes[next_node].level) - 1;
+    };
+    std::size_t node_cell = cell_of_next();
+    PieceWriter writer = built.Start(cells);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+      writer.AddCell(drawn.data() + cell * kCellWidth);
+      if (cell != node_cell) {
+        writer.AddBlankCodeField();
+        continue;
       }
+      AddCodeFieldOf(nodes[next_node++], writer);
+      node_cell = cell_of_next();
     }
+    built.Finish(writer);
     WriteOutputLine(output, built);
   }
   assert(next_node == nodes.size() && "every node stands in its cell");

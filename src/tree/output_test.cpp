@@ -11,6 +11,7 @@
 #include "nodelist/tree_file_platform.h"
 #include "platform/test_text.h"
 #include "routes/test_trees.h"
+#include "routes/transformation.h"
 #include "tree/drawing.h"
 
 namespace net_tree {
@@ -33,9 +34,16 @@ class WriteTreeTest : public testing::TestWithParam<OutputCase> {
   TreeFilePlatform memory_;
 };
 
+// The raw tree lines of `tree`, drawn, as the tree phase hands them to the output.
+PackedLines DrawnLines(const TreeModel& tree) {
+  PackedLines lines = RawTreeLines(tree);
+  DrawTree(lines);
+  return lines;
+}
+
 TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
   const TreeModel tree = TreeOf(GetParam().tree);
-  WriteTree(memory_.output, DrawnTreeLines(tree), tree);
+  WriteTree(memory_.output, DrawnLines(tree), tree);
   EXPECT_EQ(memory_.console.text, Joined(GetParam().output_lines, "\n"));
   EXPECT_EQ(memory_.ClosedTreeFile(), Joined(GetParam().output_lines, "\r\n"));
 }
@@ -113,7 +121,7 @@ TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   const RunOutput output{console, memory.tree_file};
 
   const TreeModel tree = TreeOf({{1, "{H}", -1}, {8, "", 0}, {2, "{V}", 0}});
-  WriteTree(output, DrawnTreeLines(tree), tree);
+  WriteTree(output, DrawnLines(tree), tree);
 
   EXPECT_EQ(console.pieces,
             Cp437Lines({"─   1", "{H}", "┬   8", "\n", "     ", "   ", "└   2", "{V}", "\n"}));

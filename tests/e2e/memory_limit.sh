@@ -54,7 +54,7 @@ for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
     0)
       cmp -s net_tree.txt "$scratch/reference.txt" || fail "status 0 with another tree file" ;;
     7)
-      [[ "$last_line" =~ ^"Error  7  at Address  "(101|111|330)" "$ ]] || fail "7 with [$last_line]"
+      [[ "$last_line" =~ ^"Error  7  at Address  "(101|111)" "$ ]] || fail "7 with [$last_line]"
       seen_7=1 ;;
     14)
       [ "$last_line" == "Error  14  at Address  109 " ] || fail "14 with [$last_line]"

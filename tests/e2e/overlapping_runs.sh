@@ -48,14 +48,16 @@ env -u COLUMNS PATH="$scratch/bin:/usr/bin:/bin" timeout 10 "$binary" \
   >"$scratch/first.stdout" 2>"$scratch/first.stderr" </dev/null &
 first=$!
 if await "$scratch/marks/sort_started"; then
-  cp net_tree.tm1 "$scratch/keys_before"
+  # The first run's route keys, in its own directory.
+  own_keys=$(echo .net_tree.*/net_tree.tm1)
+  cp "$own_keys" "$scratch/keys_before"
   cp "$other_list" bbslist.net
   env -u COLUMNS timeout 10 "$binary" >"$scratch/second.stdout" 2>"$scratch/second.stderr" </dev/null
   status=$?
   [ "$status" -eq 75 ] || fail "second run: exit status $status, expected 75"
   [ "$(cat "$scratch/second.stdout")" == "$in_use_line" ] || fail "second run: console [$(cat "$scratch/second.stdout")]"
   [ "$(cat "$scratch/second.stderr")" == "$in_use_reason" ] || fail "second run: stderr [$(cat "$scratch/second.stderr")]"
-  cmp -s net_tree.tm1 "$scratch/keys_before" || fail "second run: the first run's route keys changed"
+  cmp -s "$own_keys" "$scratch/keys_before" || fail "second run: the first run's route keys changed"
 else
   fail "the first run's sort never started"
 fi

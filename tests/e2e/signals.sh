@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# SIGINT, SIGTERM and SIGHUP stop a run: each one during a slow sort (a fake "sort" first on
-# PATH that sleeps before it sorts), and SIGINT while the console blocks on a pipe that nobody
-# reads. Each run must end by the signal itself (status 128 + N), with one line on standard
-# error, the tree file holding what was written before the signal up to a whole line, the sort
-# and everything it started ended, and no file changing after the program has gone.
+# Every signal that would end the process stops a run: each one during a slow sort (a fake
+# "sort" first on PATH that sleeps before it sorts), SIGINT while the console blocks on a pipe
+# that nobody reads, and SIGINT while a huge sparse node list is read. Each run must end by the
+# signal itself (status 128 + N), with one line on standard error, the tree file holding what
+# was written before the signal up to a whole line, the sort and everything it started ended,
+# and no file changing after the program has gone.
 #
 #   signals.sh BINARY FIXTURE_DIR
 #
 # FIXTURE_DIR holds bbslist.net and head.txt (the tree file up to the empty line before the
-# tree). The runs start in the background with SIGINT at its default action, as for a program
-# started from a terminal (a background job of a script starts with it ignored).
+# tree). The runs start in the background with SIGINT and SIGQUIT at their default actions, as
+# for a program started from a terminal (a background job of a script starts with them ignored).
 set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
@@ -64,7 +65,7 @@ EOF
 start_run() {
   (
     cd "$1/run" || exit 1
-    exec env --default-signal=INT -u COLUMNS PATH="$1/bin:/usr/bin:/bin" timeout 60 "$binary" \
+    exec env --default-signal=INT,QUIT -u COLUMNS PATH="$1/bin:/usr/bin:/bin" timeout 60 "$binary" \
       >"${2:-$1/stdout}" 2>"$1/stderr" </dev/null
   ) &
   run_pid=$!
@@ -92,7 +93,7 @@ expect_interrupted() {
 }
 
 count=0
-for signal in INT TERM HUP; do
+for signal in INT TERM HUP QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
   row="SIG$signal during the sort"
   count=$((count + 1))
   dir=$scratch/$count
@@ -108,11 +109,15 @@ for signal in INT TERM HUP; do
   sort_pid=$(cat "$dir/sort")
   sleeper_pid=$(cat "$dir/sleeper")
   started+=("$sort_pid" "$sleeper_pid")
+  sort_group=$(ps -o pgid= -p "$sort_pid" | tr -d ' ')
   pid=$(net_tree_pid) || { fail "no net_tree process"; continue; }
   kill "-$signal" "$pid"
   expect_interrupted "$(kill -l "$signal")" "SIG$signal"
   has_ended "$sort_pid" || fail "the sort lives on"
   has_ended "$sleeper_pid" || fail "the sort's child lives on"
+  for member in $(pgrep -g "$sort_group"); do
+    has_ended "$member" || fail "process $member of the sort's group lives on"
+  done
   cmp -s "$dir/run/net_tree.txt" "$fixture/head.txt" || fail "net_tree.txt differs from head.txt"
   cmp -s "$dir/stdout" <(tr -d '\r' <"$fixture/head.txt") || fail "console differs from head.txt"
   [ "$(ls "$dir/run" | tr '\n' ' ')" == "bbslist.net net_tree.tm1 net_tree.tm2 net_tree.txt " ] ||
@@ -161,6 +166,34 @@ size=$(stat -c %s "$tree_file")
 [ "$size" -gt "$(stat -c %s "$fixture/head.txt")" ] || fail "the tree file holds only $size bytes"
 [ "$size" -lt "$(stat -c %s "$whole")" ] || fail "the tree file is whole, the console never blocked"
 cmp -s "$tree_file" <(head -c "$size" "$whole") || fail "the tree file is not the start of a whole run's"
+[ "$(tail -c 2 "$tree_file" | od -An -c | tr -d ' ')" == '\r\n' ] || fail "the tree file ends inside a line"
+before=$(snapshot "$dir/run")
+sleep 1
+[ "$(snapshot "$dir/run")" == "$before" ] || fail "a file changed after the exit"
+
+row="SIGINT while a 4 GiB sparse list is read"
+dir=$scratch/sparse
+mkdir -p "$dir/bin" "$dir/run"
+# Nothing but zero bytes, read as lines of 255 each, every one reported: without a look at the
+# signal between lines the reading goes on for many seconds and the tree file grows all along.
+truncate -s 4G "$dir/run/bbslist.net"
+start_run "$dir" /dev/null
+pid=$(net_tree_pid) || fail "no net_tree process"
+started+=("$pid")
+sleep 0.5
+kill -INT "$pid"
+for _ in $(seq 100); do
+  has_ended "$pid" && break
+  sleep 0.01
+done
+if ! has_ended "$pid"; then
+  fail "still running 1 s after the signal"
+  kill -KILL "$pid"
+fi
+: >"$dir/stdout"
+expect_interrupted 2 SIGINT
+rm "$dir/run/bbslist.net"
+tree_file=$dir/run/net_tree.txt
 [ "$(tail -c 2 "$tree_file" | od -An -c | tr -d ' ')" == '\r\n' ] || fail "the tree file ends inside a line"
 before=$(snapshot "$dir/run")
 sleep 1

@@ -101,13 +101,21 @@ run_row "empty" "cat >/dev/null"
 expect_failure 336 "$not_in_order"
 expect_result_kept
 
-if [ "${#wrapper[@]}" -eq 0 ]; then
-  # The keys in order, then a tebibyte of zero bytes that take no disk (a sparse file): reading
-  # it all would never end. net_tree reads one byte more than the keys take.
-  run_row "a tebibyte after the keys" "$real_sort; truncate -s 1T /dev/stdout" 262144
-  expect_failure 336 "$not_in_order"
-  [ "$(stat -c %s "$dir/run/net_tree.tm2" 2>&1)" == $((1 << 40)) ] || fail "net_tree.tm2 changed"
-fi
+# The keys in order, then a tebibyte of zero bytes that would take no disk (a sparse file): the
+# sort's file size limit, a little above the size of the keys, stops it at once.
+run_row "a tebibyte after the keys" "$real_sort; truncate -s 1T /dev/stdout"
+expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
+[ "$(stat -c %s "$dir/run/net_tree.tm2" 2>&1)" -le 8192 ] || fail "net_tree.tm2 grew past the limit"
+
+# A sort that sorts and then writes without end (cut at about 200 MB, so that a program without
+# the limit cannot fill the disk) is stopped by its file size limit within moments.
+started=$(date +%s%N)
+run_row "a sort that writes without end" "$real_sort; yes | head -c 200000000"
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
+[ "$elapsed_ms" -lt 5000 ] || fail "took $elapsed_ms ms"
+[ "$(stat -c %s "$dir/run/net_tree.tm2")" -le $((${#keys} + 4096)) ] ||
+  fail "net_tree.tm2 holds $(stat -c %s "$dir/run/net_tree.tm2") bytes"
 
 run_row "a wrong result and a message" \
   "echo 'sort: a warning' >&2; echo 'sort: more' >&2; $real_sort | sed 1d"

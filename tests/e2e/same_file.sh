@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# One file under two names: net_tree.txt that is bbslist.net (a symbolic or a hard link), and a
+# standard output that is net_tree.txt or bbslist.net, in the modes that write net_tree.txt.
+# Each row ends in error 75 at its address with the node list byte for byte as it was and
+# nothing written to the file refused; a device under two names is no one file.
+#
+#   same_file.sh BINARY FIXTURE_DIR
+set -u
+binary=$(realpath "$1")
+fixture=$(realpath "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+row=""
+fail() {
+  echo "FAIL: $row: $*"
+  failures=$((failures + 1))
+}
+
+count=0
+# run_row NAME SETUP OUTPUT MODE...: SETUP runs in a fresh run directory; OUTPUT is where
+# standard output goes (">name" or ">>name", relative to the run directory); MODE the options.
+run_row() {
+  row=$1
+  local setup=$2 output=$3
+  shift 3
+  count=$((count + 1))
+  dir=$scratch/$count
+  mkdir -p "$dir/run"
+  cp "$fixture/bbslist.net" "$dir/run/"
+  (
+    cd "$dir/run" || exit 1
+    eval "$setup"
+    eval "exec $output"
+    exec env -u COLUMNS timeout 10 "$binary" "$@" 2>"$dir/stderr" </dev/null
+  ) >"$dir/stdout"
+  status=$?
+}
+
+# expect_refused ADDRESS REASON: error 75 at ADDRESS, the list as it was.
+expect_refused() {
+  [ "$status" -eq 75 ] || fail "exit status $status, expected 75"
+  grep -qx "Error  75  at Address  $1 " "$dir/stdout" "$dir/stderr" ||
+    fail "no error line with address $1"
+  grep -qx "net_tree: $2" "$dir/stderr" || fail "stderr: $(cat "$dir/stderr")"
+  cmp -s "$dir/run/bbslist.net" "$fixture/bbslist.net" || fail "bbslist.net changed"
+}
+
+run_row "net_tree.txt a symbolic link to bbslist.net" "ln -s bbslist.net net_tree.txt" ""
+expect_refused 113 "net_tree.txt: is bbslist.net itself"
+[ "$(cat "$dir/stdout")" == "Error  75  at Address  113 " ] || fail "console: $(cat "$dir/stdout")"
+
+run_row "net_tree.txt a hard link to bbslist.net" "ln bbslist.net net_tree.txt" "" --format=json
+expect_refused 113 "net_tree.txt: is bbslist.net itself"
+[ ! -s "$dir/stdout" ] || fail "standard output was written"
+
+run_row "draw into net_tree.txt" "" ">net_tree.txt"
+expect_refused 114 "standard output is net_tree.txt"
+[ ! -s "$dir/run/net_tree.txt" ] || fail "net_tree.txt was written"
+
+run_row "JSON into net_tree.txt" "echo old >net_tree.txt" ">>net_tree.txt" --format=json
+expect_refused 114 "standard output is net_tree.txt"
+[ "$(cat "$dir/run/net_tree.txt")" == old ] || fail "net_tree.txt was written"
+
+run_row "DOT onto the end of bbslist.net" "" ">>bbslist.net" --format=dot
+expect_refused 115 "standard output is bbslist.net"
+
+run_row "HTML page into net_tree.txt" "echo old >net_tree.txt" ">>net_tree.txt" --format=html
+expect_refused 114 "standard output is net_tree.txt"
+[ "$(cat "$dir/run/net_tree.txt")" == old ] || fail "net_tree.txt was written"
+
+# The console of a draw run is standard output itself: its error line goes to standard error.
+run_row "draw onto the end of bbslist.net" "" ">>bbslist.net"
+expect_refused 115 "standard output is bbslist.net"
+
+run_row "net_tree.txt and standard output both /dev/null" "ln -s /dev/null net_tree.txt" ">/dev/null"
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$dir/stderr")"
+[ ! -s "$dir/stderr" ] || fail "stderr: $(cat "$dir/stderr")"
+
+[ "$failures" -eq 0 ]
