@@ -64,4 +64,10 @@ for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u) 
   [[ "$offered" == *" $option"[=\ ]* ]] || fail "'$option' of --help is not offered after '-'"
 done
 
+# Every format of --help's usage line, and no other, is offered after --format.
+formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]\+\).*/\1/p' <<<"$help" | tr '|' '\n' | sort |
+  tr '\n' ' ')
+[ -n "$formats" ] || fail "no formats in the usage line of --help"
+complete_line "${formats% }" net_tree --format = ""
+
 exit "$failures"

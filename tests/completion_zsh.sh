@@ -22,4 +22,9 @@ help=$("$binary" --help) || fail "--help failed"
 for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u); do
   grep -Eq -- "$option[=+]?(}')?\[" "$completion" || fail "no specification of '$option'"
 done
+# The formats offered after --format are those of --help's usage line.
+formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]\+\).*/\1/p' <<<"$help" | tr '|' ' ')
+offered=$(sed -n "s/.*:format:(\([a-z ]*\)).*/\1/p" "$completion")
+[ -n "$formats" ] && [ "$offered" == "$formats" ] ||
+  fail "--format offers [$offered], the usage line names [$formats]"
 exit "$failures"

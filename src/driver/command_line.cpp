@@ -99,6 +99,12 @@ CommandLine MissingArgument() {
                     Quoted(std::string(1, static_cast<char>(optopt))));
 }
 
+// A check stays a check with a format; a format alone makes a document run.
+RunMode ModeOf(bool check_given, const DocumentFormat* format) {
+  if (check_given) return RunMode::kCheck;
+  return format != nullptr ? RunMode::kDocument : RunMode::kDraw;
+}
+
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
  public:
@@ -133,7 +139,6 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
 // Reads the options into `result`; gives the usage error of the first fault met, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
   char** const argv = vector.argv();
-  bool format_given = false;
   bool check_given = false;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
@@ -151,7 +156,6 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         break;
       case kCheckOption:
         check_given = true;
-        result.run.mode = RunMode::kCheck;
         break;
       case kFormatOption: {
         const DocumentFormat* const format = DocumentFormatNamed(optarg);
@@ -159,8 +163,6 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
           return UsageError("invalid argument " + Quoted(optarg) + " for '--format' (" +
                             DocumentFormatNames(" or ") + ")");
         }
-        format_given = true;
-        result.run.mode = RunMode::kDocument;
         result.run.format = format;
         break;
       }
@@ -171,10 +173,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
       default:
         return RefusedOption(argv);
     }
-    // One mode to a run: the check writes no file, a format run the whole run and more.
-    if (check_given && format_given)
+    // One mode to a run: the check writes no file, a format run the whole run and more; the
+    // check writes in place of its reports only the documents made for it.
+    if (check_given && result.run.format != nullptr && !result.run.format->with_check)
       return UsageError("'--check' and '--format' exclude each other");
   }
+  result.run.mode = ModeOf(check_given, result.run.format);
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
   return std::nullopt;

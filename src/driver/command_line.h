@@ -18,7 +18,7 @@ struct CommandLineAnswer {
   /// Set when the command line is answered without a run: help, version or a usage error.
   std::optional<int> exit_status;
   /// The run, when there is one: -C/--directory DIR (each entered in turn), --check, or
-  /// --format=FORMAT, one of DocumentFormats().
+  /// --format=FORMAT, one of DocumentFormats(), or --check with a format that the check takes.
   RunOptions run;
 };
 
@@ -29,8 +29,8 @@ struct CommandLineAnswer {
 /// The arguments are read by getopt_long's rules: long options may be abbreviated, short ones
 /// grouped, an option's argument attached or given as the next argument, and "--" ends the
 /// options. An unknown option, an argument that is not an option, a missing option argument, a
-/// format that DocumentFormats() does not name, and --check together with --format are usage
-/// errors;
+/// format that DocumentFormats() does not name, and --check together with a format that is not
+/// DocumentFormat::with_check are usage errors;
 /// otherwise the first of -h/--help and --version decides. Help or version text that `out`
 /// refuses gives one error line on `err`, and the exit status is the error number of that
 /// failure.

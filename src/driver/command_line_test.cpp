@@ -46,6 +46,11 @@ RunOptions InFormat(std::string_view name, std::vector<std::string> directories 
   return {std::move(directories), RunMode::kDocument, DocumentFormatNamed(name)};
 }
 
+// A check that writes its document in the format of that name.
+RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -124,6 +129,13 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=json", "--format=dot"}, kRuns, "", "", InFormat("dot")},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
       {{"-C", "x", "--format=json"}, kRuns, "", "", InFormat("json", {"x"})},
+      {{"--format=html"}, kRuns, "", "", InFormat("html")},
+      // The check writes the page of html in place of its reports and summary, whichever
+      // option comes first; the last format given counts.
+      {{"--check", "--format=html"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=dot", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"-C", "x", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html", {"x"})},
       {{"--check", "--help"}, 0, help, ""},
       {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
@@ -133,13 +145,19 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
-      {{"--format="}, 2, "", UsageMessage("invalid argument '' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
+      {{"--format="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--format' (json or dot or html)")},
       {{"--format=JSON"},
        2,
        "",
-       UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
-      {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'JSON' for '--format' (json or dot or html)")},
+      {{"--format=j"},
+       2,
+       "",
+       UsageMessage("invalid argument 'j' for '--format' (json or dot or html)")},
       {{"--check", "--format=json"},
        2,
        "",
@@ -148,16 +166,20 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
        2,
        "",
        UsageMessage("'--check' and '--format' exclude each other")},
+      {{"--check", "--format=html", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--check' and '--format' exclude each other")},
       // The first fault met is named, and a fault wins over --help.
       {{"--format=xml", "--check"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
       {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
       {{"--help", "--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
   };
   ExpectAnswers(cases);
 }
@@ -199,7 +221,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
-      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot]\n"
+      "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --format=json|dot|html]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

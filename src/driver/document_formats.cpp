@@ -4,6 +4,7 @@
 
 #include "driver/banner.h"
 #include "export/record_run.h"
+#include "export/run_html.h"
 #include "export/run_json.h"
 #include "export/tree_dot.h"
 
@@ -17,13 +18,22 @@ std::string JsonDocument(const FinishedRun& run) {
 
 std::string DotDocument(const FinishedRun& run) { return FormatTreeAsDot(run.tree); }
 
-constexpr std::array<DocumentFormat, 2> kFormats = {{
+std::string HtmlDocument(const FinishedRun& run) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, run.reports, run.table, run.tree),
+                         run.line_texts);
+}
+
+constexpr std::array<DocumentFormat, 3> kFormats = {{
     {"json",
      "run as usual, net_tree.txt included, but write the run\n"
      "as one JSON document to standard output in place of the\n"
      "console picture",
-     JsonDocument},
-    {"dot", "the same, with the tree as a Graphviz digraph", DotDocument},
+     JsonDocument, false},
+    {"dot", "the same, with the tree as a Graphviz digraph", DotDocument, false},
+    {"html",
+     "the same, with the network as one HTML page to search\n"
+     "and fold; with --check, the check's page and no file",
+     HtmlDocument, true},
 }};
 
 }  // namespace

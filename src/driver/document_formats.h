@@ -13,12 +13,13 @@
 
 namespace net_tree {
 
-/// What a document is made of: a complete draw run's reports, its pruned node table and its
-/// tree.
+/// What a document is made of: a complete draw run's or check's reports, its pruned node table
+/// and its tree, and the text of every node line, that of line N at N - 1 (CP437).
 struct FinishedRun {
   const std::vector<KeptReport>& reports;
   const NodeTable& table;
   const TreeModel& tree;
+  std::span<const std::string> line_texts;
 };
 
 struct DocumentFormat {
@@ -28,6 +29,9 @@ struct DocumentFormat {
   std::string_view help;
   /// The document, in UTF-8.
   std::string (*make)(const FinishedRun& run);
+  /// Whether --check takes it: the check then writes the document in place of its reports and
+  /// summary.
+  bool with_check;
 };
 
 /// Every format, in the order --help lists them.

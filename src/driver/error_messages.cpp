@@ -66,6 +66,7 @@ std::string HelpText() {
       "  net_tree --check                     check the list before publishing it\n"
       "  net_tree --format=json > net.json    the network as data\n"
       "  net_tree --format=dot | dot -Tsvg > net.svg\n"
+      "  net_tree --check --format=html > net.html\n"
       "\n"
       "Exit status:\n"
       "   0  the tree was drawn (--check: nothing was reported)\n"

@@ -32,17 +32,18 @@ struct ConsoleSetting {
 };
 
 // The picture goes to standard output as wide as the terminal; the lines of a check go there
-// unwrapped. A document run's standard output carries the document alone, so its console, which
-// then shows only the error line of a failure, is standard error.
-ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
-  switch (mode) {
+// unwrapped. The standard output of a document run, and of a check with a format, carries the
+// document alone, so its console, which then shows only the error line of a failure, is
+// standard error.
+ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& err) {
+  switch (options.mode) {
     case RunMode::kDraw: {
       const TerminalTraits terminal = QueryTerminal(STDOUT_FILENO, std::getenv("TERM"));
       return {out, ChooseConsoleWidth(std::getenv("COLUMNS"), terminal.columns),
               terminal.can_clear};
     }
     case RunMode::kCheck:
-      return {out, kUnwrappedWidth, false};
+      return {options.format == nullptr ? out : err, kUnwrappedWidth, false};
     case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};
   }
@@ -51,7 +52,7 @@ ConsoleSetting ConsoleFor(RunMode mode, ByteSink& out, ByteSink& err) {
 
 int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   NoteInterruptSignals();
-  const ConsoleSetting setting = ConsoleFor(options.mode, out, err);
+  const ConsoleSetting setting = ConsoleFor(options, out, err);
   TerminalConsole console(setting.out, err, setting.width, setting.can_clear);
   PosixFileSystem file_system;
   Files files(file_system);

@@ -34,7 +34,7 @@ same_directory() {
   for name in $(ls -A "$1"); do cmp -s "$1/$name" "$2/$name" || return 1; done
 }
 
-for mode in "" --check --format=json --format=dot; do
+for mode in "" --check --format=json --format=dot --format=html; do
   rm -rf "$scratch/in" "$scratch/from" "$scratch/absolute"
   mkdir -p "$scratch/in" "$scratch/from/lists/north" "$scratch/absolute"
   cp "$node_list" "$scratch/in/bbslist.net"

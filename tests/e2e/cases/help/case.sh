@@ -1,5 +1,5 @@
 args=(--help)
 check() {
-  grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --format=json|dot\]" \
+  grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --format=json|dot|html\]" \
     "$scratch/stdout" && grep -q bbslist.net "$scratch/stdout"
 }
