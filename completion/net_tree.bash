@@ -19,7 +19,7 @@ _net_tree() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return ;;
     --format)
-      mapfile -t COMPREPLY < <(compgen -W "json dot" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "json dot html" -- "$cur")
       return ;;
     --diff)
       # The old node list, or "-" for standard input.

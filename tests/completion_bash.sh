@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion, sourced and driven as bash drives it: COMP_WORDS and COMP_CWORD set as
 # bash splits the line (it breaks words at "="), then COMPREPLY compared, in a directory with
-# two directories and a file. Every long option of --help's usage lines must be offered, and
-# the formats of its --format.
+# two directories and a file. Every long option of --help's usage lines must be offered.
 #
 #   tests/completion_bash.sh COMPLETION_FILE NET_TREE
 set -u
@@ -43,9 +42,9 @@ complete_line "--format=" net_tree --f
 complete_line "--version" net_tree --ver
 complete_line "--check" net_tree -C alpha --ch
 complete_line "--diff= --directory=" net_tree --di
-complete_line "dot json" net_tree --format = ""
+complete_line "dot html json" net_tree --format = ""
 complete_line "dot" net_tree --format = d
-complete_line "json" net_tree --check --format j
+complete_line "html" net_tree --check --format h
 complete_line "alpha beta" net_tree -C ""
 complete_line "alpha beta" net_tree --check -C ""
 complete_line "alpha" net_tree --directory = a
@@ -64,8 +63,11 @@ help=$("$binary" --help) || fail "--help failed"
 for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u) -h -C; do
   [[ "$offered" == *" $option"[=\ ]* ]] || fail "'$option' of --help is not offered after '-'"
 done
-# The formats offered are the ones of the usage line's --format=json|dot.
-formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]*\).*/\1/p' <<<"$help" | tr '|' '\n' | sort | tr '\n' ' ')
+
+# Every format of --help's usage line, and no other, is offered after --format.
+formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]\+\).*/\1/p' <<<"$help" | tr '|' '\n' | sort |
+  tr '\n' ' ')
+[ -n "$formats" ] || fail "no formats in the usage line of --help"
 complete_line "${formats% }" net_tree --format = ""
 
 exit "$failures"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The zsh completion: zsh reads it without a syntax error, it names itself for net_tree, and
-# every long option of --help's usage lines has a specification in it, --format with the
-# formats of the usage line. Skipped without zsh.
+# every long option of --help's usage lines has a specification in it. Skipped without zsh.
 #
 #   tests/completion_zsh.sh COMPLETION_FILE NET_TREE
 set -u
@@ -23,7 +22,9 @@ help=$("$binary" --help) || fail "--help failed"
 for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u); do
   grep -Eq -- "$option[=+]?(}')?\[" "$completion" || fail "no specification of '$option'"
 done
-formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]*\).*/\1/p' <<<"$help" | tr '|' ' ')
-grep -q -- "--format=\[.*\]:format:($formats)'" "$completion" ||
-  fail "--format does not offer the formats of the usage line, ($formats)"
+# The formats offered after --format are those of --help's usage line.
+formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]\+\).*/\1/p' <<<"$help" | tr '|' ' ')
+offered=$(sed -n "s/.*:format:(\([a-z ]*\)).*/\1/p" "$completion")
+[ -n "$formats" ] && [ "$offered" == "$formats" ] ||
+  fail "--format offers [$offered], the usage line names [$formats]"
 exit "$failures"

@@ -49,6 +49,18 @@ synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- 
 [ "$synopsis_options" == "$usage_options" ] ||
   fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"
 
+# Every format of the usage line has its option in --help, the manual's OPTIONS and the
+# README's table of options.
+formats=$(sed -n '1,/^$/s/.*--format=\([a-z|]\+\).*/\1/p' <<<"$help" | tr '|' ' ')
+[ -n "$formats" ] || fail "no formats in the usage line of --help"
+for format in $formats; do
+  grep -q "^      --format=$format " <<<"$help" || fail "--help lists no --format=$format"
+  sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$man_page" | grep -qx "\.B \\\\-\\\\-format=$format" ||
+    fail "the manual's OPTIONS list no --format=$format"
+  grep -q "^| \`--format=$format\` |" "$source_dir/README.md" ||
+    fail "the README's options list no --format=$format"
+done
+
 version=$("$binary" --version) || fail "--version failed"
 [ "$(sed -n 1p <<<"$version")" == "net_tree $project_version" ] ||
   fail "--version begins [$(sed -n 1p <<<"$version")], the project is version $project_version"

@@ -58,6 +58,11 @@ RunOptions InFormat(std::string_view name, std::vector<std::string> directories 
   return {std::move(directories), RunMode::kDocument, DocumentFormatNamed(name)};
 }
 
+// A check that writes its document in the format of that name.
+RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> directories = {}) {
+  return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -136,6 +141,13 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=json", "--format=dot"}, kRuns, "", "", InFormat("dot")},
       {{"--check", "-C", "x"}, kRuns, "", "", InDirectories({"x"}, RunMode::kCheck)},
       {{"-C", "x", "--format=json"}, kRuns, "", "", InFormat("json", {"x"})},
+      {{"--format=html"}, kRuns, "", "", InFormat("html")},
+      // The check writes the page of html in place of its reports and summary, whichever
+      // option comes first; the last format given counts.
+      {{"--check", "--format=html"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"--format=dot", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html")},
+      {{"-C", "x", "--format=html", "--check"}, kRuns, "", "", CheckingInFormat("html", {"x"})},
       {{"--check", "--help"}, 0, help, ""},
       {{"-C", "x", "--version"}, 0, std::string(kVersion), ""},
       {{"-C"}, 2, "", UsageMessage("option requires an argument -- 'C'")},
@@ -145,16 +157,27 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
-      {{"--format="}, 2, "", UsageMessage("invalid argument '' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
+      {{"--format="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--format' (json or dot or html)")},
       {{"--format=JSON"},
        2,
        "",
-       UsageMessage("invalid argument 'JSON' for '--format' (json or dot)")},
-      {{"--format=j"}, 2, "", UsageMessage("invalid argument 'j' for '--format' (json or dot)")},
-      // The reviews take the formats that make sense for them, in either order.
+       UsageMessage("invalid argument 'JSON' for '--format' (json or dot or html)")},
+      {{"--format=j"},
+       2,
+       "",
+       UsageMessage("invalid argument 'j' for '--format' (json or dot or html)")},
+      // The reviews take the formats that have a writer for them, in either order.
       {{"--check", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kCheck, "json")},
       {{"--format=dot", "--check"}, kRuns, "", "", Reviewing(RunMode::kCheck, "dot")},
+      {{"--check", "--format=html", "--format=json"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kCheck, "json")},
       {{"--diff=old.net"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "old.net")},
       {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "-")},
       {{"--format=json", "--diff=-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "json", "-")},
@@ -176,6 +199,14 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
        "",
        UsageMessage("'--diff' does not take '--format=dot'")},
       {{"--format=dot", "--node=5"}, 2, "", UsageMessage("'--node' does not take '--format=dot'")},
+      {{"--diff=old.net", "--format=html"},
+       2,
+       "",
+       UsageMessage("'--diff' does not take '--format=html'")},
+      {{"--node=5", "--format=html"},
+       2,
+       "",
+       UsageMessage("'--node' does not take '--format=html'")},
       {{"--node=5a"}, 2, "", UsageMessage("invalid argument '5a' for '--node' (a node number)")},
       {{"--node="}, 2, "", UsageMessage("invalid argument '' for '--node' (a node number)")},
       {{"--node=32768"},
@@ -191,12 +222,12 @@ TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
       {{"--format=xml", "--check"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
       {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
       {{"--help", "--format=xml"},
        2,
        "",
-       UsageMessage("invalid argument 'xml' for '--format' (json or dot)")},
+       UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
   };
   ExpectAnswers(cases);
 }
@@ -239,7 +270,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
-      "                [--format=json|dot]\n"
+      "                [--format=json|dot|html]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

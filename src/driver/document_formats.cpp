@@ -5,6 +5,7 @@
 #include "driver/banner.h"
 #include "export/check_json.h"
 #include "export/record_run.h"
+#include "export/run_html.h"
 #include "export/run_json.h"
 #include "export/tree_dot.h"
 
@@ -17,6 +18,11 @@ std::string JsonDocument(const FinishedRun& run) {
 }
 
 std::string DotDocument(const FinishedRun& run) { return FormatTreeAsDot(run.tree); }
+
+std::string HtmlDocument(const FinishedRun& run) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, run.reports, run.table, run.tree),
+                         run.line_texts);
+}
 
 std::string JsonCheck(const ReviewedList& list) {
   return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
@@ -33,7 +39,11 @@ std::string JsonNode(const LookedUpNode& node) {
   return FormatNodeAsJson(node.standing, node.lines, node.list_name);
 }
 
-constexpr std::array<DocumentFormat, 2> kFormats = {{
+std::string HtmlCheck(const ReviewedList& list) {
+  return HtmlDocument({list.reports, list.table, list.tree, list.line_texts});
+}
+
+constexpr std::array<DocumentFormat, 3> kFormats = {{
     {"json",
      "run as usual, net_tree.txt included, but write the run\n"
      "as one JSON document to standard output in place of the\n"
@@ -41,6 +51,10 @@ constexpr std::array<DocumentFormat, 2> kFormats = {{
      JsonDocument, "their result as one JSON document", JsonCheck, JsonDiff, JsonNode},
     {"dot", "the same, with the tree as a Graphviz digraph", DotDocument, "the tree of the list",
      DotCheck, nullptr, nullptr},
+    {"html",
+     "the same, with the network as one HTML page to search\n"
+     "and fold",
+     HtmlDocument, "the check's page and no file", HtmlCheck, nullptr, nullptr},
 }};
 
 }  // namespace

@@ -17,12 +17,13 @@
 
 namespace net_tree {
 
-/// What a document is made of: a complete draw run's reports, its pruned node table and its
-/// tree.
+/// What a document is made of: a complete draw run's or check's reports, its pruned node table
+/// and its tree, and the text of every node line, that of line N at N - 1 (CP437).
 struct FinishedRun {
   const std::vector<KeptReport>& reports;
   const NodeTable& table;
   const TreeModel& tree;
+  std::span<const std::string> line_texts;
 };
 
 /// What the diff's document is made of: the changes from the old list to the new one.

@@ -122,6 +122,7 @@ std::string HelpText() {
       "  net_tree --node=5211                 where node 5211 stands\n"
       "  net_tree --format=json > net.json    the network as data\n"
       "  net_tree --format=dot | dot -Tsvg > net.svg\n"
+      "  net_tree --check --format=html > net.html\n"
       "\n"
       "Exit status:\n"
       "   0  the tree was drawn (--check: nothing was reported; --diff: no change;\n"

@@ -32,9 +32,9 @@ struct ConsoleSetting {
 };
 
 // The picture goes to standard output as wide as the terminal; the lines of a review go there
-// unwrapped, and its error line after them. A document's standard output carries the document
-// alone, so the console of a document run or review, which then shows only the error line of a
-// failure, is standard error.
+// unwrapped, and its error line after them. The standard output of a document run, and of a
+// review with a format, carries the document alone, so its console, which then shows only the
+// error line of a failure, is standard error.
 ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& err) {
   switch (options.mode) {
     case RunMode::kDraw: {
@@ -45,8 +45,7 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
-      if (options.format != nullptr) return {err, kUnwrappedWidth, false};
-      return {out, kUnwrappedWidth, false};
+      return {options.format == nullptr ? out : err, kUnwrappedWidth, false};
     case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};
   }

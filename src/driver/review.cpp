@@ -69,9 +69,9 @@ class WhereReporter final : public Reporter {
 // A list read, validated, traced and pruned as a run does, its tree made in memory; every
 // report goes on to `reporter` as well.
 ReviewedList Review(InputFile list, std::string shown_name, Reporter& reporter) {
-  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTable(), {}};
+  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTable(), {}, {}};
   KeepingReporter keeping(reporter, reviewed.reports);
-  reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table);
+  reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table, &reviewed.line_texts);
   list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(keeping, reviewed.table);
   reviewed.tree = TreeInMemory(reviewed.table);

@@ -98,8 +98,10 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
 }
 
 // The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
-// when that is given. A failure leaves the files open to the error trap, which closes them all.
-DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
+// when that is given; the text of every node line goes to `line_texts` when that is given. A
+// failure leaves the files open to the error trap, which closes them all.
+DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
+                     std::vector<std::string>* line_texts = nullptr) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
@@ -114,7 +116,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept) {
       kept != nullptr ? static_cast<Reporter&>(keeping.emplace(output, *kept)) : output;
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadNodeList(node_list, reporter, table);
+  ReadNodeList(node_list, reporter, table, line_texts);
   node_list.Close(Site::kCloseNodeList);
   TraceAndPruneRoutes(reporter, table);
   WriteNodeDump(platform.files, table);
@@ -148,8 +150,9 @@ void DocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink
   UnseenConsole unseen;
   Platform unseen_platform{unseen, platform.files, platform.commands};
   std::vector<KeptReport> reports;
-  const DrawnRun drawn = RunSequence(unseen_platform, &reports);
-  WriteDocument(document, format.make({reports, drawn.table, drawn.tree}));
+  std::vector<std::string> line_texts;
+  const DrawnRun drawn = RunSequence(unseen_platform, &reports, &line_texts);
+  WriteDocument(document, format.make({reports, drawn.table, drawn.tree, line_texts}));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {

@@ -15,8 +15,8 @@ namespace net_tree {
 enum class RunMode {
   /// The banner, the reports and the tree on the console and in "net_tree.txt".
   kDraw,
-  /// The reports, each after the list and its line, and a summary line on standard output;
-  /// no file is created, changed or deleted.
+  /// The reports, each after the list and its line, and a summary line on standard output, or
+  /// with a format the check's document in their place; no file is created, changed or deleted.
   kCheck,
   /// The draw run, with a document of the run in place of the console picture.
   kDocument,
@@ -31,7 +31,7 @@ struct RunOptions {
   std::vector<std::string> directories;
   RunMode mode = RunMode::kDraw;
   /// kDocument: the document's format, one of DocumentFormats(). kCheck, kDiff and kNode: the
-  /// format of their document, one that takes the review; null for their text.
+  /// format of their document, one that has a writer for the review; null for their text.
   const DocumentFormat* format = nullptr;
   /// kDiff: the path of the other list, "-" for standard input.
   std::string old_list = {};

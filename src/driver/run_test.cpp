@@ -235,6 +235,8 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
        "Error  75  at Address  115 \nnet_tree: standard output is bbslist.net\n"},
       {"output is the list, DOT", false, "bbslist.net", InFormat("dot"),
        "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
+      {"output is the list, HTML", false, "bbslist.net", InFormat("html"),
+       "Error  75  at Address  115 \n", "net_tree: standard output is bbslist.net\n"},
   };
   const std::string node_list = NodeLine("1", "") + "!EOF\r\n";
   for (const Case& c : cases) {
@@ -568,7 +570,7 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
       "  \"n3\" [label=\"3\\n{2}\"];\n"
       "  \"n1\" -> \"n3\";\n"
       "}\n";
-  for (const std::string_view format : {"json", "dot"}) {
+  for (const std::string_view format : {"json", "dot", "html"}) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = ListWithTwoReports();
     StringSink document;
@@ -582,11 +584,46 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
       EXPECT_EQ(document.text, dot);
       continue;
     }
+    if (format == "html") {
+      EXPECT_TRUE(document.text.starts_with("<!DOCTYPE html>\n")) << document.text;
+      EXPECT_NE(document.text.find("&lt;Error&gt; Node    5: No Server listed"), std::string::npos);
+      EXPECT_NE(document.text.find("<h2>The tree: 3 nodes</h2>"), std::string::npos);
+      continue;
+    }
     EXPECT_TRUE(document.text.starts_with("{\n  \"format\": 1,\n")) << document.text;
     EXPECT_NE(document.text.find("\"report\": \"No Server listed\""), std::string::npos);
     EXPECT_NE(document.text.find("\"report\": \"Invalid connect between node   77 and "
                                  "unknown node  999\""),
               std::string::npos);
+  }
+}
+
+// The check's page holds what the check found, and the check writes no file for it; after a
+// failure the page stays unwritten and the console has the error line alone.
+TEST(RunModesTest, CheckPageIsThePageOfTheRunWithoutAnyFile) {
+  const CheckCase cases[] = {
+      {"two reports", ListWithTwoReports(), 1, "", ""},
+      {"one clean line", NodeLine("   1", "", "HST") + "!EOF\r\n", 0, "", ""},
+      {"no end marker", NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400"), 62, "",
+       "Error  62  at Address  202 \n"},
+  };
+  for (const CheckCase& check : cases) {
+    SCOPED_TRACE(check.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = check.node_list;
+    SortingPlatform drawing;
+    drawing.file_system.files["bbslist.net"] = check.node_list;
+    StringSink page;
+    StringSink drawn_page;
+    EXPECT_EQ(RunNetTree(memory.platform, {{}, RunMode::kCheck, DocumentFormatNamed("html")}, page),
+              check.status);
+    RunNetTree(drawing.platform, InFormat("html"), drawn_page);
+    EXPECT_EQ(memory.console.text, check.console);
+    EXPECT_EQ(memory.console.clear_count, 0);
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.file_system.deleted.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
+    EXPECT_EQ(page.text, drawn_page.text);
   }
 }
 

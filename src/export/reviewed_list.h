@@ -23,6 +23,8 @@ struct ReviewedList {
   std::vector<KeptReport> reports;
   NodeTable table;
   TreeModel tree;
+  /// The text of every node line, that of line N at N - 1 (CP437).
+  std::vector<std::string> line_texts;
 };
 
 /// One step of a route: a node and its modem code.

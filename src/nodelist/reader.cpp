@@ -58,13 +58,15 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table) {
+std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
+                          std::vector<std::string>* line_texts) {
   // One line's storage serves every line.
   std::string line;
   std::int64_t node_lines = 0;
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
     ++node_lines;
+    if (line_texts != nullptr) line_texts->push_back(line);
     HandleNodeLine(reporter, table, line, node_lines, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "nodelist/node_table.h"
 #include "nodelist/report.h"
@@ -19,6 +21,8 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 /// counted). Throws Failure kInputPastEnd when the file ends before the end marker line, and
 /// Failure kDeviceIoError when the file changed while it was read (its size or modification
 /// time is not what it was at the open).
-std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table);
+/// `line_texts`, when given, receives the text of every node line as read (CP437), in order.
+std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
+                          std::vector<std::string>* line_texts = nullptr);
 
 }  // namespace net_tree

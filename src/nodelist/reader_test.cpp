@@ -189,6 +189,25 @@ TEST(ReaderTest, EntriesCarryTheLineOfTheFileTheyStartOn) {
   EXPECT_EQ(table.at(2).file_line, 3);
 }
 
+// The texts are the node lines as read: every one, reported or not, without its line end,
+// bytes from 0x80 up unchanged, and nothing from the end marker line on.
+TEST(ReaderTest, KeepsTheTextOfEveryNodeLineWhenAsked) {
+  const auto without_line_end = [](std::string line) {
+    line.resize(line.size() - 2);
+    return line;
+  };
+  const std::string root = without_line_end(NodeLine("1", ""));
+  const std::string with_glyph = without_line_end(NodeLine("6", "1")) + "\xC4<&>";
+  TreeFilePlatform memory;
+  memory.file_system.files["bbslist.net"] =
+      root + "\r\n\r\n" + with_glyph + "\r\n!EOF\r\n" + NodeLine("7", "1");
+  InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  NodeTable table;
+  std::vector<std::string> texts;
+  EXPECT_EQ(ReadNodeList(file, memory.output, table, &texts), 3);
+  EXPECT_EQ(texts, (std::vector<std::string>{root, "", with_glyph}));
+}
+
 struct FailureCase {
   std::string_view name;
   std::string node_list;

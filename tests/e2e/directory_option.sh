@@ -41,7 +41,7 @@ shown_as() {
   sed "s|^bbslist\.net|$2|" "$scratch/in.stdout" >"$scratch/$1.expected"
 }
 
-for mode in "" --check --format=json --format=dot --node=5211; do
+for mode in "" --check --format=json --format=dot --format=html --node=5211; do
   rm -rf "$scratch/in" "$scratch/from" "$scratch/absolute"
   mkdir -p "$scratch/in" "$scratch/from/lists/north" "$scratch/absolute"
   cp "$node_list" "$scratch/in/bbslist.net"

@@ -65,6 +65,10 @@ expect_refused 114 "standard output is net_tree.txt"
 run_row "DOT onto the end of bbslist.net" "" ">>bbslist.net" --format=dot
 expect_refused 115 "standard output is bbslist.net"
 
+run_row "HTML page into net_tree.txt" "echo old >net_tree.txt" ">>net_tree.txt" --format=html
+expect_refused 114 "standard output is net_tree.txt"
+[ "$(cat "$dir/run/net_tree.txt")" == old ] || fail "net_tree.txt was written"
+
 # The console of a draw run is standard output itself: its error line goes to standard error.
 run_row "draw onto the end of bbslist.net" "" ">>bbslist.net"
 expect_refused 115 "standard output is bbslist.net"
