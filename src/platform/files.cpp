@@ -299,23 +299,22 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   throw FileFailure(path, error, site);
 }
 
-std::string Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
-                                 Site read_site) {
+FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                               Site read_site) {
   std::unique_ptr<ByteReader> reader;
   if (const int error = file_system_.OpenOwnForReading(name, reader); error != 0) {
     throw FileFailure(name, error, open_site);
   }
-  std::string content(limit, '\0');
+  auto content = std::make_unique_for_overwrite<char[]>(limit);
   std::size_t filled = 0;
   while (filled < limit) {
     int error = 0;
-    const std::size_t count = reader->Read(content.data() + filled, limit - filled, error);
+    const std::size_t count = reader->Read(content.get() + filled, limit - filled, error);
     if (error != 0) throw FileFailure(name, error, read_site);
     if (count == 0) break;
     filled += count;
   }
-  content.resize(filled);
-  return content;
+  return FileBytes(std::move(content), filled);
 }
 
 std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {

@@ -247,9 +247,9 @@ void RouteKeySort::Finish(Files& files) {
   const PackedLines expected = keys_->InSortOrder();
   // One byte more than a correct result takes tells a longer one, however long it is.
   const std::size_t expected_size = expected.text_length() + kLineEnd.size() * expected.size();
-  const std::string result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
-                                                 Site::kOpenSortResult, Site::kReadSortResult);
-  if (!HoldsExactly(result, expected)) {
+  const FileBytes result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
+                                               Site::kOpenSortResult, Site::kReadSortResult);
+  if (!HoldsExactly(result.text(), expected)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
