@@ -119,14 +119,6 @@ std::string TextField(std::string_view text, int width) {
   return field;
 }
 
-char* PutTextField(char* out, std::string_view text, int width) {
-  const auto field_width = static_cast<std::size_t>(width);
-  const std::size_t kept = std::min(text.size(), field_width);
-  std::memcpy(out, text.data(), kept);
-  std::memset(out + kept, ' ', field_width - kept);
-  return out + field_width;
-}
-
 void AppendTextField(std::string& out, std::string_view text, int width) {
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(width));

@@ -1,8 +1,10 @@
 // The text rules every subsystem shares: digits, trimming, number and text fields.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,8 +53,14 @@ inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {
 std::string TextField(std::string_view text, int width);
 
 /// Writes the text field TextField gives at `out`, which has `width` bytes of room, and gives
-/// the field's end.
-char* PutTextField(char* out, std::string_view text, int width);
+/// the field's end. Here in the header, so that a field of a width known where it is written
+/// is filled with blanks at once.
+inline char* PutTextField(char* out, std::string_view text, int width) {
+  const auto field_width = static_cast<std::size_t>(width);
+  std::memset(out, ' ', field_width);
+  std::memcpy(out, text.data(), std::min(text.size(), field_width));
+  return out + field_width;
+}
 
 /// Appends the text field TextField gives to `out`, without building a string for it.
 void AppendTextField(std::string& out, std::string_view text, int width);
