@@ -62,14 +62,7 @@ char* PutAnyNumberField(char* out, std::int32_t value, int width) {
 
 }  // namespace number_fields
 
-void AppendNumberField(std::string& out, std::int32_t value, int width) {
-  // The fields the program writes fit a small array, and go to `out` in one append.
-  std::array<char, 2 * kLongestOverflowField> small;
-  if (NumberFieldRoom(width) <= small.size()) {
-    const char* const end = PutNumberField(small.data(), value, width);
-    out.append(small.data(), static_cast<std::size_t>(end - small.data()));
-    return;
-  }
+void number_fields::AppendLongNumberField(std::string& out, std::int32_t value, int width) {
   std::string field(NumberFieldRoom(width), ' ');
   field.resize(static_cast<std::size_t>(PutNumberField(field.data(), value, width) - field.data()));
   out += field;

@@ -96,8 +96,23 @@ inline char* PutNumberField(char* out, std::int32_t value, int width) {
   return number_fields::PutAnyNumberField(out, value, width);
 }
 
+namespace number_fields {
+// A field wider than the fields the program writes, through a string of its own.
+void AppendLongNumberField(std::string& out, std::int32_t value, int width);
+// Room for the fields the program writes.
+inline constexpr std::size_t kShortFieldRoom = 2 * kLongestOverflowField;
+}  // namespace number_fields
+
 /// Appends the number field NumberField gives to `out`, without building a string for it.
-void AppendNumberField(std::string& out, std::int32_t value, int width);
+inline void AppendNumberField(std::string& out, std::int32_t value, int width) {
+  if (NumberFieldRoom(width) > number_fields::kShortFieldRoom) {
+    return number_fields::AppendLongNumberField(out, value, width);
+  }
+  // Made in a small array and appended at once.
+  std::array<char, number_fields::kShortFieldRoom> field;
+  const char* const end = PutNumberField(field.data(), value, width);
+  out.append(field.data(), static_cast<std::size_t>(end - field.data()));
+}
 
 /// Appends the number field of a node number, four positions as in every report, key and cell.
 inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {
