@@ -115,7 +115,7 @@ int ChildFileSizeLimit(std::uint64_t limit, rlimit& child_limit) {
 // Starts the child on a stack of its own while the parent waits, with every signal blocked so
 // that no handler of the parent runs in the child; gives 0 or the errno value.
 int SpawnShell(ChildStart& start, pid_t& child) {
-  constexpr std::size_t kStackSize = 64 * 1024;
+  constexpr std::size_t kStackSize = std::size_t{64} * 1024;
   void* const stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) return errno;
