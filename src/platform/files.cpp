@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -26,6 +28,44 @@ Failure FileFailure(std::string_view name, int error, Site site) {
   return Failure(ErrorNumberForErrno(error), site, std::string(name) + ": " + DescribeErrno(error));
 }
 
+// Text gathered for a writer, in one block that is allocated when the file is opened and grows
+// only for a piece longer than the slack.
+class Batch {
+ public:
+  void Allocate(std::size_t capacity) {
+    block_ = std::make_unique_for_overwrite<char[]>(capacity);
+    capacity_ = capacity;
+  }
+  void Release() {
+    block_.reset();
+    size_ = capacity_ = 0;
+  }
+
+  void Append(std::string_view text) {
+    if (text.size() > capacity_ - size_) Grow(size_ + text.size());
+    std::memcpy(block_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void Clear() { size_ = 0; }
+
+  const char* data() const { return block_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::unique_ptr<char[]> block_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+
+  void Grow(std::size_t needed) {
+    const std::size_t capacity = std::max(needed, 2 * capacity_);
+    auto block = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0) std::memcpy(block.get(), block_.get(), size_);
+    block_ = std::move(block);
+    capacity_ = capacity;
+  }
+};
+
 }  // namespace
 
 struct OpenFile {
@@ -37,14 +77,14 @@ struct OpenFile {
   FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
-  std::string unwritten;
+  Batch unwritten;
 
   bool is_open() const { return reader || writer; }
 
   // Keeps `text` for the writer, handing it on once enough has gathered.
   void Append(std::string_view text, Site site) {
     assert(writer && "file not open for writing");
-    unwritten.append(text);
+    unwritten.Append(text);
     if (unwritten.size() < kFlushThreshold) return;
     if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
   }
@@ -60,7 +100,7 @@ struct OpenFile {
   int Flush() {
     if (unwritten.empty()) return 0;
     const int error = writer->Write(unwritten.data(), unwritten.size());
-    unwritten.clear();
+    unwritten.Clear();
     return error;
   }
 
@@ -73,7 +113,7 @@ struct OpenFile {
       error = flush_error != 0 ? flush_error : close_error;
     }
     writer.reset();
-    std::string().swap(unwritten);
+    unwritten.Release();
     lines.reset();
     reader.reset();
     return error;
@@ -274,23 +314,22 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   throw FileFailure(path, error, site);
 }
 
-std::string Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
-                                 Site read_site) {
+FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                               Site read_site) {
   std::unique_ptr<ByteReader> reader;
   if (const int error = file_system_.OpenOwnForReading(name, reader); error != 0) {
     throw FileFailure(name, error, open_site);
   }
-  std::string content(limit, '\0');
+  auto content = std::make_unique_for_overwrite<char[]>(limit);
   std::size_t filled = 0;
   while (filled < limit) {
     int error = 0;
-    const std::size_t count = reader->Read(content.data() + filled, limit - filled, error);
+    const std::size_t count = reader->Read(content.get() + filled, limit - filled, error);
     if (error != 0) throw FileFailure(name, error, read_site);
     if (count == 0) break;
     filled += count;
   }
-  content.resize(filled);
-  return content;
+  return FileBytes(std::move(content), filled);
 }
 
 std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {
@@ -321,7 +360,7 @@ InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
   file->identity = file->writer->Identity();
   // Room for a whole batch and the line that completes it, so that gathering copies nothing.
-  file->unwritten.reserve(kFlushThreshold + kBatchSlack);
+  file->unwritten.Allocate(kFlushThreshold + kBatchSlack);
   return OutputFile(Track(std::move(file)));
 }
 

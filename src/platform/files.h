@@ -91,6 +91,18 @@ class OutputFile : public FileHandle {
   using FileHandle::FileHandle;
 };
 
+/// Bytes read as they are from a file, in storage made for them and not filled beforehand.
+class FileBytes {
+ public:
+  FileBytes(std::unique_ptr<char[]> bytes, std::size_t size)
+      : bytes_(std::move(bytes)), size_(size) {}
+  std::string_view text() const { return {bytes_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
 /// A file that the error trap could not close with everything written to it.
 struct UnclosedFile {
   std::string name;
@@ -140,8 +152,7 @@ class Files {
   /// Up to `limit` bytes from the start of a temporary file, as they are (no text file rules);
   /// the file is closed again before this returns. Opening fails with `open_site`, reading with
   /// `read_site`.
-  std::string ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
-                            Site read_site);
+  FileBytes ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
   /// Removes a temporary file.
   void Delete(std::string_view name, Site site);
   /// At the end of a run: removes the run's own directory (the temporary files that are left

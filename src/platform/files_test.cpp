@@ -430,17 +430,20 @@ TEST(FilesReadAtMost, ReadsNoMoreThanTheLimitOfAnEndlessFile) {
   EndlessFileSystem file_system;
   Files files(file_system);
   EXPECT_EQ(
-      files.ReadOwnAtMost("net_tree.tm2", 100001, Site::kOpenSortResult, Site::kReadSortResult),
+      files.ReadOwnAtMost("net_tree.tm2", 100001, Site::kOpenSortResult, Site::kReadSortResult)
+          .text(),
       std::string(100001, 'y'));
   EXPECT_EQ(file_system.handed_out, 100001u);
 }
 
 TEST_F(FilesTest, ReadAtMostGivesTheBytesAsTheyAreUpToTheLimit) {
   file_system_.files["keys"] = "b\r\na\n\x1A\r\n";
-  EXPECT_EQ(files_.ReadOwnAtMost("keys", 100, Site::kOpenSortResult, Site::kReadSortResult),
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 100, Site::kOpenSortResult, Site::kReadSortResult).text(),
             "b\r\na\n\x1A\r\n");
-  EXPECT_EQ(files_.ReadOwnAtMost("keys", 3, Site::kOpenSortResult, Site::kReadSortResult), "b\r\n");
-  EXPECT_EQ(files_.ReadOwnAtMost("keys", 0, Site::kOpenSortResult, Site::kReadSortResult), "");
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 3, Site::kOpenSortResult, Site::kReadSortResult).text(),
+            "b\r\n");
+  EXPECT_EQ(files_.ReadOwnAtMost("keys", 0, Site::kOpenSortResult, Site::kReadSortResult).text(),
+            "");
   ExpectFailure(
       [&] { files_.ReadOwnAtMost("gone", 10, Site::kOpenSortResult, Site::kReadSortResult); },
       ErrorNumber::kFileNotFound, Site::kOpenSortResult, "gone: no such file");

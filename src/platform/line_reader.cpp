@@ -71,7 +71,9 @@ bool LineReader::TakeBufferedLine(std::string& line) {
   if (carriage_return == nullptr) return false;
   const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
   if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
-  line.assign(data + begin, stop - begin);
+  // Lines of a file are mostly of one length, so that the line's size rarely changes.
+  line.resize(stop - begin);
+  std::memcpy(line.data(), data + begin, stop - begin);
   position_ = stop + 1;
   file_line_ = ++line_ends_;
   pending_ = Pending::kLineFeeds;

@@ -78,7 +78,16 @@ void TerminalConsole::WritePieces(std::string_view text, std::span<const std::si
     column_ = width_ - room;
     return run_end;
   };
-  for (const std::size_t size : piece_sizes) {
+  for (auto next = piece_sizes.begin(); next != piece_sizes.end();) {
+    // A tree line is dozens of pieces: four that fit together are taken at once.
+    while (piece_sizes.end() - next >= 4) {
+      const std::size_t four = next[0] + next[1] + next[2] + next[3];
+      if (four > room) break;
+      room -= four;
+      next += 4;
+    }
+    if (next == piece_sizes.end()) break;
+    const std::size_t size = *next++;
     if (size <= room) {
       room -= size;
       continue;

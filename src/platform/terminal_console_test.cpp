@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,6 +135,42 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
     hand_over();
     console.Flush();
     EXPECT_EQ(out.text, c.expected);
+  }
+}
+
+// Long runs of pieces, as a tree line is, in rows of any width: placed as one Write per piece.
+TEST(TerminalConsole, WritePiecesOfRandomLinesPlacesEachPieceLikeWrite) {
+  std::mt19937 random(17);
+  const auto below = [&random](std::size_t bound) {
+    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const auto width = static_cast<int>(1 + below(30));
+    StringSink by_pieces;
+    StringSink by_writes;
+    StringSink err;
+    TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
+    TerminalConsole writes_console(by_writes, err, width, /*is_terminal=*/false);
+    for (std::size_t line = below(4); line > 0; --line) {
+      std::string text;
+      std::vector<std::size_t> sizes(below(50));
+      char letter = 'a';
+      for (std::size_t& size : sizes) {
+        size = below(3) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
+        const std::size_t begin = text.size();
+        text.resize(begin + size, letter);
+        letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+        writes_console.Write(std::string_view(text).substr(begin));
+      }
+      pieces_console.WritePieces(text, sizes);
+      if (below(4) != 0) {
+        pieces_console.EndLine();
+        writes_console.EndLine();
+      }
+    }
+    pieces_console.Flush();
+    writes_console.Flush();
+    ASSERT_EQ(by_pieces.text, by_writes.text) << "round " << round << ", width " << width;
   }
 }
 

@@ -28,17 +28,22 @@ void CheckLevelFits(const Entry& entry) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// True when `content` is the sorted keys, each ended by CR LF, and nothing more.
-bool HoldsExactly(std::string_view content, const PackedLines& sorted_keys) {
-  for (std::size_t index = 0; index < sorted_keys.size(); ++index) {
-    const std::string_view key = sorted_keys[index];
-    if (!content.starts_with(key)) return false;
-    content.remove_prefix(key.size());
-    if (!content.starts_with(kLineEnd)) return false;
-    content.remove_prefix(kLineEnd.size());
+// Takes the keys one by one, each ended by CR LF, off the start of a text: tells whether the
+// text is the keys in turn and nothing more.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::string_view content) : rest_(content) {}
+
+  void operator()(std::string_view key) {
+    matches_ = matches_ && rest_.starts_with(key) && rest_.substr(key.size()).starts_with(kLineEnd);
+    if (matches_) rest_.remove_prefix(key.size() + kLineEnd.size());
   }
-  return content.empty();
-}
+  bool MatchedAll() const { return matches_ && rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+  bool matches_ = true;
+};
 
 // Room for the keys of all entries: five characters for each level of each route.
 std::size_t KeyTextLength(const NodeTable& table) {
@@ -67,14 +72,22 @@ class RouteKeyBuilder {
   // it begins. It is found without comparing keys: a key is its server's key and one more field
   // of the same width, so the keys without a route come first, and then each key is followed by
   // the keys below it, which are taken in the byte order of their last field.
+  /// Each key in that order to `take`, a function of the key's text, which stands in the
+  /// builder's own text.
+  template <typename TakeKey>
+  void EachInSortOrder(TakeKey& take) const {
+    const RoutesBelow below = GroupByServer();
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      if (table_.at(index).level < 1) take(std::string_view());
+    }
+    TakeKeysBelow(below, 0, take);
+  }
+
   PackedLines InSortOrder() const {
     PackedLines sorted;
     sorted.Reserve(static_cast<std::size_t>(table_.count()), text_.size());
-    const RoutesBelow below = GroupByServer();
-    for (std::int16_t index = 1; index <= table_.count(); ++index) {
-      if (table_.at(index).level < 1) sorted.EndLine();
-    }
-    AddKeysBelow(below, 0, sorted);
+    auto add = [&sorted](std::string_view key) { sorted.Add(key); };
+    EachInSortOrder(add);
     return sorted;
   }
 
@@ -161,7 +174,8 @@ class RouteKeyBuilder {
 
   // Each key of the group of `server_place`, each followed by the keys below it; no deeper
   // than the deepest route.
-  void AddKeysBelow(const RoutesBelow& below, std::size_t server_place, PackedLines& sorted) const {
+  template <typename TakeKey>
+  void TakeKeysBelow(const RoutesBelow& below, std::size_t server_place, TakeKey& take) const {
     for (std::size_t at = below.group_begin[server_place]; at < below.group_begin[server_place + 1];
          ++at) {
       const std::int16_t index = below.indexes[at];
@@ -169,8 +183,8 @@ class RouteKeyBuilder {
       assert(span.built &&
              span.length == kCellWidth * static_cast<std::size_t>(table_.at(index).level) &&
              "every key is built, of one field per level");
-      sorted.Add(std::string_view(text_).substr(span.offset, span.length));
-      AddKeysBelow(below, Place(index), sorted);
+      take(std::string_view(text_).substr(span.offset, span.length));
+      TakeKeysBelow(below, Place(index), take);
     }
   }
 
@@ -244,12 +258,14 @@ RouteKeySort::~RouteKeySort() = default;
 void RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
-  const PackedLines expected = keys_->InSortOrder();
   // One byte more than a correct result takes tells a longer one, however long it is.
-  const std::size_t expected_size = expected.text_length() + kLineEnd.size() * expected.size();
-  const std::string result = files.ReadOwnAtMost(kSortedRouteFile, expected_size + 1,
-                                                 Site::kOpenSortResult, Site::kReadSortResult);
-  if (!HoldsExactly(result, expected)) {
+  const FileBytes result =
+      files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
+                          Site::kOpenSortResult, Site::kReadSortResult);
+  // Compared with the keys where they stand, in the order the sort must give them.
+  KeyMatcher matcher(result.text());
+  keys_->EachInSortOrder(matcher);
+  if (!matcher.MatchedAll()) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));

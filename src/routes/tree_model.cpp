@@ -1,7 +1,5 @@
 #include "routes/tree_model.h"
 
-#include <cassert>
-
 namespace net_tree {
 
 std::vector<std::size_t> TreeModel::Below(std::optional<std::size_t> place) const {
@@ -14,13 +12,6 @@ std::vector<std::size_t> TreeModel::Below(std::optional<std::size_t> place) cons
     if (nodes_[index].above == place) below.push_back(index);
   }
   return below;
-}
-
-void TreeModel::Add(TreeModelNode node) {
-  assert(!node.above || *node.above < nodes_.size());
-  if (node.starts_line) ++line_count_;
-  node.line = line_count_ - 1;
-  nodes_.push_back(node);
 }
 
 }  // namespace net_tree

@@ -2,6 +2,7 @@
 // the one value that the drawing, the tree output, the documents and the check are made from.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,7 +53,12 @@ class TreeModel {
 
   /// Appends a node that follows the last one on its line (starts_line false) or starts the
   /// next line (starts_line true). `above` must be an earlier position, or none.
-  void Add(TreeModelNode node);
+  void Add(TreeModelNode node) {
+    assert(!node.above || *node.above < nodes_.size());
+    if (node.starts_line) ++line_count_;
+    node.line = line_count_ - 1;
+    nodes_.push_back(node);
+  }
 
   bool operator==(const TreeModel&) const = default;
 

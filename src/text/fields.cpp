@@ -17,47 +17,6 @@ namespace {
 constexpr std::size_t kSignedDigitsRoom = std::numeric_limits<std::int32_t>::digits10 + 2;
 static_assert(kLongestOverflowField == kSignedDigitsRoom + 2);
 
-// Fields of a number from 0 up that fits them are nearly all the program writes (node numbers,
-// levels); they are made at once, right to left over blanks, without the general rule.
-constexpr int kQuickWidth = 8;
-static_assert(NumberFieldRoom(kQuickWidth) == kLongestOverflowField);
-constexpr std::array<std::int32_t, kQuickWidth + 1> kPowersOfTen = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-bool FitsQuickField(std::int32_t value, int width) {
-  return value >= 0 && width >= 1 && width <= kQuickWidth &&
-         value < kPowersOfTen[static_cast<std::size_t>(width)];
-}
-
-// "00", "01", ... "99": the digits of a number are written two at a time.
-constexpr std::array<char, 200> MakeDigitPairs() {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}
-constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
-
-// Blanks over the whole quick width (the room always has it), then the digits from the right,
-// two at a time.
-char* PutQuickField(char* out, std::int32_t value, int width) {
-  std::memset(out, ' ', kQuickWidth);
-  auto rest = static_cast<std::uint32_t>(value);
-  char* digit = out + width;
-  for (; rest >= 100; rest /= 100) {
-    digit -= 2;
-    std::memcpy(digit, &kDigitPairs[std::size_t{2} * (rest % 100)], 2);
-  }
-  if (rest >= 10) {
-    std::memcpy(digit - 2, &kDigitPairs[std::size_t{2} * rest], 2);
-  } else {
-    digit[-1] = static_cast<char>('0' + rest);
-  }
-  return out + width;
-}
-
 // |value|, also for the lowest value, whose magnitude no signed type holds.
 std::uint64_t Magnitude(std::int64_t value) {
   return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -81,8 +40,9 @@ std::string NumberField(std::int32_t value, int width) {
   return field;
 }
 
-char* PutNumberField(char* out, std::int32_t value, int width) {
-  if (FitsQuickField(value, width)) return PutQuickField(out, value, width);
+namespace number_fields {
+
+char* PutAnyNumberField(char* out, std::int32_t value, int width) {
   std::array<char, kSignedDigitsRoom> digits;
   const char* const digits_end =
       std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
@@ -100,14 +60,9 @@ char* PutNumberField(char* out, std::int32_t value, int width) {
   return out;
 }
 
-void AppendNumberField(std::string& out, std::int32_t value, int width) {
-  // The fields the program writes fit a small array, and go to `out` in one append.
-  std::array<char, 2 * kLongestOverflowField> small;
-  if (NumberFieldRoom(width) <= small.size()) {
-    const char* const end = PutNumberField(small.data(), value, width);
-    out.append(small.data(), static_cast<std::size_t>(end - small.data()));
-    return;
-  }
+}  // namespace number_fields
+
+void number_fields::AppendLongNumberField(std::string& out, std::int32_t value, int width) {
   std::string field(NumberFieldRoom(width), ' ');
   field.resize(static_cast<std::size_t>(PutNumberField(field.data(), value, width) - field.data()));
   out += field;
@@ -117,14 +72,6 @@ std::string TextField(std::string_view text, int width) {
   std::string field;
   AppendTextField(field, text, width);
   return field;
-}
-
-char* PutTextField(char* out, std::string_view text, int width) {
-  const auto field_width = static_cast<std::size_t>(width);
-  const std::size_t kept = std::min(text.size(), field_width);
-  std::memcpy(out, text.data(), kept);
-  std::memset(out + kept, ' ', field_width - kept);
-  return out + field_width;
 }
 
 void AppendTextField(std::string& out, std::string_view text, int width) {
