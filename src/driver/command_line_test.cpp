@@ -84,7 +84,7 @@ void ExpectAnswers(std::span<const CommandLineCase> cases) {
   }
 }
 
-TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
+TEST(CommandLine, EachArgumentListGivesItsStatusAndMessages) {
   const std::string help = HelpText();
   const std::string version(kVersion);
   const CommandLineCase cases[] = {
@@ -120,7 +120,7 @@ TEST(AnswerCommandLineTest, EachArgumentListGivesItsStatusAndMessages) {
   ExpectAnswers(cases);
 }
 
-TEST(AnswerCommandLineTest, RunOptionsAndTheirUsageErrors) {
+TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
   const std::string help = HelpText();
   const CommandLineCase cases[] = {
       {{"-C", "lists"}, kRuns, "", "", InDirectories({"lists"})},
@@ -239,7 +239,7 @@ struct RefusalCase {
   std::string err;
 };
 
-TEST(AnswerCommandLineTest, RefusedOutputIsOneErrorLineAndTheErrorNumber) {
+TEST(CommandLine, RefusedOutputIsAnErrorLineAndItsNumber) {
   const RefusalCase cases[] = {
       {{"--help"}, ENOSPC, 61, "net_tree: standard output: no space left on device\n"},
       {{"--version"}, ENOSPC, 61, "net_tree: standard output: no space left on device\n"},

@@ -34,7 +34,7 @@ struct TrapCase {
 };
 
 // The trap writes its line through the real console rules, item by item.
-TEST(TrapFailureTest, WritesTheErrorLineAsFourPiecesAtTheCurrentPosition) {
+TEST(TrapFailure, ErrorLineIsFourPiecesAtTheCurrentPosition) {
   const TrapCase cases[] = {
       {"Start of a row", 80, "", "Error  53  at Address  102 \n"},
       {"Narrow console", 20, "", "Error  53 \n at Address  102 \n"},
@@ -59,7 +59,7 @@ TEST(TrapFailureTest, WritesTheErrorLineAsFourPiecesAtTheCurrentPosition) {
 
 // Where there is no platform, the trap writes the same bytes as the console would at the start
 // of a row.
-TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
+TEST(TrapWithoutPlatform, WritesTheSameLinesAsTheTrapOfTheRun) {
   const Failure failures[] = {
       Failure(ErrorNumber::kOutOfMemory, Site::kReserveMemory, "out of memory at start"),
       Failure(ErrorNumber::kOutOfStringSpace, Site::kTextMemory, "out of memory for texts"),
@@ -86,7 +86,7 @@ TEST(TrapFailureWithoutPlatformTest, WritesTheSameLinesAsTheTrapOfTheRun) {
   EXPECT_EQ(err.text, "net_tree: out of memory at start\n");
 }
 
-TEST(TrapInterruptionTest, ClosesTheFilesThenWritesOneLineAfterTheConsoleText) {
+TEST(TrapInterruption, ClosesFilesThenWritesALineAfterTheText) {
   ConsolePlatform real(80);
   OutputFile tree_file = real.files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("the reports", Site::kWriteTree);
@@ -99,7 +99,7 @@ TEST(TrapInterruptionTest, ClosesTheFilesThenWritesOneLineAfterTheConsoleText) {
   EXPECT_EQ(real.err.text, "net_tree: interrupted by SIGINT\n");
 }
 
-TEST(TrapFailureTest, AFailureWhileASignalIsNotedIsThatInterruption) {
+TEST(TrapFailure, FailureWhileASignalIsNotedIsThatInterruption) {
   MemoryPlatform memory;
   NoteInterruption(SIGTERM);
   // A console write that the signal cut short.

@@ -41,7 +41,7 @@ struct SortingPlatform : MemoryPlatform {
   SortingPlatform() { DefineMemorySort(*this); }
 };
 
-TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {
+TEST(Run, MissingListShowsOnlyTheErrorLineAndKeepsTheTreeFile) {
   SortingPlatform memory;
   memory.file_system.files["net_tree.txt"] = "old report";
   EXPECT_EQ(RunNetTree(memory.platform), 53);
@@ -51,7 +51,7 @@ TEST(RunTest, MissingNodeListShowsOnlyTheErrorLineAndLeavesTheTreeFile) {
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
 }
 
-TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
+TEST(Run, RefusedTreeFileShowsOnlyTheErrorLine) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = "!EOF\r\n";
   memory.file_system.create_errors["net_tree.txt"] = EACCES;
@@ -61,7 +61,7 @@ TEST(RunTest, RefusedTreeFileShowsOnlyTheErrorLine) {
   EXPECT_FALSE(memory.file_system.Exists("net_tree.txt"));
 }
 
-TEST(RunTest, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
+TEST(Run, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
   SortingPlatform memory;
   memory.file_system.not_regular.insert("bbslist.net");
   memory.file_system.files["net_tree.txt"] = "old report";
@@ -73,7 +73,7 @@ TEST(RunTest, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
 }
 
 // Another run holds the run directory: this one stops before it has changed any file.
-TEST(RunTest, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
+TEST(Run, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = "!EOF\r\n";
   memory.file_system.files["net_tree.txt"] = "the other run's report";
@@ -88,7 +88,7 @@ TEST(RunTest, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
   EXPECT_FALSE(memory.file_system.own_directory_exists);
 }
 
-TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
+TEST(Run, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("5", "0");
   EXPECT_EQ(RunNetTree(memory.platform), 62);
@@ -98,7 +98,7 @@ TEST(RunTest, FailureAfterTheBannerKeepsEverythingWrittenBeforeIt) {
   EXPECT_EQ(memory.console.error_stream.rfind("net_tree: bbslist.net: ", 0), 0u);
 }
 
-TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
+TEST(Run, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] =
       NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
@@ -119,7 +119,7 @@ TEST(RunTest, NormalRunDrawsTheTreeAndLeavesNoTemporaryFile) {
 
 // Links planted under the temporary files' names are replaced, never written through; the tree
 // file, which an operator may publish as a link, is written through its link.
-TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
+TEST(Run, PlantedLinksLeaveTheirTargetsAsTheyWere) {
   SortingPlatform memory;
   MemoryFileSystem& file_system = memory.file_system;
   file_system.files["bbslist.net"] = NodeLine("   1", "", "HST") + "!EOF\r\n";
@@ -141,7 +141,7 @@ TEST(RunTest, PlantedLinksLeaveTheirTargetsAsTheyWere) {
 
 // The tree phase makes and deletes its files in the order of its steps; the tree line file holds
 // the raw tree lines, as a run that cannot delete it shows.
-TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
+TEST(Run, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
   const std::string node_list =
       NodeLine("1", "") + NodeLine("2", "1", "V32") + NodeLine("3", "1", "2400") + "!EOF\r\n";
   // The sorted route file is made by the sort command's redirection.
@@ -167,7 +167,7 @@ TEST(RunTest, TemporaryFilesComeAndGoInTheOrderOfTheSteps) {
             (std::vector<std::string>{"net_tree.tm0", "net_tree.tm1", "net_tree.tm2"}));
 }
 
-TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
+TEST(Run, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.commands.Define(kSortCommand, [] { return 1; });
@@ -176,7 +176,7 @@ TEST(RunTest, FailingSortEndsInTheTrapAndKeepsTheRouteKeys) {
   EXPECT_NE(memory.console.text.find("\nError  73  at Address  316 \n"), std::string::npos);
 }
 
-TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
+TEST(Run, DeviceErrorOnTheTreeFileIsFiftySeven) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.file_system.write_faults["net_tree.txt"] = {0, EIO};
@@ -187,7 +187,7 @@ TEST(RunTest, DeviceErrorOnTheTreeFileIsFiftySeven) {
   EXPECT_EQ(memory.console.error_stream.rfind("net_tree: net_tree.txt: ", 0), 0u);
 }
 
-TEST(RunTest, SignalDuringTheSortEndsTheRunAsInterruptedWithTheFilesKept) {
+TEST(Run, SignalDuringTheSortIsAnInterruptionThatKeepsTheFiles) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] =
       NodeLine("   1", "", "HST") + NodeLine("   5", "   0", "V32") + "!EOF\r\n";
@@ -213,7 +213,7 @@ TEST(RunTest, SignalDuringTheSortEndsTheRunAsInterruptedWithTheFilesKept) {
 // One file under two names: a tree file that is the node list, or a standard output that is
 // the tree file or the list, is refused before anything is written, in every mode that writes
 // the tree file.
-TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
+TEST(Run, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
   struct Case {
     const char* name;
     bool tree_file_is_the_list;
@@ -263,7 +263,7 @@ TEST(RunTest, OneFileUnderTwoNamesIsRefusedBeforeAnythingIsWritten) {
 
 // Without locks the run says so and goes on, leaving alone what might be another run's own
 // directory; with the lock it removes the own directories of killed runs. A check takes no lock.
-TEST(RunTest, RunDirectoryLockAndTheOwnDirectoriesOfKilledRuns) {
+TEST(Run, RunDirectoryLockAndTheOwnDirectoriesOfKilledRuns) {
   const std::string node_list = NodeLine("1", "") + "!EOF\r\n";
   for (const int lock_result : {0, ENOLCK, EOPNOTSUPP}) {
     SCOPED_TRACE(lock_result);
@@ -289,7 +289,7 @@ TEST(RunTest, RunDirectoryLockAndTheOwnDirectoriesOfKilledRuns) {
 
 // While the sort runs, the tree file already holds the banner, the legend, the reports and the
 // empty line, and the sort may write a little more than its input takes.
-TEST(RunTest, SortFindsTheReportsWrittenAndAFileSizeLimit) {
+TEST(Run, SortFindsTheReportsWrittenAndAFileSizeLimit) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] =
       NodeLine("   1", "", "HST") + NodeLine("   5", "   0", "V32") + "!EOF\r\n";
@@ -308,7 +308,7 @@ TEST(RunTest, SortFindsTheReportsWrittenAndAFileSizeLimit) {
 }
 
 // A tree file that the trap cannot close whole is named on a second line.
-TEST(RunTest, TreeFileThatTheTrapCannotCloseIsSaidToBeIncomplete) {
+TEST(Run, TreeFileThatTheTrapCannotCloseIsSaidToBeIncomplete) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("1", "") + "!EOF\r\n";
   memory.file_system.close_errors["net_tree.txt"] = ENOSPC;
@@ -328,7 +328,7 @@ class FileSystemSignalledAtTheLastDelete : public MemoryFileSystem {
   }
 };
 
-TEST(RunTest, SignalWhileNothingWaitsEndsTheRunAsInterruptedAfterAll) {
+TEST(Run, SignalWhileNothingWaitsIsAnInterruptionAfterAll) {
   MemoryConsole console;
   FileSystemSignalledAtTheLastDelete file_system;
   Files files(file_system);
@@ -354,7 +354,7 @@ class FileSystemOutOfMemory : public MemoryFileSystem {
   }
 };
 
-TEST(RunTest, ExhaustedTextMemoryIsFourteen) {
+TEST(Run, ExhaustedTextMemoryIsFourteen) {
   MemoryConsole console;
   FileSystemOutOfMemory file_system;
   Files files(file_system);
@@ -374,7 +374,7 @@ std::string ListWithTwoReports() {
          NodeLine("  77", " 999", "HST") + "!EOF\r\n";
 }
 
-TEST(RunModesTest, DirectoriesAreEnteredInTurnBeforeAnythingElse) {
+TEST(RunModes, DirectoriesAreEnteredInTurnBeforeAnythingElse) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();
   memory.file_system.directory_errors["locked"] = EACCES;
@@ -388,7 +388,7 @@ TEST(RunModesTest, DirectoriesAreEnteredInTurnBeforeAnythingElse) {
   EXPECT_TRUE(memory.file_system.created.empty());
 }
 
-TEST(RunModesTest, DrawRunInADirectoryIsTheDrawRun) {
+TEST(RunModes, DrawRunInADirectoryIsTheDrawRun) {
   SortingPlatform plain;
   plain.file_system.files["bbslist.net"] = ListWithTwoReports();
   SortingPlatform entered;
@@ -412,7 +412,7 @@ struct CheckCase {
 
 // The check writes its lines to standard output and nothing else: no banner, no clear, no
 // file, no sort. Each report line starts with the list and the line of the file.
-TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
+TEST(RunModes, CheckRunReportsAndSumsUpWithoutAnyFile) {
   const CheckCase cases[] = {
       {"two reports", ListWithTwoReports(), 1,
        "bbslist.net:3: <Error> Node    5: No Server listed\n"
@@ -453,7 +453,7 @@ TEST(RunModesTest, CheckRunReportsAndSumsUpWithoutAnyFile) {
 
 // The diff reads the old list from standard input when asked, the node view reads its list
 // twice; neither writes, deletes or sorts anything, and each answers 0 or 1.
-TEST(RunModesTest, DiffAndNodeRunsWriteOnlyTheirLines) {
+TEST(RunModes, DiffAndNodeRunsWriteOnlyTheirLines) {
   struct ReviewCase {
     std::string_view name;
     RunOptions options;
@@ -508,7 +508,7 @@ TEST(RunModesTest, DiffAndNodeRunsWriteOnlyTheirLines) {
 
 // Whichever list a review reads may change while it is read: the check's, either list of the
 // diff, the node view's. Each ends in error 57 at the site of a changed list, nothing written.
-TEST(RunModesTest, ReviewOfAListChangedWhileReadIsFiftySeven) {
+TEST(RunModes, ReviewOfAListChangedWhileReadIsFiftySeven) {
   struct ChangedCase {
     std::string_view name;
     RunMode mode;
@@ -542,7 +542,7 @@ TEST(RunModesTest, ReviewOfAListChangedWhileReadIsFiftySeven) {
 }
 
 // The drawn tree counts, so a route too deep for the tree fails the check as it fails a run.
-TEST(RunModesTest, CheckRunFailsOnARouteTooDeepForTheTree) {
+TEST(RunModes, CheckRunFailsOnARouteTooDeepForTheTree) {
   SortingPlatform memory;
   std::string node_list = NodeLine("   1", "", "HST");
   for (int node = 2; node <= 21; ++node) {
@@ -556,7 +556,7 @@ TEST(RunModesTest, CheckRunFailsOnARouteTooDeepForTheTree) {
 }
 
 // A format run writes the tree file of a draw run and shows nothing on the console.
-TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
+TEST(RunModes, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
   SortingPlatform plain;
   plain.file_system.files["bbslist.net"] = ListWithTwoReports();
   ASSERT_EQ(RunNetTree(plain.platform), 0);
@@ -600,7 +600,7 @@ TEST(RunModesTest, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
 
 // The check's page holds what the check found, and the check writes no file for it; after a
 // failure the page stays unwritten and the console has the error line alone.
-TEST(RunModesTest, CheckPageIsThePageOfTheRunWithoutAnyFile) {
+TEST(RunModes, CheckPageIsThePageOfTheRunWithoutAnyFile) {
   const CheckCase cases[] = {
       {"two reports", ListWithTwoReports(), 1, "", ""},
       {"one clean line", NodeLine("   1", "", "HST") + "!EOF\r\n", 0, "", ""},
@@ -627,7 +627,7 @@ TEST(RunModesTest, CheckPageIsThePageOfTheRunWithoutAnyFile) {
   }
 }
 
-TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
+TEST(RunModes, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");
   StringSink document;
@@ -638,7 +638,7 @@ TEST(RunModesTest, FailedFormatRunLeavesTheDocumentEmpty) {
             WithCrLf(ConsoleHead() + "<Error> Node    5: No Server listed\n"));
 }
 
-TEST(RunModesTest, RefusedDocumentIsAFailureAfterACompleteRun) {
+TEST(RunModes, RefusedDocumentIsAFailureAfterACompleteRun) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = ListWithTwoReports();
   StringSink document;

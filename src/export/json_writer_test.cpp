@@ -9,7 +9,7 @@
 namespace net_tree {
 namespace {
 
-TEST(AppendJsonStringTest, EscapesWhatJsonRequiresAndConvertsCp437) {
+TEST(JsonString, EscapesWhatJsonRequiresAndConvertsCp437) {
   struct EscapeCase {
     std::string_view cp437;
     std::string_view json;
@@ -40,13 +40,13 @@ TEST(AppendJsonStringTest, EscapesWhatJsonRequiresAndConvertsCp437) {
 }
 
 // A path as the user gave it is already UTF-8: its bytes stay, only JSON's own escapes apply.
-TEST(AppendJsonStringTest, Utf8TextKeepsItsBytes) {
+TEST(JsonString, Utf8TextKeepsItsBytes) {
   std::string out;
   AppendJsonUtf8String(out, "lists/K\xC3\xB6ln \"n\"\\\t.net");
   EXPECT_EQ(out, "\"lists/K\xC3\xB6ln \\\"n\\\"\\\\\\u0009.net\"");
 }
 
-TEST(JsonWriterTest, IndentsByTwoPerDepthAndKeepsEmptyContainersOnTheirLine) {
+TEST(JsonWriter, IndentsByTwoPerDepthKeepsEmptyOnesOnOneLine) {
   JsonWriter json;
   json.BeginObject();
   json.Member("number", -12);

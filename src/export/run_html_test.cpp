@@ -53,7 +53,7 @@ std::size_t Occurrences(std::string_view text, std::string_view what) {
   return count;
 }
 
-TEST(FormatRunAsHtmlTest, TreeIsNestedOpenListsInDrawingOrder) {
+TEST(HtmlRun, TreeIsNestedOpenListsInDrawingOrder) {
   const std::string page = FormatRunAsHtml(SmallRun(), kSmallRunLines);
   EXPECT_EQ(Part(page, "<ul role=\"tree\"", "</section>"),
             "<ul role=\"tree\" class=\"tree\" aria-label=\"The tree of the network\">\n"
@@ -82,7 +82,7 @@ TEST(FormatRunAsHtmlTest, TreeIsNestedOpenListsInDrawingOrder) {
 
 // Each report links to its line; the duplicate to its node, the other one to no place, since
 // its server is not drawn.
-TEST(FormatRunAsHtmlTest, ReportsLinkToTheirLinesAndPlaces) {
+TEST(HtmlRun, ReportsLinkToTheirLinesAndPlaces) {
   const std::string page = FormatRunAsHtml(SmallRun(), kSmallRunLines);
   EXPECT_EQ(Part(page, "<ol class=\"reports\">", "</ol>"),
             "<ol class=\"reports\">\n"
@@ -95,7 +95,7 @@ TEST(FormatRunAsHtmlTest, ReportsLinkToTheirLinesAndPlaces) {
             "</ol>");
 }
 
-TEST(FormatRunAsHtmlTest, ServerInTheTreeIsThePlaceOfAReportedNode) {
+TEST(HtmlRun, ServerInTheTreeIsThePlaceOfAReportedNode) {
   RunRecord run = SmallRun();
   run.node_lines[3].server = 5;
   run.node_lines[3].report = NodeReport{ReportKind::kCircular, 77, 0, 78, 4};
@@ -105,7 +105,7 @@ TEST(FormatRunAsHtmlTest, ServerInTheTreeIsThePlaceOfAReportedNode) {
             std::string::npos);
 }
 
-TEST(FormatRunAsHtmlTest, NodeListHasEveryLineEscaped) {
+TEST(HtmlRun, NodeListHasEveryLineEscaped) {
   const std::string page = FormatRunAsHtml(SmallRun(), kSmallRunLines);
   EXPECT_EQ(Part(page, "<ol class=\"lines\">", "</ol>"),
             "<ol class=\"lines\">\n"
@@ -122,7 +122,7 @@ TEST(FormatRunAsHtmlTest, NodeListHasEveryLineEscaped) {
 
 // Nothing from the list becomes markup: one script element, the page's own, and the title
 // escaped wherever it stands.
-TEST(FormatRunAsHtmlTest, PageHoldsOnlyItsOwnMarkup) {
+TEST(HtmlRun, PageHoldsOnlyItsOwnMarkup) {
   const std::string page = FormatRunAsHtml(SmallRun(), kSmallRunLines);
   EXPECT_TRUE(
       page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
@@ -142,7 +142,7 @@ TEST(FormatRunAsHtmlTest, PageHoldsOnlyItsOwnMarkup) {
 }
 
 // A line the texts lack shows empty; a node that no line holds has no title.
-TEST(FormatRunAsHtmlTest, MissingTextsAndLinesShowNothing) {
+TEST(HtmlRun, MissingTextsAndLinesShowNothing) {
   RunRecord run = SmallRun();
   run.node_lines.pop_back();
   const std::string page = FormatRunAsHtml(run, std::vector<std::string>(2, "x"));
@@ -152,7 +152,7 @@ TEST(FormatRunAsHtmlTest, MissingTextsAndLinesShowNothing) {
             std::string::npos);
 }
 
-TEST(FormatRunAsHtmlTest, EmptyTreeAndNoReports) {
+TEST(HtmlRun, EmptyTreeAndNoReports) {
   RunRecord run;
   run.title = "T";
   const std::string page = FormatRunAsHtml(run, {});

@@ -26,7 +26,7 @@ RunRecord SmallRun() {
   return run;
 }
 
-TEST(FormatRunAsJsonTest, SmallRun) {
+TEST(JsonRun, SmallRun) {
   EXPECT_EQ(FormatRunAsJson(SmallRun()), R"({
   "format": 1,
   "title": "Harbour \"Net\" Tree",
@@ -108,7 +108,7 @@ TEST(FormatRunAsJsonTest, SmallRun) {
 }
 
 // A list of nothing but its end marker line: no node lines and an empty tree line.
-TEST(FormatRunAsJsonTest, RunWithoutNodeLines) {
+TEST(JsonRun, RunWithoutNodeLines) {
   const RunRecord run{"T", "D", {}, TreeModel()};
   EXPECT_EQ(FormatRunAsJson(run), R"({
   "format": 1,
@@ -122,7 +122,7 @@ TEST(FormatRunAsJsonTest, RunWithoutNodeLines) {
 
 // Each node of the tree under the node above it, siblings in drawing order, also after a deeper
 // part of the tree; a node that no entry holds has an empty code.
-TEST(FormatRunAsJsonTest, TreeNestsEveryNodeUnderTheNodeAboveIt) {
+TEST(JsonRun, TreeNestsEveryNodeUnderTheNodeAboveIt) {
   const RunRecord run{
       "T", "D", {}, TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {20, "{V}", 1}, {3, "", 0}})};
   const std::string json = FormatRunAsJson(run);

@@ -19,7 +19,7 @@ std::vector<std::int16_t> NodeNumbers(const NodeTable& table) {
   return numbers;
 }
 
-TEST(NodeTableTest, StartsEmpty) {
+TEST(NodeTable, StartsEmpty) {
   const NodeTable table;
   EXPECT_EQ(table.count(), 0);
   EXPECT_EQ(table.IndexOf(0), 0);
@@ -29,7 +29,7 @@ TEST(NodeTableTest, StartsEmpty) {
   EXPECT_EQ(table.IndexOf(9999), 0);
 }
 
-TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
+TEST(NodeTable, AppendKeepsLineOrderAndIndexesEveryNumber) {
   NodeTable table;
   table.Append(MakeEntry({1, 0}));
   table.Append(MakeEntry({27, 1}));
@@ -54,7 +54,7 @@ TEST(NodeTableTest, AppendKeepsLineOrderAndIndexesEveryNumber) {
 
 // The index holds only the numbers an entry can have; the table is also asked about server
 // numbers as read, which may lie anywhere in 16 bits, and finds none of them.
-TEST(NodeTableTest, NumbersOutsideTheAcceptedRangeAreNeverFound) {
+TEST(NodeTable, NumbersOutsideTheAcceptedRangeAreNeverFound) {
   NodeTable table;
   table.Append(MakeEntry({-999, 1}));
   table.Append(MakeEntry({9999, 1}));
@@ -70,7 +70,7 @@ TEST(NodeTableTest, NumbersOutsideTheAcceptedRangeAreNeverFound) {
   EXPECT_EQ(table.IndexOf(9998), 4);
 }
 
-TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {
+TEST(NodeTable, RemovingBrokenEntriesMovesWholeOnesInOrder) {
   NodeTable table;
   table.Append(MakeEntry({1, 0}));
   table.Append(MakeEntry({5, 99}));
@@ -102,7 +102,7 @@ TEST(NodeTableTest, RemoveBrokenEntriesMovesWholeEntriesAndKeepsOrder) {
   EXPECT_FALSE(table.at(4).broken_route);
 }
 
-TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
+TEST(NodeTable, RemovedNumberCanBeAppendedAgain) {
   NodeTable table = MakeTable({{3, 1}, {4, 1}, {5, 1}});
   table.at(1).broken_route = true;
   table.RemoveBrokenEntries();
@@ -112,7 +112,7 @@ TEST(NodeTableTest, RemovedNumberCanBeAppendedAgain) {
   EXPECT_EQ(table.IndexOf(4), 1);
 }
 
-TEST(NodeTableTest, RemoveBrokenEntriesCanEmptyTheTableOrChangeNothing) {
+TEST(NodeTable, RemovingBrokenEntriesCanEmptyOrChangeNothing) {
   NodeTable untouched = MakeTable({{2, 1}, {3, 1}});
   untouched.RemoveBrokenEntries();
   EXPECT_EQ(NodeNumbers(untouched), (std::vector<std::int16_t>{2, 3}));
@@ -127,7 +127,7 @@ TEST(NodeTableTest, RemoveBrokenEntriesCanEmptyTheTableOrChangeNothing) {
   EXPECT_EQ(emptied.IndexOf(3), 0);
 }
 
-TEST(NodeTableTest, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
+TEST(NodeTable, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
   NodeTable table;
   for (std::int16_t number = 1; number <= 999; ++number) table.Append(MakeEntry({number, 1}));
   EXPECT_NO_THROW(table.CheckRoom(Site::kAddEntry));

@@ -28,7 +28,7 @@ void ExpectValues(std::span<const ValueCase> cases) {
   }
 }
 
-TEST(NumericFieldTest, FourCharacterFieldExamples) {
+TEST(NumericField, FourCharacterFieldExamples) {
   const ValueCase cases[] = {
       {"  12", 12}, {" 12", 12}, {"0012", 12}, {"12ab", 12}, {" 7.5", 8},
       {"ab12", 0},  {"- 12", 0}, {"12E ", 0},  {"    ", 0},  {"&H1F", 31},
@@ -36,7 +36,7 @@ TEST(NumericFieldTest, FourCharacterFieldExamples) {
   ExpectValues(cases);
 }
 
-TEST(NumericFieldTest, RoundsHalfToEven) {
+TEST(NumericField, RoundsHalfToEven) {
   const ValueCase cases[] = {
       {"2.5", 2},  {"3.5", 4},  {"-2.5", -2}, {"0.5", 0},   {"1.5", 2},         {"-0.5", 0},
       {"2.51", 3}, {"2.49", 2}, {"-3.5", -4}, {"-1.6", -2}, {"4.50000", 4},     {"4.500001", 5},
@@ -45,7 +45,7 @@ TEST(NumericFieldTest, RoundsHalfToEven) {
   ExpectValues(cases);
 }
 
-TEST(NumericFieldTest, RadixForms) {
+TEST(NumericField, RadixForms) {
   const ValueCase cases[] = {
       {"&O17", 15}, {"&Q17", 15},  {"&17", 15}, {"&B101", 5},   {"&h1f", 31},      {"&o17", 15},
       {"&q17", 15}, {"&b101", 5},  {"&", 0},    {"&9", 0},      {"&HZZ", 0},       {"&B102", 2},
@@ -54,7 +54,7 @@ TEST(NumericFieldTest, RadixForms) {
   ExpectValues(cases);
 }
 
-TEST(NumericFieldTest, ExponentForms) {
+TEST(NumericField, ExponentForms) {
   const ValueCase cases[] = {
       {"1E3", 1000},      {"1D2", 100},        {"1e+2", 100},         {"1d-0", 1}, {"1E-1", 0},
       {"15E-1", 2},       {"25E-1", 2},        {".5E1", 5},           {"E5", 0},   {"12E", 0},
@@ -64,7 +64,7 @@ TEST(NumericFieldTest, ExponentForms) {
   ExpectValues(cases);
 }
 
-TEST(NumericFieldTest, SignsSeparatorsAndEdges) {
+TEST(NumericField, SignsSeparatorsAndEdges) {
   const ValueCase cases[] = {
       {"\t12", 12},
       {"\n12", 12},
@@ -89,7 +89,7 @@ TEST(NumericFieldTest, SignsSeparatorsAndEdges) {
   ExpectValues(cases);
 }
 
-TEST(NumericFieldTest, LongDigitStringsStayExact) {
+TEST(NumericField, LongDigitStringsStayExact) {
   // 2.5 followed by many zeros is still exactly halfway; a far-away 1 tips it up.
   const std::string halfway = "2.5" + std::string(500, '0');
   const std::string above_halfway = halfway + "1";
@@ -104,7 +104,7 @@ struct OverflowCase {
   Site site;
 };
 
-TEST(NumericFieldTest, ValuesOutsideSixteenBitsOverflowAtTheCallersSite) {
+TEST(NumericField, BeyondSixteenBitsOverflowsAtTheCallersSite) {
   const OverflowCase cases[] = {
       {"1E5", Site::kNodeNumberField},
       {"32768", Site::kServerField},
@@ -128,7 +128,7 @@ TEST(NumericFieldTest, ValuesOutsideSixteenBitsOverflowAtTheCallersSite) {
 
 // Route keys and tree cells hold node number fields behind a lead character: every one of them
 // reads back as its number.
-TEST(NumericFieldTest, NodeNumberFieldsReadBackAsTheirNumber) {
+TEST(NumericField, NodeNumberFieldsReadBackAsTheirNumber) {
   for (int value = kLowestNodeNumber; value <= kHighestNodeNumber; ++value) {
     std::string field = " ";
     AppendNodeNumber(field, static_cast<std::int16_t>(value));
@@ -150,7 +150,7 @@ std::optional<std::int16_t> ValueOrOverflow(Reader read, std::string_view field)
 
 // The fields read at once must give what the general rule gives: every text of up to five
 // characters drawn from the ones that start, continue or stop a number.
-TEST(NumericFieldTest, FastPathAgreesWithTheGeneralRule) {
+TEST(NumericField, FastPathAgreesWithTheGeneralRule) {
   constexpr std::string_view kAlphabet = " -+09.E&H\t";
   std::vector<std::string> fields = {""};
   for (std::size_t begin = 0, length = 1; length <= 5; ++length) {

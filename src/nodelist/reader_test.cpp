@@ -323,7 +323,7 @@ TEST(ReaderTest, AThousandEntriesFitExactly) {
   run.ExpectReports({});
 }
 
-TEST(ReaderTest, AnyLineAfterAThousandEntriesFailsBeforeItIsLookedAt) {
+TEST(ReaderTest, LineAfterAThousandEntriesFailsBeforeItIsRead) {
   const std::string_view extra_lines[] = {
       "\r\n",         // would be rejected for its missing server
       "    5  \r\n",  // would be rejected as a duplicate

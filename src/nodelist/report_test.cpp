@@ -67,7 +67,7 @@ TEST(ReportTest, GoesToTheConsoleAndThenToTheTreeFile) {
             "<Error> Node    8: Circular connect through node    8\r\n");
 }
 
-TEST(ReportTest, KeepingReporterHandsOnAndKeepsEachReportWithItsEntry) {
+TEST(ReportTest, KeepingReporterHandsOnAndKeepsReportsByEntry) {
   TreeFilePlatform memory;
   std::vector<KeptReport> kept;
   KeepingReporter reporter(memory.output, kept);

@@ -36,7 +36,7 @@ extern "C" void IgnoreSignal(int) {}
 
 // A pipe that does not block and a reader that takes a little at a time with pauses, as a
 // supervisor may hand out: every byte arrives, and the write succeeds.
-TEST(WriteAllToFdTest, WaitsForANonBlockingPipeThatIsReadSlowly) {
+TEST(WriteAllToFd, WaitsForANonBlockingPipeReadSlowly) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
@@ -143,7 +143,7 @@ class BlockedWrite {
 constexpr Blocking kBlockings[] = {Blocking::kPartWritten, Blocking::kNothingWritten,
                                    Blocking::kWaitingForRoom};
 
-TEST(WriteAllToFdTest, ANotedSignalStopsABlockedWrite) {
+TEST(WriteAllToFd, ANotedSignalStopsABlockedWrite) {
   for (const Blocking blocking : kBlockings) {
     SCOPED_TRACE(BlockingName(blocking));
     const SavedSignals saved;
@@ -154,7 +154,7 @@ TEST(WriteAllToFdTest, ANotedSignalStopsABlockedWrite) {
   }
 }
 
-TEST(WriteAllToFdTest, AnotherSignalDoesNotStopTheWrite) {
+TEST(WriteAllToFd, AnotherSignalDoesNotStopTheWrite) {
   for (const Blocking blocking : kBlockings) {
     SCOPED_TRACE(BlockingName(blocking));
     const SavedSignals saved;

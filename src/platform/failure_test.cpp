@@ -15,7 +15,7 @@ struct ErrnoCase {
   const char* description;  // nullptr: the system's own text, checked below
 };
 
-TEST(ErrorNumberForErrno, MapsEveryKnownErrnoToTheDocumentedNumberAndWords) {
+TEST(ErrorNumber, EachKnownErrnoHasItsDocumentedNumberAndWords) {
   const ErrnoCase cases[] = {
       {ENOENT, ErrorNumber::kFileNotFound, 53, "no such file"},
       {EACCES, ErrorNumber::kPermissionDenied, 75, "permission denied"},

@@ -286,7 +286,7 @@ TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
   EXPECT_EQ(file_system_.files.at("big.txt"), std::string(200 * 1000, 'x'));
 }
 
-TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatWasWrittenToEveryOpenFile) {
+TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatEachFileWasGiven) {
   file_system_.files["bbslist.net"] = "A\r\n";
   InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
   OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
@@ -321,7 +321,7 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
 
 // The trap is told which file it could not write whole, by the last write or by the close,
 // and the other files are closed all the same.
-TEST_F(FilesTest, CloseAllAfterFailureGivesTheFilesItCouldNotWriteWhole) {
+TEST_F(FilesTest, CloseAllAfterFailureNamesFilesNotWrittenWhole) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
   file_system_.close_errors["net_tree.tm1"] = EIO;
   OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
@@ -381,7 +381,7 @@ class UnreadableFileSystem : public MemoryFileSystem {
   }
 };
 
-TEST(FilesReadFailure, ReadErrorGivesTheMappedNumberAtTheCallersSite) {
+TEST(FilesReadFailure, GivesTheMappedNumberAtTheCallersSite) {
   UnreadableFileSystem file_system;
   Files files(file_system);
   InputFile in = files.OpenOwnForReading("net_tree.tm2", Site::kOpenSortedRoutes);

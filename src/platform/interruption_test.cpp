@@ -39,7 +39,7 @@ TEST_F(InterruptionTest, CaughtSignalsAreNotedTheFirstOneKept) {
 
 // Every signal that would end the process is noted instead, and named in the words of the
 // standard error line.
-TEST_F(InterruptionTest, EachSignalThatWouldEndTheProcessIsNotedAndNamed) {
+TEST_F(InterruptionTest, EveryEndingSignalIsNotedAndNamed) {
   struct Case {
     int signal_number;
     const char* name;
@@ -62,7 +62,7 @@ TEST_F(InterruptionTest, EachSignalThatWouldEndTheProcessIsNotedAndNamed) {
   EXPECT_EQ(SignalName(SIGWINCH), "signal " + std::to_string(SIGWINCH));
 }
 
-TEST_F(InterruptionTest, HandlerDoesNotRestartCallsAndLeavesIgnoredSignalsIgnored) {
+TEST_F(InterruptionTest, NoCallRestartsAndIgnoredSignalsStay) {
   SavedSignals::Set(SIGINT, SIG_DFL);
   SavedSignals::Set(SIGHUP, SIG_IGN);
   SavedSignals::Set(SIGUSR2, SIG_IGN);
@@ -79,7 +79,7 @@ TEST_F(InterruptionTest, HandlerDoesNotRestartCallsAndLeavesIgnoredSignalsIgnore
   EXPECT_EQ(NotedInterruption(), 0);
 }
 
-TEST(EndBySignalDeathTest, EndsByTheSignalEvenWhenItIsCaughtAndBlocked) {
+TEST(EndBySignalDeathTest, EndsByItEvenWhenCaughtAndBlocked) {
   EXPECT_EXIT(
       {
         NoteInterruptSignals();
@@ -101,7 +101,7 @@ using EndBySignalCoreDeathTest = InTempDirectory;
 
 // SIGQUIT's default action dumps core wherever the core size limit allows it; the run's
 // directory gets no core file all the same.
-TEST_F(EndBySignalCoreDeathTest, SignalThatWouldDumpCoreLeavesNoCoreFile) {
+TEST_F(EndBySignalCoreDeathTest, CoreDumpingSignalLeavesNoCore) {
   EXPECT_EXIT(
       {
         struct rlimit core_size {};

@@ -116,7 +116,7 @@ class LineReaderTest : public ::testing::TestWithParam<std::size_t> {};
 // Left over from a longer line: nothing of it may show in the lines read into the same string.
 std::string LeftOver() { return Letters(300, 'z'); }
 
-TEST_P(LineReaderTest, SplitsBytesIntoLinesWithAtEndBeforeEach) {
+TEST_P(LineReaderTest, LinesWithAtEndBeforeEach) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.name);
     ChunkedReader source(c.bytes, GetParam());
@@ -137,7 +137,7 @@ TEST_P(LineReaderTest, SplitsBytesIntoLinesWithAtEndBeforeEach) {
   }
 }
 
-TEST_P(LineReaderTest, LinesReadWithoutAtEndAreTheSame) {
+TEST_P(LineReaderTest, SameLinesWithoutAtEnd) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.name);
     ChunkedReader source(c.bytes, GetParam());
@@ -160,7 +160,7 @@ std::string ChunkName(const ::testing::TestParamInfo<std::size_t>& chunk) {
   return "Chunk" + std::to_string(chunk.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(ChunkSizes, LineReaderTest,
+INSTANTIATE_TEST_SUITE_P(, LineReaderTest,
                          ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}),
                          ChunkName);
 
@@ -177,7 +177,7 @@ std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
 // A line that lies whole in the buffer is taken at once; read a byte at a time, no line does,
 // and the full rules give every line. Both must agree on random text of CRs, LFs, Ctrl-Zs and
 // runs of letters around the line length limit.
-TEST(LineReaderRandom, LinesTakenAtOnceAreTheLinesOfTheFullRules) {
+TEST(LineReaderRandom, AtOnceGivesTheLinesOfTheFullRules) {
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> kind(0, 9);
   std::uniform_int_distribution<std::size_t> run(0, 300);
@@ -208,7 +208,7 @@ TEST(LineReaderErrors, ReadFailureInsideALineIsReported) {
   EXPECT_EQ(error, EIO);
 }
 
-TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
+TEST(LineReaderErrors, FailureAfterLineEndComesAtNextRequest) {
   ChunkedReader source("A\r", 7, EIO);
   LineReader reader(source);
   int error = 0;
@@ -224,7 +224,7 @@ TEST(LineReaderErrors, ReadFailureAfterALineEndIsReportedByTheNextRequest) {
 
 // A signal noted while a file is read stops the reading before the next line is handed out,
 // so that nothing read after the signal is acted on.
-TEST(LineReaderInterruption, ANotedSignalStopsTheReadingAtTheNextLine) {
+TEST(LineReaderInterruption, NotedSignalStopsAtTheNextLine) {
   const SavedSignals saved;
   std::string content;
   for (int i = 0; i < 10000; ++i) content += Letters(70) + "\r\n";
@@ -247,7 +247,7 @@ struct LineEndCase {
 };
 
 // Asked once the whole file has been read, as after a read past its end.
-TEST(LineReaderLineEnds, LineFeedEndsOnlyMeansALfAndNoCrBeforeTheEnd) {
+TEST(LineReaderLineEnds, LineFeedOnlyMeansLfWithNoCrBefore) {
   const LineEndCase cases[] = {
       {"LfLines", "A\nB\n", true},
       {"OneLf", "\n", true},

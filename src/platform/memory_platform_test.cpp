@@ -14,7 +14,7 @@
 namespace net_tree {
 namespace {
 
-TEST(MemoryCommandRunner, RunsTheDefinedBehaviourAndFailsOnAStatusAboveZero) {
+TEST(MemoryRunner, RunsItsBehaviourAndFailsOnAStatusAboveZero) {
   MemoryCommandRunner commands;
   int runs = 0;
   commands.Define("step", [&] {
@@ -37,7 +37,7 @@ TEST(MemoryCommandRunner, RunsTheDefinedBehaviourAndFailsOnAStatusAboveZero) {
   EXPECT_EQ(commands.commands_ran, (std::vector<std::string>{"step", "refuse", "ls", "step"}));
 }
 
-TEST(MemoryCommandRunner, CommandDoesItsWorkWhenWaitedForAndGivesItsErrorLine) {
+TEST(MemoryRunner, WorksWhenWaitedForAndGivesItsErrorLine) {
   MemoryCommandRunner commands;
   int runs = 0;
   commands.Define("step", [&] {
@@ -56,7 +56,7 @@ TEST(MemoryCommandRunner, CommandDoesItsWorkWhenWaitedForAndGivesItsErrorLine) {
                 Site::kRunSort, "refuse: exited with status 2: refuse: cannot read");
 }
 
-TEST(MemoryCommandRunner, SignalNotedByTheEndOfTheCommandInterruptsTheWait) {
+TEST(MemoryRunner, SignalNotedByTheEndInterruptsTheWait) {
   MemoryCommandRunner commands;
   commands.Define("slow", [] {
     NoteInterruption(SIGHUP);
@@ -66,7 +66,7 @@ TEST(MemoryCommandRunner, SignalNotedByTheEndOfTheCommandInterruptsTheWait) {
   ForgetInterruption();
 }
 
-TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {
+TEST(MemoryFiles, InjectedErrorsAreConsumedOnce) {
   MemoryFileSystem file_system;
   file_system.files["a"] = "x";
   file_system.open_errors["a"] = EACCES;
@@ -105,7 +105,7 @@ TEST(MemoryFileSystem, InjectedErrorsAreConsumedOnce) {
   EXPECT_EQ(file_system.deleted, std::vector<std::string>{"a"});
 }
 
-TEST(MemoryFileSystem, MissingFilesCannotBeOpenedOrDeleted) {
+TEST(MemoryFiles, MissingFilesCannotBeOpenedOrDeleted) {
   MemoryFileSystem file_system;
   std::unique_ptr<ByteReader> reader;
   EXPECT_EQ(file_system.OpenForReading("none", reader), ENOENT);
@@ -113,7 +113,7 @@ TEST(MemoryFileSystem, MissingFilesCannotBeOpenedOrDeleted) {
   EXPECT_TRUE(file_system.deleted.empty());
 }
 
-TEST(MemoryFileSystem, ReaderSeesTheContentOfOpeningTime) {
+TEST(MemoryFiles, ReaderSeesTheContentOfOpeningTime) {
   MemoryFileSystem file_system;
   file_system.files["a"] = "old";
   std::unique_ptr<ByteReader> reader;
@@ -127,7 +127,7 @@ TEST(MemoryFileSystem, ReaderSeesTheContentOfOpeningTime) {
   EXPECT_EQ(error, 0);
 }
 
-TEST(MemoryFileSystem, WritesLandAsTheyAreMadeUpToTheFaultLimit) {
+TEST(MemoryFiles, WritesLandAsTheyAreMadeUpToTheFaultLimit) {
   MemoryFileSystem file_system;
   file_system.write_faults["a"] = {.limit = 5, .error = ENOSPC};
   std::unique_ptr<ByteWriter> writer;
@@ -142,7 +142,7 @@ TEST(MemoryFileSystem, WritesLandAsTheyAreMadeUpToTheFaultLimit) {
   EXPECT_EQ(writer->Close(), 0);
 }
 
-TEST(MemoryFileSystem, PartOfAWriteFitsBeforeTheLimit) {
+TEST(MemoryFiles, PartOfAWriteFitsBeforeTheLimit) {
   MemoryFileSystem file_system;
   file_system.write_faults["a"] = {.limit = 4, .error = EFBIG};
   std::unique_ptr<ByteWriter> writer;
@@ -153,7 +153,7 @@ TEST(MemoryFileSystem, PartOfAWriteFitsBeforeTheLimit) {
 
 // The run's own directory shares the map: a temporary file is made there by its plain name, is
 // read back without following a link, and the directory is gone once released.
-TEST(MemoryFileSystem, TemporaryFilesOfTheOwnDirectory) {
+TEST(MemoryFiles, TemporaryFilesOfTheOwnDirectory) {
   MemoryFileSystem file_system;
   file_system.links["net_tree.tm2"] = "elsewhere";
   std::unique_ptr<ByteReader> reader;

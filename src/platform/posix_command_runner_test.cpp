@@ -28,9 +28,9 @@
 namespace net_tree {
 namespace {
 
-using PosixCommandRunnerTest = InTempDirectory;
+using PosixRunner = InTempDirectory;
 
-TEST_F(PosixCommandRunnerTest, SucceedingCommandGivesTheFirstLineOfItsErrorOutput) {
+TEST_F(PosixRunner, SucceedingCommandGivesItsFirstErrorLine) {
   PosixCommandRunner commands;
   EXPECT_EQ(commands.Run("true", Site::kRunSort), "");
   EXPECT_EQ(commands.Run("echo warning >&2; echo more >&2", Site::kRunSort), "warning");
@@ -50,7 +50,7 @@ void ExpectCommandFailures(const std::vector<CommandCase>& cases) {
   }
 }
 
-TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
+TEST_F(PosixRunner, FailingCommandsAreCommandFailures) {
   ExpectCommandFailures({
       {"exit 3", "exit 3: exited with status 3"},
       {"kill -9 $$", "kill -9 $$: killed by signal 9"},
@@ -65,7 +65,7 @@ TEST_F(PosixCommandRunnerTest, FailingCommandsAreCommandFailures) {
   });
 }
 
-TEST_F(PosixCommandRunnerTest, OnlyTheFirstLineOfTheErrorOutputIsKeptUpTo200Bytes) {
+TEST_F(PosixRunner, KeepsTheErrorOutputsFirstLineUpTo200Bytes) {
   ExpectCommandFailures({
       {"printf 'first\\nsecond\\n' >&2; exit 2",
        "printf 'first\\nsecond\\n' >&2; exit 2: "
@@ -89,7 +89,7 @@ TEST_F(PosixCommandRunnerTest, OnlyTheFirstLineOfTheErrorOutputIsKeptUpTo200Byte
   });
 }
 
-TEST_F(PosixCommandRunnerTest, ChildsErrorOutputGoesNowhereElse) {
+TEST_F(PosixRunner, ChildsErrorOutputGoesNowhereElse) {
   // Our standard error goes to a file for the length of the command.
   const int saved = dup(STDERR_FILENO);
   ASSERT_GE(saved, 0);
@@ -106,7 +106,7 @@ TEST_F(PosixCommandRunnerTest, ChildsErrorOutputGoesNowhereElse) {
   EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
-TEST_F(PosixCommandRunnerTest, ChildLeadsAGroupOfItsOwnWithNoSignalBlockedOrIgnored) {
+TEST_F(PosixRunner, ChildLeadsOwnGroupNoSignalBlockedOrIgnored) {
   const SavedSignals saved;
   // What the program does for itself: SIGPIPE and SIGXFSZ ignored, the interrupt signals
   // caught; and as if it had been started with SIGHUP ignored, and with SIGTERM blocked.
@@ -153,7 +153,7 @@ bool HasEnded(pid_t pid) {
   return state == 'Z' || state == 'X';
 }
 
-TEST_F(PosixCommandRunnerTest, NotedSignalEndsTheCommandAndWhatItStarted) {
+TEST_F(PosixRunner, NotedSignalEndsTheCommandAndWhatItStarted) {
   const SavedSignals saved;
   PosixCommandRunner commands;
   std::unique_ptr<RunningCommand> command = commands.Start(
@@ -180,7 +180,7 @@ TEST_F(PosixCommandRunnerTest, NotedSignalEndsTheCommandAndWhatItStarted) {
   if (!HasEnded(sleeper)) kill(sleeper, SIGKILL);
 }
 
-TEST_F(PosixCommandRunnerTest, SignalDuringTheWaitEndsIt) {
+TEST_F(PosixRunner, SignalDuringTheWaitEndsIt) {
   for (const int signal_number : {SIGINT, SIGUSR1}) {
     SCOPED_TRACE(SignalName(signal_number));
     const SavedSignals saved;
@@ -206,7 +206,7 @@ TEST_F(PosixCommandRunnerTest, SignalDuringTheWaitEndsIt) {
   }
 }
 
-TEST_F(PosixCommandRunnerTest, DroppingAStartedCommandEndsIt) {
+TEST_F(PosixRunner, DroppingAStartedCommandEndsIt) {
   PosixCommandRunner commands;
   std::unique_ptr<RunningCommand> command =
       commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exec sleep 30", Site::kRunSort);
@@ -217,7 +217,7 @@ TEST_F(PosixCommandRunnerTest, DroppingAStartedCommandEndsIt) {
   EXPECT_EQ(errno, ESRCH);
 }
 
-TEST_F(PosixCommandRunnerTest, WaitEndsWithTheShellThoughItsChildHoldsTheErrorOutput) {
+TEST_F(PosixRunner, WaitEndsWithTheShellThoughAChildHoldsStderr) {
   // The background child keeps the pipe's write end open; the wait must not wait for it. Should
   // it, the watchdog ends the child after a while, and the test fails instead of hanging.
   PosixCommandRunner commands;
@@ -262,7 +262,7 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-TEST_F(PosixCommandRunnerTest, ChildRunsUnderLcAllCOnlyAndKeepsTheRest) {
+TEST_F(PosixRunner, ChildRunsUnderLcAllCOnlyAndKeepsTheRest) {
   const ScopedVariable locale("LC_ALL", "en_US.UTF-8");
   const ScopedVariable probe("NET_TREE_PROBE", "kept");
   PosixCommandRunner commands;
@@ -273,7 +273,7 @@ TEST_F(PosixCommandRunnerTest, ChildRunsUnderLcAllCOnlyAndKeepsTheRest) {
   EXPECT_STREQ(std::getenv("LC_ALL"), "en_US.UTF-8");
 }
 
-TEST_F(PosixCommandRunnerTest, SortCommandOrdersByPlainBytes) {
+TEST_F(PosixRunner, SortCommandOrdersByPlainBytes) {
   // By bytes a blank sorts before a letter, so "  b" comes before " a"; a collation that
   // passes over blanks would put " a" first.
   WriteFile("keys", " a\r\n  b\r\n    1\r\n\xB3\r\nz\r\n");
@@ -284,7 +284,7 @@ TEST_F(PosixCommandRunnerTest, SortCommandOrdersByPlainBytes) {
 
 // A command that writes past its file size limit is ended by SIGXFSZ with its file at the
 // limit; the program's own limit is as it was, and a smaller one of its own stays.
-TEST_F(PosixCommandRunnerTest, CommandIsStoppedAtItsFileSizeLimit) {
+TEST_F(PosixRunner, CommandIsStoppedAtItsFileSizeLimit) {
   rlimit own{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &own), 0);
   PosixCommandRunner commands;

@@ -23,7 +23,7 @@
 namespace net_tree {
 namespace {
 
-using PosixFileSystemTest = InTempDirectory;
+using PosixFiles = InTempDirectory;
 
 // The names of the run's own directories in the run directory.
 std::vector<std::string> OwnDirectoriesIn(const std::filesystem::path& directory) {
@@ -38,7 +38,7 @@ std::vector<std::string> OwnDirectoriesIn(const std::filesystem::path& directory
 // A temporary file is made, read back and deleted in the run's own directory, a directory of
 // mode 0700 that only exists until it is released; the commands the program starts meanwhile
 // work in it.
-TEST_F(PosixFileSystemTest, TemporaryFilesLiveInTheRunsOwnDirectory) {
+TEST_F(PosixFiles, TemporaryFilesLiveInTheRunsOwnDirectory) {
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
   std::unique_ptr<ByteReader> reader;
@@ -74,7 +74,7 @@ TEST_F(PosixFileSystemTest, TemporaryFilesLiveInTheRunsOwnDirectory) {
 }
 
 // Within the own directory a link is never followed, and only a regular file is read.
-TEST_F(PosixFileSystemTest, TemporaryFileThatIsALinkIsNotRead) {
+TEST_F(PosixFiles, TemporaryFileThatIsALinkIsNotRead) {
   WriteFile("secret", "not for the run");
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
@@ -89,7 +89,7 @@ TEST_F(PosixFileSystemTest, TemporaryFileThatIsALinkIsNotRead) {
 
 // What a failed run leaves goes to the run directory under its own name, replacing a link
 // planted there without following it, and the own directory goes.
-TEST_F(PosixFileSystemTest, LeftTemporaryFilesMoveToTheRunDirectory) {
+TEST_F(PosixFiles, LeftTemporaryFilesMoveToTheRunDirectory) {
   WriteFile("victim", "precious");
   ASSERT_EQ(symlink("victim", "net_tree.tm1"), 0);
   PosixFileSystem file_system;
@@ -108,7 +108,7 @@ TEST_F(PosixFileSystemTest, LeftTemporaryFilesMoveToTheRunDirectory) {
   EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
 }
 
-TEST_F(PosixFileSystemTest, OpeningForWritingLeavesTheFileUntilItIsEmptied) {
+TEST_F(PosixFiles, OpeningToWriteLeavesTheFileUntilItIsEmptied) {
   WriteFile("net_tree.txt", "old content");
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
@@ -129,7 +129,7 @@ struct stat StatusOf(const std::filesystem::path& name) {
 // A plain tree file is replaced by a new file of its mode, so that it is never cut to length
 // 0 and written again; a file of two names, and the target of a link, are written where they
 // are, so that every name keeps showing the one file.
-TEST_F(PosixFileSystemTest, TreeFileIsReplacedOnlyWhereItsNamesStayTheSame) {
+TEST_F(PosixFiles, TreeFileIsReplacedOnlyWhereNamesStayTheSame) {
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
   struct Case {
     const char* kind;
@@ -185,7 +185,7 @@ TEST_F(PosixFileSystemTest, TreeFileIsReplacedOnlyWhereItsNamesStayTheSame) {
 
 // The tree file and the node list as one file, through a symbolic or a hard link, and a
 // device under two names, which is no one file.
-TEST_F(PosixFileSystemTest, IdentityTellsOneRegularFileUnderTwoNames) {
+TEST_F(PosixFiles, IdentityTellsOneRegularFileUnderTwoNames) {
   WriteFile("bbslist.net", "list");
   WriteFile("other", "");
   ASSERT_EQ(symlink("bbslist.net", "symbolic"), 0);
@@ -208,7 +208,7 @@ TEST_F(PosixFileSystemTest, IdentityTellsOneRegularFileUnderTwoNames) {
   EXPECT_EQ(ReadFile("bbslist.net"), "list");
 }
 
-TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
+TEST_F(PosixFiles, DirectoryIsRefused) {
   ASSERT_EQ(mkdir("bbslist.net", 0755), 0);
   PosixFileSystem file_system;
   std::unique_ptr<ByteReader> reader;
@@ -221,7 +221,7 @@ TEST_F(PosixFileSystemTest, DirectoryIsRefused) {
   EXPECT_EQ(writer, nullptr);
 }
 
-TEST_F(PosixFileSystemTest, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
+TEST_F(PosixFiles, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
   ASSERT_EQ(mkdir("list", 0755), 0);
   WriteFile("list/bbslist.net", "in list");
   WriteFile("plain", "");
@@ -248,7 +248,7 @@ void WriteThrough(Create create, const char* text) {
 // Each kind of name that can be planted where a temporary file goes is removed from the run
 // directory, and the file of the program's own is made in its own directory; what the name
 // pointed to, or shared its content with, is left alone, and the open never waits.
-TEST_F(PosixFileSystemTest, FreshFileReplacesWhateverHadTheName) {
+TEST_F(PosixFiles, FreshFileReplacesWhateverHadTheName) {
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
   WriteFile("elsewhere/target", "precious");
   struct Planted {
@@ -287,7 +287,7 @@ TEST_F(PosixFileSystemTest, FreshFileReplacesWhateverHadTheName) {
 }
 
 // An operator may publish the tree file as a link to a file elsewhere, or send it to a device.
-TEST_F(PosixFileSystemTest, TreeFileIsWrittenThroughALinkAndToADevice) {
+TEST_F(PosixFiles, TreeFileIsWrittenThroughALinkAndToADevice) {
   ASSERT_EQ(mkdir("published", 0755), 0);
   WriteFile("published/report.txt", "last week's report");
   ASSERT_EQ(symlink("published/report.txt", "net_tree.txt"), 0);
@@ -306,7 +306,7 @@ TEST_F(PosixFileSystemTest, TreeFileIsWrittenThroughALinkAndToADevice) {
 
 // The lock is the run directory's: another holder keeps it, the tree file's name has nothing
 // to do with it, and it lasts as long as the file system.
-TEST_F(PosixFileSystemTest, RunDirectoryLockIsHeldUntilTheRunEnds) {
+TEST_F(PosixFiles, RunDirectoryLockIsHeldUntilTheRunEnds) {
   WriteFile("net_tree.txt", "the other run's report");
   const int other_run = open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other_run, 0);
@@ -329,7 +329,7 @@ TEST_F(PosixFileSystemTest, RunDirectoryLockIsHeldUntilTheRunEnds) {
 
 // Only what a killed run can have left is removed: a directory of this user by the name that
 // mkdtemp gives, with its files; not a link of that name, nor a name of another shape.
-TEST_F(PosixFileSystemTest, StaleOwnDirectoriesAreRemoved) {
+TEST_F(PosixFiles, StaleOwnDirectoriesAreRemoved) {
   ASSERT_EQ(mkdir(".net_tree.Ab12Cd", 0700), 0);
   WriteFile(".net_tree.Ab12Cd/net_tree.tm1", "keys");
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
@@ -347,7 +347,7 @@ TEST_F(PosixFileSystemTest, StaleOwnDirectoriesAreRemoved) {
   EXPECT_TRUE(std::filesystem::is_directory(".net_tree.a-b_cd"));
 }
 
-TEST_F(PosixFileSystemTest, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {
+TEST_F(PosixFiles, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {
   ASSERT_EQ(mkfifo("net_tree.txt", 0644), 0);
   PosixFileSystem file_system;
   std::unique_ptr<ByteWriter> writer;
@@ -356,7 +356,7 @@ TEST_F(PosixFileSystemTest, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {
 
 // A FIFO, a device or a socket is refused at once, without waiting for a writer or reading
 // what a device would give without end.
-TEST_F(PosixFileSystemTest, OnlyARegularFileIsRead) {
+TEST_F(PosixFiles, OnlyARegularFileIsRead) {
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   ASSERT_EQ(symlink("/dev/zero", "device"), 0);
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -375,7 +375,7 @@ TEST_F(PosixFileSystemTest, OnlyARegularFileIsRead) {
   close(listener);
 }
 
-TEST_F(PosixFileSystemTest, ReadOnlyFileCannotBeCreated) {
+TEST_F(PosixFiles, ReadOnlyFileCannotBeCreated) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteFile("net_tree.txt", "kept");
   ASSERT_EQ(chmod("net_tree.txt", 0444), 0);
@@ -385,7 +385,7 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileCannotBeCreated) {
   EXPECT_EQ(ReadFile("net_tree.txt"), "kept");
 }
 
-TEST_F(PosixFileSystemTest, FilesReadTheLinesOfADiskFile) {
+TEST_F(PosixFiles, FilesReadTheLinesOfADiskFile) {
   WriteFile("bbslist.net", "first\r\n\nsecond\r\r\n!EOF");
   PosixFileSystem file_system;
   Files files(file_system);
@@ -409,7 +409,7 @@ void ChangeFile(const std::string& name, Change change) {
   close(fd);
 }
 
-TEST_F(PosixFileSystemTest, AFileWrittenToWhileItIsReadIsSeenToHaveChanged) {
+TEST_F(PosixFiles, FileWrittenWhileItIsReadIsSeenToHaveChanged) {
   for (const Change change : {Change::kAppended, Change::kRewrittenInPlace}) {
     SCOPED_TRACE(change == Change::kAppended ? "appended" : "rewritten in place");
     WriteFile("bbslist.net", "first\r\n!EOF\r\n");

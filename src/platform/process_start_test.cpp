@@ -73,7 +73,7 @@ int ChecksAfterStart(ino_t error_stream_before) {
   return failed;
 }
 
-TEST(StartProcess, ReadiesDescriptorsSignalsAndTheMemoryReserve) {
+TEST(StartProcess, ReadiesDescriptorsSignalsAndMemoryReserve) {
   struct stat error_stream {};
   ASSERT_EQ(fstat(STDERR_FILENO, &error_stream), 0);
   const pid_t child = fork();

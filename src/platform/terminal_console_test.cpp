@@ -26,7 +26,7 @@ struct WidthCase {
   int expected;
 };
 
-TEST(ChooseConsoleWidth, PrefersAWholeColumnsValueThenTheTerminalThen80) {
+TEST(ConsoleWidth, PrefersWholeColumnsThenTheTerminalThen80) {
   const WidthCase cases[] = {
       {nullptr, std::nullopt, 80},
       {nullptr, 132, 132},
@@ -247,7 +247,7 @@ TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
   EXPECT_EQ(out.text, "");
 }
 
-TEST(TerminalConsole, ErrorStreamLineFollowsTheFlushedConsoleText) {
+TEST(TerminalConsole, ErrorStreamLineFollowsFlushedText) {
   StringSink out;
   StringSink err;
   TerminalConsole console(out, err, 80, false);
@@ -269,7 +269,7 @@ TEST(TerminalConsole, ErrorStreamPassesOverARefusedConsole) {
   EXPECT_EQ(err.text, "line\n");
 }
 
-TEST(TerminalConsole, DestructionHandsOverTheRestWithoutThrowing) {
+TEST(TerminalConsole, DestructorHandsOverTheRestAndNeverThrows) {
   StringSink out;
   StringSink err;
   out.error = ENOSPC;

@@ -17,7 +17,7 @@ namespace {
 
 // In byte order the blank comes before "-", and "-" before the digits: node 0 comes first
 // below the root, 7 next, -12 last.
-TEST(TreeInMemoryTest, KeysInByteOrderBecomeTheTree) {
+TEST(TreeInMemory, KeysInByteOrderBecomeTheTree) {
   const NodeTable table = MakeTable({{-12, 1, 2, "{1}"},
                                      {1, 0, 1, "{H}"},
                                      {7, 1, 2, "{V}"},
@@ -34,14 +34,14 @@ TEST(TreeInMemoryTest, KeysInByteOrderBecomeTheTree) {
   }
 }
 
-TEST(TreeInMemoryTest, EmptyTableGivesNoNodesOnOneLine) {
+TEST(TreeInMemory, EmptyTableGivesNoNodesOnOneLine) {
   const TreeModel tree = TreeInMemory(NodeTable());
   EXPECT_TRUE(tree.nodes().empty());
   EXPECT_EQ(tree.line_count(), 1u);
 }
 
 // The same tree as the tree phase makes through its files and the sort command.
-TEST(TreeInMemoryTest, SameTreeAsThroughTheFilesAndTheSort) {
+TEST(TreeInMemory, SameTreeAsThroughTheFilesAndTheSort) {
   const NodeTable table = MakeTable({{31, 3, 3},
                                      {4, 1, 2},
                                      {20, 10, 4},
@@ -59,7 +59,7 @@ TEST(TreeInMemoryTest, SameTreeAsThroughTheFilesAndTheSort) {
   EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, table).tree);
 }
 
-TEST(TreeInMemoryTest, RouteDeeperThanTwentyLevelsFailsAsInTheTreePhase) {
+TEST(TreeInMemory, RouteOverTwentyLevelsFailsAsInTheTreePhase) {
   std::vector<TestNode> chain;
   for (std::int16_t node = 1; node <= 21; ++node) {
     chain.push_back({node, static_cast<std::int16_t>(node - 1), node});

@@ -18,7 +18,7 @@ struct SortCase {
   std::string expected;
 };
 
-TEST(MemorySortTest, SortsLinesByUnsignedByteOrder) {
+TEST(MemorySort, SortsLinesByUnsignedByteOrder) {
   const SortCase cases[] = {
       {"PrefixFirstAndHighBytesAfterAscii", "b\na\xB3\nab\na\nz\n\xB3\n",
        "a\nab\na\xB3\nb\nz\n\xB3\n"},
@@ -41,7 +41,7 @@ TEST(MemorySortTest, SortsLinesByUnsignedByteOrder) {
   }
 }
 
-TEST(MemorySortTest, FilesThatCannotBeUsedEndTheShellWithStatusTwo) {
+TEST(MemorySort, FilesThatCannotBeUsedEndTheShellWithStatusTwo) {
   MemoryPlatform missing_input;
   MemoryPlatform output_refused;
   output_refused.file_system.files["net_tree.tm1"] = "a\n";

@@ -68,7 +68,7 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
 }
 
 // Plain byte order: a key before the longer keys it begins, a blank before "-" before digits.
-TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
+TEST(SortedKeys, KeysOfEveryEntryInTheSortCommandsOrder) {
   const NodeTable table =
       MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}, {-5, 1, 2}, {15, 1, 2}});
   EXPECT_EQ(UnpackedLines(SortedRouteKeys(table)),
@@ -79,7 +79,7 @@ TEST(SortedRouteKeysTest, KeysOfEveryEntryInTheSortCommandsOrder) {
 
 // Random pruned tables of every shape, numbers from -999 to 9999 and entries without a route
 // among them: the keys come as std::sort puts them.
-TEST(SortedRouteKeysTest, SameOrderAsSortingTheKeys) {
+TEST(SortedKeys, SameOrderAsSortingTheKeys) {
   std::mt19937 random(1992);
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -110,7 +110,7 @@ TEST(SortedRouteKeysTest, SameOrderAsSortingTheKeys) {
   }
 }
 
-TEST(SortedRouteKeysTest, LevelAboveTwentyFailsAsForOneKey) {
+TEST(SortedKeys, LevelAboveTwentyFailsAsForOneKey) {
   const NodeTable table = MakeTable(Chain(21));
   ExpectFailure([&] { SortedRouteKeys(table); }, ErrorNumber::kIndexOutOfRange, Site::kRouteTooDeep,
                 "node 21 is more than 20 levels deep");
@@ -128,7 +128,7 @@ struct KeyPlatform : TreeFilePlatform {
   }
 };
 
-TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
+TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
@@ -152,7 +152,7 @@ TEST(WriteAndSortRouteKeysTest, SortsTheKeysAndDeletesTheUnsortedFile) {
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
 
-TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
+TEST(RouteKeySort, EmptyTableGivesEmptyKeyFiles) {
   KeyPlatform memory;
   const NodeTable table;
   memory.WriteAndSortRouteKeys(table);
@@ -165,7 +165,7 @@ TEST(WriteAndSortRouteKeysTest, EmptyTableGivesEmptyKeyFiles) {
   EXPECT_EQ(memory.commands.commands_ran.size(), 1u);
 }
 
-TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
+TEST(RouteKeySort, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   KeyPlatform memory;
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
@@ -176,7 +176,7 @@ TEST(WriteAndSortRouteKeysTest, TheCommandDoesItsWorkOnlyWhenWaitedFor) {
   EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), "    1\r\n    1   23\r\n");
 }
 
-TEST(WriteAndSortRouteKeysTest, TooDeepRouteStopsWithEarlierKeysKept) {
+TEST(RouteKeySort, TooDeepRouteStopsWithEarlierKeysKept) {
   KeyPlatform memory;
   std::vector<TestNode> entries = Chain(21);
   entries.push_back({99, 1, 2});  // after the failing entry: never keyed
@@ -203,7 +203,7 @@ TEST(SortFileSizeLimitTest, InputSizeAndAMargin) {
 
 // What has the sort's output name in the run directory goes before the sort starts, as the
 // run may leave its own file there; a name that cannot go stops the run before the sort.
-TEST(WriteAndSortRouteKeysTest, TheSortsOutputNameIsClearedBeforeItStarts) {
+TEST(RouteKeySort, TheSortsOutputNameIsClearedBeforeItStarts) {
   const NodeTable table = MakeTable({{1, 0, 1}, {23, 1, 2}});
   {
     KeyPlatform memory;
@@ -222,7 +222,7 @@ TEST(WriteAndSortRouteKeysTest, TheSortsOutputNameIsClearedBeforeItStarts) {
   EXPECT_TRUE(memory.commands.commands_ran.empty());
 }
 
-TEST(WriteAndSortRouteKeysTest, FailingSortLeavesTheKeyFile) {
+TEST(RouteKeySort, FailingSortLeavesTheKeyFile) {
   KeyPlatform memory;
   memory.commands.Define(kSortCommand, [] { return 2; });
   memory.commands.error_lines[std::string(kSortCommand)] = "sort: cannot read: net_tree.tm1";
@@ -246,7 +246,7 @@ struct ResultCase {
   std::string result;  // what the sort command leaves in net_tree.tm2
 };
 
-TEST(WriteAndSortRouteKeysTest, AResultOtherThanTheKeysInByteOrderIsACommandFailure) {
+TEST(RouteKeySort, ResultOtherThanSortedKeysIsACommandFailure) {
   const std::string sorted(kSortedFour);
   const ResultCase cases[] = {
       {"an extra line", sorted + "    1    5\r\n"},
@@ -280,7 +280,7 @@ TEST(WriteAndSortRouteKeysTest, AResultOtherThanTheKeysInByteOrderIsACommandFail
   }
 }
 
-TEST(WriteAndSortRouteKeysTest, TheSortsOwnWordsFollowTheReason) {
+TEST(RouteKeySort, TheSortsOwnWordsFollowTheReason) {
   KeyPlatform memory;
   memory.commands.Define(kSortCommand, [&] {
     memory.file_system.files["net_tree.tm2"] = "    1\r\n";
@@ -294,7 +294,7 @@ TEST(WriteAndSortRouteKeysTest, TheSortsOwnWordsFollowTheReason) {
                 "sort: write failed: No space");
 }
 
-TEST(WriteAndSortRouteKeysTest, ACorrectResultPassesWhateverTheSortSaid) {
+TEST(RouteKeySort, ACorrectResultPassesWhateverTheSortSaid) {
   KeyPlatform memory;
   memory.commands.Define(kSortCommand, [&] {
     memory.file_system.files["net_tree.tm2"] = std::string(kSortedFour);
@@ -307,7 +307,7 @@ TEST(WriteAndSortRouteKeysTest, ACorrectResultPassesWhateverTheSortSaid) {
   EXPECT_EQ(memory.console.text, "\n");
 }
 
-TEST(WriteAndSortRouteKeysTest, AResultThatCannotBeReadFailsAsItsFile) {
+TEST(RouteKeySort, AResultThatCannotBeReadFailsAsItsFile) {
   KeyPlatform memory;
   memory.commands.Define(kSortCommand, [&] {
     memory.file_system.files.erase("net_tree.tm2");
@@ -321,7 +321,7 @@ TEST(WriteAndSortRouteKeysTest, AResultThatCannotBeReadFailsAsItsFile) {
 
 // The in-memory sort, written apart from the check, agrees with it on keys with every kind of
 // field: node 0, negative and four-digit numbers, keys that begin longer ones.
-TEST(WriteAndSortRouteKeysTest, TheExpectedOrderIsTheSortCommandsOrder) {
+TEST(RouteKeySort, TheExpectedOrderIsTheSortCommandsOrder) {
   const std::vector<TestNode> entries = {{1, 0, 1},    {0, 1, 2},  {9999, 1, 2}, {-999, 1, 2},
                                          {-1, 1, 2},   {10, 1, 2}, {7, 0, 3},    {-5, 0, 3},
                                          {2, 9999, 3}, {20, 2, 4}, {3, 10, 3},   {4, 1, 2}};

@@ -39,7 +39,7 @@ struct TracingCase {
   std::vector<std::string> reports;  // in table order
 };
 
-TEST(TracingTest, LevelsAndReportsInTableOrder) {
+TEST(Tracing, LevelsAndReportsInTableOrder) {
   const TracingCase cases[] = {
       {"five entries, one unknown server",
        {{1, 0}, {20, 1}, {30, 20}, {40, 99}, {50, 40}},
@@ -109,7 +109,7 @@ TEST(TracingTest, LevelsAndReportsInTableOrder) {
   }
 }
 
-TEST(TracingTest, PruningKeepsOnlyRoutedEntriesInOrder) {
+TEST(Tracing, PruningKeepsOnlyRoutedEntriesInOrder) {
   TreeFilePlatform platform;
   NodeTable table = MakeTable({{1, 0}, {20, 1}, {30, 20}, {40, 99}, {50, 40}, {5, 5}, {60, 30}});
   TraceAndPruneRoutes(platform.output, table);
@@ -119,7 +119,7 @@ TEST(TracingTest, PruningKeepsOnlyRoutedEntriesInOrder) {
   EXPECT_EQ(table.IndexOf(40), 0);
 }
 
-TEST(TracingTest, PruningAListWithoutRootLeavesNothing) {
+TEST(Tracing, PruningAListWithoutRootLeavesNothing) {
   TreeFilePlatform platform;
   NodeTable table = MakeTable({{2, 3}, {3, 2}, {4, 8}});
   TraceAndPruneRoutes(platform.output, table);
@@ -136,7 +136,7 @@ std::vector<TestNode> LongChain(std::int16_t length, bool deepest_first) {
   return links;
 }
 
-TEST(TracingTest, ThousandNodeChainReachesLevelThousand) {
+TEST(Tracing, ThousandNodeChainReachesLevelThousand) {
   for (const bool deepest_first : {false, true}) {
     SCOPED_TRACE(deepest_first ? "deepest first" : "root first");
     TreeFilePlatform platform;
@@ -149,7 +149,7 @@ TEST(TracingTest, ThousandNodeChainReachesLevelThousand) {
   }
 }
 
-TEST(TracingTest, ThousandNodeLoopReportsEveryNodeThroughItself) {
+TEST(Tracing, ThousandNodeLoopReportsEveryNodeThroughItself) {
   std::vector<TestNode> links;
   for (std::int16_t node = 1; node <= 1000; ++node) {
     links.push_back({node, static_cast<std::int16_t>(node % 1000 + 1)});
@@ -245,7 +245,7 @@ NodeTable RandomTable(std::mt19937& random) {
   return MakeTable(links);
 }
 
-TEST(TracingTest, EveryEntryGetsWhatTracingItAloneGives) {
+TEST(Tracing, EveryEntryGetsWhatTracingItAloneGives) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 400; ++round) {
     NodeTable table = RandomTable(random);

@@ -85,7 +85,7 @@ TEST(PackedLinesTest, KeepsEveryLineApartEmptyOnesIncluded) {
             (std::vector<std::string>{"", "    1    2", "\xC4   1\r", "", "x\n"}));
 }
 
-TEST(TransformSortedKeysTest, PlacesEveryNodeOnceInTheCellOfItsLevel) {
+TEST(TransformKeys, PlacesEveryNodeOnceInTheCellOfItsLevel) {
   const SketchCase cases[] = {
       {"six nodes", kSixNodeKeys, kSixNodeLines},
       {"nine nodes", kNineNodeKeys, kNineNodeLines},
@@ -148,7 +148,7 @@ struct ModelCase {
 
 // The tree of a pruned table's sorted keys: every node once in drawing order, with its server,
 // level, modem code, line and the node above it.
-TEST(TransformSortedKeysTest, GivesEveryNodeOfTheTableOnceWithItsPlace) {
+TEST(TransformKeys, GivesEveryNodeOfTheTableOnceWithItsPlace) {
   const ModelCase cases[] = {
       {"empty table", {}, {}, 1},
       {"root alone", {{1, 0, 1, "{H}"}}, {Placed(1, 0, 1, "{H}", 0, false, -1)}, 1},
@@ -180,7 +180,7 @@ TEST(TransformSortedKeysTest, GivesEveryNodeOfTheTableOnceWithItsPlace) {
 }
 
 // Keys of numbers that no entry holds place their nodes all the same, without a modem code.
-TEST(TransformSortedKeysTest, NodeThatNoEntryHoldsHasNoModemCode) {
+TEST(TransformKeys, NodeThatNoEntryHoldsHasNoModemCode) {
   const NodeTable table = MakeTable({{1, 0, 1, "{H}"}});
   const TreeModel tree = TransformSortedKeys(Packed({"    1", "    1   77"}), table);
   EXPECT_EQ(tree.nodes(), (std::vector<TreeModelNode>{Placed(1, 0, 1, "{H}", 0, false, -1),
@@ -242,7 +242,7 @@ std::vector<std::string> RandomKeys(std::mt19937& random) {
   return keys;
 }
 
-TEST(TransformSortedKeysTest, GivesWhatPlacingEveryFieldGives) {
+TEST(TransformKeys, GivesWhatPlacingEveryFieldGives) {
   std::mt19937 random(1992);
   for (int round = 0; round < 500; ++round) {
     const std::vector<std::string> keys = RandomKeys(random);
@@ -257,7 +257,7 @@ std::string KeyOfDepth(int depth) {
   return key;
 }
 
-TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
+TEST(TransformKeys, TwentyLevelsFitAndTheTwentyFirstFails) {
   EXPECT_EQ(Transform({KeyOfDepth(20)}).front().size(), 100u);
   ExpectFailure(
       [] {
@@ -267,7 +267,7 @@ TEST(TransformSortedKeysTest, TwentyLevelsFitAndTheTwentyFirstFails) {
       "net_tree.tm2: a sorted route key has more than 20 levels");
 }
 
-TEST(TransformSortedKeysTest, FieldBeyondSixteenBitsIsAnOverflow) {
+TEST(TransformKeys, FieldBeyondSixteenBitsIsAnOverflow) {
   ExpectFailure(
       [] {
         Transform({"    1", "    199999"});
@@ -288,7 +288,7 @@ std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
   return UnpackedLines(TransformAndLoadRoutes(memory.files, NodeTable()).lines);
 }
 
-TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
+TEST(LoadRoutes, LoadsTheSketchAndDeletesBothTemporaryFiles) {
   struct LoadCase {
     const char* name;
     std::vector<std::string> sorted_keys;
@@ -311,7 +311,7 @@ TEST(TransformAndLoadRoutesTest, LoadsTheSketchAndDeletesBothTemporaryFiles) {
 
 // The tree line file holds the transformation's lines with CR LF, as it is read back; a file
 // that cannot be deleted keeps them.
-TEST(TransformAndLoadRoutesTest, TreeLineFileHoldsTheTransformationsLines) {
+TEST(LoadRoutes, TreeLineFileHoldsTheTransformationsLines) {
   MemoryPlatform memory;
   memory.file_system.delete_errors["net_tree.tm3"] = EACCES;
   ExpectFailure([&] { LoadRoutes(memory, kSixNodeKeys); }, ErrorNumber::kPermissionDenied,
@@ -322,7 +322,7 @@ TEST(TransformAndLoadRoutesTest, TreeLineFileHoldsTheTransformationsLines) {
   EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm2"});
 }
 
-TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
+TEST(LoadRoutes, MissingSortedFileFailsOnOpening) {
   MemoryPlatform memory;
   ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
                 ErrorNumber::kFileNotFound, Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
@@ -330,7 +330,7 @@ TEST(TransformAndLoadRoutesTest, MissingSortedFileFailsOnOpening) {
 
 // A failure of the transformation comes after the sorted route file is opened and read and the
 // tree line file made, and after any failure of those.
-TEST(TransformAndLoadRoutesTest, TransformationFailureComesAfterTheSortedFileIsRead) {
+TEST(LoadRoutes, TransformFailsOnlyAfterTheSortedFileIsRead) {
   const std::vector<std::string> too_deep = {"    1", KeyOfDepth(21)};
   {
     SCOPED_TRACE("the sorted route file cannot be opened");
@@ -380,7 +380,7 @@ class TreeLineFileChangingFileSystem : public MemoryFileSystem {
   std::string read_back_;
 };
 
-TEST(TransformAndLoadRoutesTest, TreeLineFileMustHoldTheLinesWrittenToIt) {
+TEST(LoadRoutes, TreeLineFileMustHoldTheLinesWrittenToIt) {
   std::string written;
   for (const std::string& line : Cp437Lines(kSixNodeLines)) written += line + "\r\n";
   const std::string changed[] = {written + "\r\n", written.substr(0, written.size() - 2) + "9\r\n",
@@ -412,7 +412,7 @@ std::vector<std::string> RootWithChildren(int children) {
   return keys;
 }
 
-TEST(TransformAndLoadRoutesTest, ThousandTreeLinesLoad) {
+TEST(LoadRoutes, ThousandTreeLinesLoad) {
   MemoryPlatform memory;
   const std::vector<std::string> tree_lines = LoadRoutes(memory, RootWithChildren(1000));
   ASSERT_EQ(tree_lines.size(), 1000u);
@@ -422,7 +422,7 @@ TEST(TransformAndLoadRoutesTest, ThousandTreeLinesLoad) {
   EXPECT_TRUE(memory.file_system.files.empty());
 }
 
-TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile) {
+TEST(LoadRoutes, OverAThousandTreeLinesFailAndKeepTheLineFile) {
   // 1001 nodes below the root give 1001 lines. Only a sort that adds lines could produce this.
   MemoryPlatform memory;
   ExpectFailure([&] { LoadRoutes(memory, RootWithChildren(1001)); }, ErrorNumber::kIndexOutOfRange,
@@ -431,7 +431,7 @@ TEST(TransformAndLoadRoutesTest, MoreThanThousandTreeLinesFailAndKeepTheLineFile
   EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
 }
 
-TEST(RouteAnalysisTest, KeysOfAShuffledTableBecomeTheSketchOfTheTree) {
+TEST(RouteAnalysis, KeysOfAShuffledTableBecomeTheTreesSketch) {
   const NodeTable table = MakeTable({{31, 3, 3},
                                      {4, 1, 2},
                                      {20, 10, 4},

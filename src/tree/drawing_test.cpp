@@ -20,7 +20,7 @@ struct DrawingCase {
 
 void PrintTo(const DrawingCase& drawing_case, std::ostream* out) { *out << drawing_case.name; }
 
-class DrawTreeTest : public testing::TestWithParam<DrawingCase> {};
+class Drawing : public testing::TestWithParam<DrawingCase> {};
 
 // The lines drawn, as plain lists of lines.
 std::vector<std::string> Drawn(const std::vector<std::string>& raw) {
@@ -30,7 +30,7 @@ std::vector<std::string> Drawn(const std::vector<std::string>& raw) {
   return UnpackedLines(lines);
 }
 
-TEST_P(DrawTreeTest, SettlesConnectors) {
+TEST_P(Drawing, Settles) {
   EXPECT_EQ(Drawn(Cp437Lines(GetParam().raw)), Cp437Lines(GetParam().drawn));
 }
 
@@ -100,7 +100,7 @@ const DrawingCase kDrawingCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrawTreeTest, testing::ValuesIn(kDrawingCases),
+INSTANTIATE_TEST_SUITE_P(, Drawing, testing::ValuesIn(kDrawingCases),
                          [](const testing::TestParamInfo<DrawingCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
@@ -128,7 +128,7 @@ std::string Repeat(std::string_view cell, int times) {
 
 // Only the first 20 cells are settled: from cell 21 on, neither the last line's "│" is removed
 // nor the "─" above a reaching-up character turned into "┬".
-TEST(DrawTreeLongLineTest, CellsBehindColumnHundredAreUntouched) {
+TEST(DrawLongLine, CellsBehindColumnHundredAreUntouched) {
   const std::vector<std::string> lines =
       Drawn({Repeat("─  12", 22), Repeat("└  34", 18) + Repeat("│  56", 4)});
   EXPECT_EQ(lines[0], Repeat("┬  12", 18) + Repeat("─  12", 4));

@@ -41,7 +41,7 @@ PackedLines DrawnLines(const TreeModel& tree) {
   return lines;
 }
 
-TEST_P(WriteTreeTest, WritesCellsWithModemCodes) {
+TEST_P(WriteTreeTest, Cells) {
   const TreeModel tree = TreeOf(GetParam().tree);
   WriteTree(memory_.output, DrawnLines(tree), tree);
   EXPECT_EQ(memory_.console.text, Joined(GetParam().output_lines, "\n"));
@@ -93,7 +93,7 @@ const OutputCase kOutputCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteTreeTest, testing::ValuesIn(kOutputCases),
+INSTANTIATE_TEST_SUITE_P(, WriteTreeTest, testing::ValuesIn(kOutputCases),
                          [](const testing::TestParamInfo<OutputCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
@@ -115,7 +115,7 @@ class RecordingConsole : public Console {
   std::vector<std::string> pieces;
 };
 
-TEST(WriteTreePiecesTest, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
+TEST(WriteTreePieces, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   TreeFilePlatform memory;
   RecordingConsole console;
   const RunOutput output{console, memory.tree_file};
