@@ -139,7 +139,7 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
 }
 
 // Long runs of pieces, as a tree line is, in rows of any width: placed as one Write per piece.
-TEST(TerminalConsole, WritePiecesOfRandomLinesPlacesEachPieceLikeWrite) {
+TEST(TerminalConsole, RandomPiecesArePlacedAsByWrite) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
