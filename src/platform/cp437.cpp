@@ -103,6 +103,15 @@ std::size_t AsciiBytesBefore(Word high_bits) {
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
+  // Long ASCII stretches (the blanks before a deep tree's nodes) go two words at a time.
+  while (static_cast<std::size_t>(end - in) >= 2 * kWordSize) {
+    Word words[2];
+    std::memcpy(words, in, 2 * kWordSize);
+    if (((words[0] | words[1]) & kHighBits) != 0) break;
+    std::memcpy(next, in, 2 * kWordSize);
+    in += 2 * kWordSize;
+    next += 2 * kWordSize;
+  }
   while (static_cast<std::size_t>(end - in) >= kWordSize) {
     Word word;
     std::memcpy(&word, in, kWordSize);
