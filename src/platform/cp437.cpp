@@ -95,14 +95,30 @@ std::size_t AsciiBytesBefore(Word high_bits) {
 
 }  // namespace
 
-// The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: eight
-// bytes at a time are copied whole up to the first byte with its high bit set, and only that
-// byte goes through the table. Whole words are copied even when only their first bytes are
-// ASCII: the room for three bytes per character always covers them, and what follows the
-// ASCII bytes is written over.
+// The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: sixteen
+// bytes at a time, then eight, are copied whole up to the first byte with its high bit set, and
+// only that byte goes through the table. Whole words are copied even when only their first
+// bytes are ASCII: the room for three bytes per character always covers them, and what follows
+// the ASCII bytes is written over.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
+  // The blanks before a deep tree's nodes are long runs.
+  while (static_cast<std::size_t>(end - in) >= 2 * kWordSize) {
+    Word words[2];
+    std::memcpy(words, in, sizeof words);
+    std::memcpy(next, in, sizeof words);
+    const Word high_bits[2] = {words[0] & kHighBits, words[1] & kHighBits};
+    if ((high_bits[0] | high_bits[1]) == 0) {
+      in += sizeof words;
+      next += sizeof words;
+      continue;
+    }
+    const std::size_t ascii = high_bits[0] != 0 ? AsciiBytesBefore(high_bits[0])
+                                                : kWordSize + AsciiBytesBefore(high_bits[1]);
+    next = PutOneAsUtf8(in[ascii], next + ascii);
+    in += ascii + 1;
+  }
   while (static_cast<std::size_t>(end - in) >= kWordSize) {
     Word word;
     std::memcpy(&word, in, kWordSize);

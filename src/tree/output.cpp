@@ -32,6 +32,21 @@ struct PieceWriter {
     PutTextField(field.data(), modem_code, kCodeWidth);
     Add<kCodeWidth>(field.data());
   }
+  // `count` cells from `cells` on, each with a blank code field. The field's blanks are stored
+  // at once with one more, over the cell's last position, which the cell's copy then fills; the
+  // two sizes are stored at once.
+  void AddCellsWithBlankCodes(const char* cells, std::size_t count) {
+    static constexpr std::string_view kBlanks = "    ";
+    static_assert(kBlanks.size() == kCodeWidth + 1);
+    static constexpr std::array<std::size_t, 2> kSizes = {kCellWidth, kCodeWidth};
+    for (const char* const end = cells + count * kCellWidth; cells != end; cells += kCellWidth) {
+      std::memcpy(text + kCellWidth - 1, kBlanks.data(), kBlanks.size());
+      std::memcpy(text, cells, kCellWidth);
+      text += kCellWidth + kCodeWidth;
+      std::memcpy(size, kSizes.data(), sizeof kSizes);
+      size += kSizes.size();
+    }
+  }
 
   template <std::size_t kSize>
   void Add(const char* piece) {
@@ -93,22 +108,18 @@ void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const Tr
     const std::string_view drawn = drawn_lines[line];
     assert(drawn.size() % kCellWidth == 0 && "a drawn line holds whole cells");
     const std::size_t cells = drawn.size() / kCellWidth;
-    // The cell of the next node, while it stands on this line; none past the last cell.
-    const auto cell_of_next = [&] {
-      if (next_node == nodes.size() || nodes[next_node].line != line) return cells;
-      return static_cast<std::size_t>(nodes[next_node].level) - 1;
-    };
-    std::size_t node_cell = cell_of_next();
     PieceWriter writer = built.Start(cells);
-    for (std::size_t cell = 0; cell < cells; ++cell) {
-      writer.AddCell(drawn.data() + cell * kCellWidth);
-      if (cell != node_cell) {
-        writer.AddBlankCodeField();
-        continue;
-      }
-      AddCodeFieldOf(nodes[next_node++], writer);
-      node_cell = cell_of_next();
+    std::size_t cell = 0;  // the first cell not yet written
+    for (; next_node != nodes.size() && nodes[next_node].line == line; ++next_node) {
+      const TreeModelNode& node = nodes[next_node];
+      const auto node_cell = static_cast<std::size_t>(node.level) - 1;
+      assert(node_cell >= cell && node_cell < cells && "nodes stand in order in their cells");
+      writer.AddCellsWithBlankCodes(drawn.data() + cell * kCellWidth, node_cell - cell);
+      writer.AddCell(drawn.data() + node_cell * kCellWidth);
+      AddCodeFieldOf(node, writer);
+      cell = node_cell + 1;
     }
+    writer.AddCellsWithBlankCodes(drawn.data() + cell * kCellWidth, cells - cell);
     built.Finish(writer);
     WriteOutputLine(output, built);
   }
