@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/run_steps.h"
 #include "export/list_diff.h"
 #include "export/node_lookup.h"
 #include "export/reviewed_list.h"
@@ -19,25 +20,8 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kNodeListName = "bbslist.net";
 constexpr std::string_view kStandardInputName = "standard input";
 constexpr std::string_view kReadFromStandardInput = "-";
-
-void WriteOut(ByteSink& out, std::string_view text) {
-  const int error = out.Write(text.data(), text.size());
-  if (error == 0) return;
-  throw Failure(ErrorNumberForErrno(error), Site::kWriteDocument,
-                "standard output: " + DescribeErrno(error));
-}
-
-NodeTable AllocateTable() {
-  try {
-    return NodeTable();
-  } catch (const std::bad_alloc&) {
-    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTables,
-                  "out of memory for the node table");
-  }
-}
 
 // Reports that go nowhere but are counted; the review keeps its own copies.
 class SilentReporter final : public Reporter {
@@ -57,7 +41,7 @@ class WhereReporter final : public Reporter {
     line_ += ": ";
     AppendReportLine(line_, report);
     line_ += '\n';
-    WriteOut(out_, line_);
+    WriteDocument(out_, line_);
   }
 
  private:
@@ -69,7 +53,7 @@ class WhereReporter final : public Reporter {
 // A list read, validated, traced and pruned as a run does, its tree made in memory; every
 // report goes on to `reporter` as well.
 ReviewedList Review(InputFile list, std::string shown_name, Reporter& reporter) {
-  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTable(), {}, {}};
+  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTables(), {}, {}};
   KeepingReporter keeping(reporter, reviewed.reports);
   reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table, &reviewed.line_texts);
   list.Close(Site::kCloseNodeList);
@@ -98,7 +82,7 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
   const ReviewedList list = ReviewNodeList(platform, options, reporter);
-  WriteOut(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
+  WriteDocument(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
   return list.reports.empty() ? 0 : 1;
 }
 
@@ -116,7 +100,8 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReviewedList new_list = ReviewNodeList(platform, options, silent);
   const ReviewedList old_list = ReviewOldList(platform, options, silent);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
-  WriteOut(out, options.format == nullptr
+  WriteDocument(out,
+                options.format == nullptr
                     ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
                     : options.format->diff({changes, new_list.shown_name, old_list.shown_name}));
   return changes.empty() ? 0 : 1;
@@ -145,9 +130,9 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReviewedList list = ReviewNodeList(platform, options, silent);
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = ReadListedLines(platform.files, LinesShown(standing));
-  WriteOut(out, options.format == nullptr
-                    ? FormatNodeAsText(standing, lines, list.shown_name)
-                    : options.format->node({standing, lines, list.shown_name}));
+  WriteDocument(out, options.format == nullptr
+                         ? FormatNodeAsText(standing, lines, list.shown_name)
+                         : options.format->node({standing, lines, list.shown_name}));
   return standing.in_tree ? 0 : 1;
 }
 

@@ -12,6 +12,7 @@
 #include "driver/banner.h"
 #include "driver/error_trap.h"
 #include "driver/review.h"
+#include "driver/run_steps.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
@@ -27,17 +28,7 @@ namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kNodeListName = "bbslist.net";
 constexpr std::string_view kTreeFileName = "net_tree.txt";
-
-NodeTable AllocateTables() {
-  try {
-    return NodeTable();
-  } catch (const std::bad_alloc&) {
-    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTables,
-                  "out of memory for the node table");
-  }
-}
 
 void EnterDirectories(Files& files, const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {
@@ -136,13 +127,6 @@ class UnseenConsole final : public Console {
   void Flush() override {}
   void WriteErrorStream(std::string_view /*line*/) override {}
 };
-
-void WriteDocument(ByteSink& document, std::string_view text) {
-  const int error = document.Write(text.data(), text.size());
-  if (error == 0) return;
-  throw Failure(ErrorNumberForErrno(error), Site::kWriteDocument,
-                "standard output: " + DescribeErrno(error));
-}
 
 // The draw run with its picture unseen, then the document of the run in `format`. The console
 // of `platform` is left to the error trap.

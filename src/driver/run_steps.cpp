@@ -1,0 +1,26 @@
+#include "driver/run_steps.h"
+
+#include <new>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace net_tree {
+
+NodeTable AllocateTables() {
+  try {
+    return NodeTable();
+  } catch (const std::bad_alloc&) {
+    throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTables,
+                  "out of memory for the node table");
+  }
+}
+
+void WriteDocument(ByteSink& out, std::string_view text) {
+  const int error = out.Write(text.data(), text.size());
+  if (error == 0) return;
+  throw Failure(ErrorNumberForErrno(error), Site::kWriteDocument,
+                "standard output: " + DescribeErrno(error));
+}
+
+}  // namespace net_tree

@@ -1,0 +1,20 @@
+// Steps that the draw run and the reviews share: the node list's name, the node table made with
+// its failure named, and text written to standard output.
+#pragma once
+
+#include <string_view>
+
+#include "nodelist/node_table.h"
+#include "platform/byte_sink.h"
+
+namespace net_tree {
+
+inline constexpr std::string_view kNodeListName = "bbslist.net";
+
+/// A new node table; no memory for it is Failure kOutOfMemory at kAllocateTables.
+NodeTable AllocateTables();
+
+/// Writes `text` to standard output; a refused write is Failure at kWriteDocument.
+void WriteDocument(ByteSink& out, std::string_view text);
+
+}  // namespace net_tree
