@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "driver/error_messages.h"
+#include "net_tree_version.h"
 #include "platform/memory_platform.h"
 
 namespace net_tree {
@@ -16,9 +17,11 @@ namespace {
 
 constexpr int kRuns = -1;
 constexpr const char* kHint = "Try 'net_tree --help' for more information.\n";
-// The version, the copyright holder and the licence, in the shape packagers' tools expect.
+// The version, the copyright holder and the licence, in the shape packagers' tools expect. The
+// version is the build's own, so that the tests pass unchanged at another version.
 constexpr std::string_view kVersion =
-    "net_tree 6.0\n"
+    "net_tree " NET_TREE_VERSION
+    "\n"
     "Copyright (C) 2026 The net_tree authors.\n"
     "License MIT: MIT License <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
