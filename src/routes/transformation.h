@@ -82,7 +82,7 @@ struct LoadedTree {
 /// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
 /// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
-/// with the lines read.
+/// with those lines.
 LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree
