@@ -51,9 +51,8 @@ struct PieceWriter {
   void AddCellAlone(const char* cell) {
     std::memcpy(text, cell, kCellWidth);
     text += kCellWidth;
-    if (run->count != 0) ++run;
-    *run++ = kCellAlone;
-    *run = kNoCellsWithCodes;
+    *++run = kCellAlone;
+    *++run = kNoCellsWithCodes;
   }
 };
 
@@ -65,7 +64,7 @@ class OutputLine {
   PieceWriter Start(std::size_t cells) {
     const std::size_t longest = cells * (kCellWidth + kCodeWidth);
     if (text_.size() < longest) text_.resize(longest);
-    // At most a run before each cell alone, the cell's own run and the run after the last.
+    // The first run, and two more for each cell alone: its own and the run after it.
     if (runs_.size() < 2 * cells + 1) runs_.resize(2 * cells + 1);
     runs_[0] = kNoCellsWithCodes;
     return {text_.data(), runs_.data()};
