@@ -184,7 +184,7 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 // kTreeLineCapacity, and deletes it.
 void ReadBackTreeLines(Files& files, const PackedLines& written) {
   InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
-  std::string line;
+  std::string_view line;
   std::size_t count = 0;
   bool same = true;
   while (count < kTreeLineCapacity && tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
