@@ -122,7 +122,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
 class UnseenConsole final : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view /*text*/, std::span<const std::size_t> /*sizes*/) override {}
+  void WritePieces(std::string_view /*text*/, std::span<const PieceRun> /*runs*/) override {}
   void EndLine() override {}
   void Flush() override {}
   void WriteErrorStream(std::string_view /*line*/) override {}

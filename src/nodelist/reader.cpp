@@ -38,7 +38,7 @@ void HandleNodeLine(Reporter& reporter, NodeTable& table, std::string_view line,
 }
 
 // The next line of the node list, which must have one: the end marker line is still to come.
-void ReadNodeLine(InputFile& node_list, std::string& line, Site site) {
+void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
   if (node_list.ReadLine(line, site)) return;
   // The commonest cause: a list saved with LF line ends, which reads as a few long lines.
   if (node_list.HasLineFeedEndsOnly()) {
@@ -60,13 +60,13 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 
 std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
                           std::vector<std::string>* line_texts) {
-  // One line's storage serves every line.
-  std::string line;
+  // Each line is handled before the next is read.
+  std::string_view line;
   std::int64_t node_lines = 0;
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
     ++node_lines;
-    if (line_texts != nullptr) line_texts->push_back(line);
+    if (line_texts != nullptr) line_texts->emplace_back(line);
     HandleNodeLine(reporter, table, line, node_lines, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }

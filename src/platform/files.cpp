@@ -150,6 +150,15 @@ bool InputFile::ReadLine(std::string& line, Site site) {
   return false;
 }
 
+bool InputFile::ReadLine(std::string_view& line, Site site) {
+  OpenFile& open_file = file();
+  assert(open_file.lines && "file not open for reading");
+  int error = 0;
+  if (open_file.lines->Next(line, error)) return true;
+  if (error != 0) throw FileFailure(open_file.name, error, site);
+  return false;
+}
+
 bool InputFile::AtEnd(Site site) {
   OpenFile& open_file = file();
   assert(open_file.lines && "file not open for reading");

@@ -54,6 +54,8 @@ class InputFile : public FileHandle {
   /// The next line, without its end, into `line`, whose storage is reused from line to line;
   /// false when nothing is left to read, and `line` is then not a line.
   bool ReadLine(std::string& line, Site site);
+  /// The next line as ReadLine gives it, as a view that holds until the next read of the file.
+  bool ReadLine(std::string_view& line, Site site);
   /// True when a further ReadLine would find nothing.
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,20 @@ TEST_F(FilesTest, ReusedLineStringTakesEachLineWhole) {
   while (in.ReadLine(line, Site::kReadSortedRoute)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"    1    2    3", "    1", "", "    1    4"}));
   EXPECT_TRUE(in.AtEnd(Site::kReadSortedRoute));
+}
+
+// A line read as a view is the line read into a string, until the next read of the file.
+TEST_F(FilesTest, LineViewsAreTheLinesReadIntoStrings) {
+  file_system_.files["net_tree.tm2"] = "    1    2\r\n\n\r    1\r\n    1    4";
+  InputFile copies = files_.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile views = files_.OpenForReading("net_tree.tm2", Site::kOpenTreeLineFile);
+  std::string line;
+  std::string_view view;
+  while (copies.ReadLine(line, Site::kReadSortedRoute)) {
+    ASSERT_TRUE(views.ReadLine(view, Site::kReadTreeLineFile));
+    EXPECT_EQ(view, line);
+  }
+  EXPECT_FALSE(views.ReadLine(view, Site::kReadTreeLineFile));
 }
 
 TEST_F(FilesTest, EmptyFileHasNoLine) {
@@ -388,6 +403,9 @@ TEST(FilesReadFailure, GivesTheMappedNumberAtTheCallersSite) {
   std::string line;
   ExpectFailure([&] { in.ReadLine(line, Site::kReadSortedRoute); }, ErrorNumber::kDeviceIoError,
                 Site::kReadSortedRoute, "net_tree.tm2: input/output error");
+  std::string_view view;
+  ExpectFailure([&] { in.ReadLine(view, Site::kReadTreeLineFile); }, ErrorNumber::kDeviceIoError,
+                Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
   ExpectFailure([&] { in.AtEnd(Site::kTreeLineCount); }, ErrorNumber::kDeviceIoError,
                 Site::kTreeLineCount, "net_tree.tm2: input/output error");
   ExpectFailure(

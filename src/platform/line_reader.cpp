@@ -24,11 +24,25 @@ bool EndsLine(const std::string& line, char c) {
 
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
-bool LineReader::NextInto(std::string& line, int& error) {
+bool LineReader::Next(std::string_view& line, int& error) {
   // Before each line, so that nothing read after a signal is acted on.
   ThrowIfInterrupted();
   error = 0;
   if (TakeBufferedLine(line)) return true;
+  if (!AssembleLine(error)) return false;
+  line = assembled_;
+  return true;
+}
+
+bool LineReader::NextInto(std::string& line, int& error) {
+  std::string_view next;
+  if (!Next(next, error)) return false;
+  line.assign(next);
+  return true;
+}
+
+bool LineReader::AssembleLine(int& error) {
+  std::string& line = assembled_;
   line.clear();
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
@@ -56,8 +70,8 @@ bool LineReader::NextInto(std::string& line, int& error) {
 }
 
 // The common case at once: the line and its ending CR lie in the buffer, behind the LFs that
-// follow the line before. Anything else is left to the full rules in NextInto.
-bool LineReader::TakeBufferedLine(std::string& line) {
+// follow the line before. Anything else is left to the full rules of AssembleLine.
+bool LineReader::TakeBufferedLine(std::string_view& line) {
   if (pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
   std::size_t begin = position_;
   if (pending_ == Pending::kLineFeeds) {
@@ -71,9 +85,7 @@ bool LineReader::TakeBufferedLine(std::string& line) {
   if (carriage_return == nullptr) return false;
   const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
   if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
-  // Lines of a file are mostly of one length, so that the line's size rarely changes.
-  line.resize(stop - begin);
-  std::memcpy(line.data(), data + begin, stop - begin);
+  line = buffer_.substr(begin, stop - begin);
   position_ = stop + 1;
   file_line_ = ++line_ends_;
   pending_ = Pending::kLineFeeds;

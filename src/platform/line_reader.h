@@ -26,8 +26,11 @@ class LineReader {
 
   explicit LineReader(ByteReader& source);
 
-  /// The next line into `line`, whose storage is reused from line to line: false when nothing
-  /// is left, or on a read failure with `error` (errno) set; `line` is then not a line.
+  /// The next line into `line`, a view of the reader's own storage that holds until the next
+  /// call: false when nothing is left, or on a read failure with `error` (errno) set; `line` is
+  /// then not a line.
+  bool Next(std::string_view& line, int& error);
+  /// The next line copied into `line`, whose storage is reused from line to line, as Next.
   bool NextInto(std::string& line, int& error);
   /// True when NextInto would find nothing. Sets `error` (errno) on a read failure.
   bool AtEnd(int& error);
@@ -43,8 +46,10 @@ class LineReader {
   enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
 
   /// A line that lies whole in the buffer, its CR included, taken at once; false when the
-  /// line needs the full rules of NextInto, which give the same line.
-  bool TakeBufferedLine(std::string& line);
+  /// line needs the full rules of AssembleLine, which give the same line.
+  bool TakeBufferedLine(std::string_view& line);
+  /// The next line by every rule, gathered in assembled_.
+  bool AssembleLine(int& error);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();
@@ -59,6 +64,7 @@ class LineReader {
   ByteReader& source_;
   std::unique_ptr<char[]> chunk_;  // storage of the bytes read, allocated once, not cleared
   std::string_view buffer_;        // the bytes of chunk_ that the last read filled
+  std::string assembled_;          // a line not taken whole from the buffer
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;

@@ -26,7 +26,7 @@ namespace net_tree {
 class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
-  void WritePieces(std::string_view pieces, std::span<const std::size_t>) override {
+  void WritePieces(std::string_view pieces, std::span<const PieceRun>) override {
     (sent_to_error_stream ? error_stream : text).append(pieces);
   }
   void EndLine() override { (sent_to_error_stream ? error_stream : text).push_back('\n'); }

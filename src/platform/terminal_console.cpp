@@ -66,46 +66,49 @@ void TerminalConsole::Clear() {
   column_ = 0;
 }
 
-// Pieces that fit their rows are gathered into runs, and each run is converted at once.
-void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
-  // The run so far starts at `run_begin` and ends where the room left in the row says.
-  std::size_t run_begin = 0;
-  std::size_t room_at_run_begin = RoomInRow();
-  std::size_t room = room_at_run_begin;
-  const auto end_run = [&] {
-    const std::size_t run_end = run_begin + (room_at_run_begin - room);
-    Put(text.substr(run_begin, run_end - run_begin));
-    column_ = width_ - room;
-    return run_end;
-  };
-  for (auto next = piece_sizes.begin(); next != piece_sizes.end();) {
-    // A tree line is dozens of pieces: four that fit together are taken at once.
-    while (piece_sizes.end() - next >= 4) {
-      const std::size_t four = next[0] + next[1] + next[2] + next[3];
-      if (four > room) break;
-      room -= four;
-      next += 4;
-    }
-    if (next == piece_sizes.end()) break;
-    const std::size_t size = *next++;
-    if (size <= room) {
-      room -= size;
-      continue;
-    }
-    // The piece starts on the next row (a full row, with no room at all, included).
-    run_begin = end_run();
-    if (column_ > 0) StartNewRow();
-    if (size <= width_) {
-      room_at_run_begin = width_;
-      room = width_ - size;
-      continue;
-    }
-    WriteLongPiece(text.substr(run_begin, size));
-    run_begin += size;
-    room_at_run_begin = RoomInRow();
-    room = room_at_run_begin;
+void TerminalConsole::WritePieces(std::string_view text, std::span<const PieceRun> runs) {
+  PlacedText placed{text};
+  for (const PieceRun& run : runs) WriteRun(placed, run);
+  ConvertPlaced(placed);
+}
+
+// The pairs that fit the rest of the row whole are placed at once: each of their pieces fits
+// behind the one before it. The pair that does not goes piece by piece, by the rule of Write,
+// which breaks the row inside it.
+void TerminalConsole::WriteRun(PlacedText& placed, const PieceRun& run) {
+  const std::size_t pair_size = run.first_size + run.second_size;
+  for (std::size_t left = run.count; left > 0;) {
+    const std::size_t whole = pair_size == 0 ? left : std::min(left, RoomInRow() / pair_size);
+    PlaceInRow(placed, whole * pair_size);
+    left -= whole;
+    if (left == 0) return;
+    WritePiece(placed, run.first_size);
+    WritePiece(placed, run.second_size);
+    --left;
   }
-  end_run();
+}
+
+// A piece that does not fit the rest of a non-empty row starts on the next row (a full row,
+// with no room at all, included); one longer than a row is split at the row ends.
+void TerminalConsole::WritePiece(PlacedText& placed, std::size_t size) {
+  if (size <= RoomInRow()) return PlaceInRow(placed, size);
+  ConvertPlaced(placed);
+  if (column_ > 0) StartNewRow();
+  if (size <= width_) return PlaceInRow(placed, size);
+  WriteLongPiece(placed.text.substr(placed.placed, size));
+  placed.placed += size;
+  placed.converted = placed.placed;
+}
+
+// The next `size` characters, which fit the rest of the row.
+void TerminalConsole::PlaceInRow(PlacedText& placed, std::size_t size) {
+  placed.placed += size;
+  column_ += size;
+}
+
+void TerminalConsole::ConvertPlaced(PlacedText& placed) {
+  Put(placed.text.substr(placed.converted, placed.placed - placed.converted));
+  placed.converted = placed.placed;
 }
 
 // A piece longer than a whole row, from the start of a row, is split at the row ends.

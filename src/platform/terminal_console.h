@@ -26,7 +26,7 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   void Clear() override;
-  void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) override;
+  void WritePieces(std::string_view text, std::span<const PieceRun> runs) override;
   void EndLine() override;
   void Flush() override;
   void WriteErrorStream(std::string_view line) override;
@@ -44,6 +44,17 @@ class TerminalConsole : public Console {
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   void Put(std::string_view cp437);
+  // The text of one WritePieces call: how much of it is placed in rows, and how much of that
+  // is converted, so that what fits a row is converted at once.
+  struct PlacedText {
+    std::string_view text;
+    std::size_t placed = 0;
+    std::size_t converted = 0;
+  };
+  void WriteRun(PlacedText& placed, const PieceRun& run);
+  void WritePiece(PlacedText& placed, std::size_t size);
+  void PlaceInRow(PlacedText& placed, std::size_t size);
+  void ConvertPlaced(PlacedText& placed);
   void WriteLongPiece(std::string_view piece);
   void PutByte(char byte);
   // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:

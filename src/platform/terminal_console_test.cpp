@@ -117,16 +117,16 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
     StringSink err;
     TerminalConsole console(out, err, 10, /*is_terminal=*/true);
     std::string text;
-    std::vector<std::size_t> sizes;
+    std::vector<PieceRun> runs;
     const auto hand_over = [&] {
-      console.WritePieces(text, sizes);
+      console.WritePieces(text, runs);
       text.clear();
-      sizes.clear();
+      runs.clear();
     };
     for (const Step& step : c.steps) {
       if (step.kind == Step::Kind::kWrite) {
         text += step.piece;
-        sizes.push_back(step.piece.size());
+        runs.push_back({1, step.piece.size(), 0});
         continue;
       }
       hand_over();
@@ -138,8 +138,9 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
   }
 }
 
-// Long runs of pieces, as a tree line is, in rows of any width: placed as one Write per piece.
-TEST(TerminalConsole, RandomPiecesArePlacedAsByWrite) {
+// Runs of pairs of pieces, as a tree line's cells and code fields are, in rows of any width:
+// placed as one Write per piece.
+TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
@@ -151,18 +152,29 @@ TEST(TerminalConsole, RandomPiecesArePlacedAsByWrite) {
     StringSink err;
     TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
     TerminalConsole writes_console(by_writes, err, width, /*is_terminal=*/false);
+    // Mostly small pieces, some empty, some longer than a row.
+    const auto piece_size = [&] {
+      return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
+    };
     for (std::size_t line = below(4); line > 0; --line) {
       std::string text;
-      std::vector<std::size_t> sizes(below(50));
+      std::vector<PieceRun> runs(below(12));
       char letter = 'a';
-      for (std::size_t& size : sizes) {
-        size = below(3) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
+      const auto write_piece = [&](std::size_t size) {
         const std::size_t begin = text.size();
         text.resize(begin + size, letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
         writes_console.Write(std::string_view(text).substr(begin));
+      };
+      for (PieceRun& run : runs) {
+        run = {below(3) == 0 ? below(3) : below(25), piece_size(),
+               below(5) == 0 ? 0 : piece_size()};
+        for (std::size_t pair = 0; pair < run.count; ++pair) {
+          write_piece(run.first_size);
+          write_piece(run.second_size);
+        }
       }
-      pieces_console.WritePieces(text, sizes);
+      pieces_console.WritePieces(text, runs);
       if (below(4) != 0) {
         pieces_console.EndLine();
         writes_console.EndLine();

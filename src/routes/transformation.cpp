@@ -77,11 +77,12 @@ class TreeBuilder {
     model_.Reserve(static_cast<std::size_t>(table.count()));
   }
 
+  // The text of the key before stays as it is until the next key is added.
   void AddKey(std::string_view key) {
     // The fields this key shares with the key before it already hold their nodes in the open
     // route, where they would change nothing: only the fields after them are read.
     const std::size_t shared = SharedFieldCount(previous_key_, key);
-    previous_key_.assign(key);
+    previous_key_ = key;
     key.remove_prefix(shared * kCellWidth);
     for (std::size_t level = shared + 1; !key.empty(); ++level) {
       const std::string_view field = key.substr(0, kCellWidth);
@@ -127,7 +128,7 @@ class TreeBuilder {
 
   const NodeTable& table_;
   OpenRoute route_;
-  std::string previous_key_;
+  std::string_view previous_key_;
   TreeModel model_;
 };
 
@@ -137,24 +138,39 @@ constexpr char kSameLineConnector = kHorizontal;
 constexpr char kNewLineConnector = kCorner;
 
 // An empty first cell and vertical marks up to the deepest level.
-const std::string& NewLinePrefix() {
-  static const std::string prefix = [] {
-    std::string cells(kCellWidth, ' ');
-    while (cells.size() < kMaxLineLength) {
-      cells.push_back(kVertical);
-      cells.append(kCellWidth - 1, ' ');
-    }
-    return cells;
-  }();
-  return prefix;
+constexpr std::array<char, kMaxLineLength> kNewLinePrefix = [] {
+  std::array<char, kMaxLineLength> cells{};
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    cells[column] = column >= kCellWidth && column % kCellWidth == 0 ? kVertical : ' ';
+  }
+  return cells;
+}();
+
+// The blank first cell and the vertical marks before the cell of a node that starts a line.
+std::string_view NewLinePrefixOf(const TreeModelNode& node) {
+  return std::string_view(kNewLinePrefix.data(), kNewLinePrefix.size())
+      .substr(0, kCellWidth * static_cast<std::size_t>(node.level - 1));
+}
+
+// Appends the cell of `node_number` behind `connector`, made in a small array and appended at
+// once.
+void AppendCell(std::string& text, char connector, std::int16_t node_number) {
+  std::array<char, 1 + NumberFieldRoom(kNodeNumberWidth)> cell;
+  cell[0] = connector;
+  const char* const end = PutNumberField(cell.data() + 1, node_number, kNodeNumberWidth);
+  text.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
 }
 
 // The tree of the sorted route file's lines, which the sort's checked result makes the route
 // keys, each transformed as it is read.
 TreeModel TransformSortedRoutes(InputFile& sorted_routes, const NodeTable& table) {
   TreeBuilder builder(table);
-  std::string key;
-  while (sorted_routes.ReadLine(key, Site::kReadSortedRoute)) builder.AddKey(key);
+  // Each key is read over the one before the key last added, whose text the builder keeps.
+  std::array<std::string, 2> keys;
+  for (std::size_t next = 0; sorted_routes.ReadLine(keys[next], Site::kReadSortedRoute);
+       next ^= 1) {
+    builder.AddKey(keys[next]);
+  }
   return std::move(builder).Finish();
 }
 
@@ -165,30 +181,27 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 }
 
 // Reads the tree line file back, which must hold the lines written to it and no more than
-// kTreeLineCapacity, deletes it and gives its lines.
-PackedLines ReadBackTreeLines(Files& files, const PackedLines& written) {
+// kTreeLineCapacity, and deletes it.
+void ReadBackTreeLines(Files& files, const PackedLines& written) {
   InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
-  PackedLines lines;
-  lines.Reserve(written.size(), written.text_length());
-  std::string line;
+  std::string_view line;
+  std::size_t count = 0;
   bool same = true;
-  while (lines.size() < kTreeLineCapacity &&
-         tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    same = same && lines.size() < written.size() && line == written[lines.size()];
-    lines.Add(line);
+  while (count < kTreeLineCapacity && tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
+    same = same && count < written.size() && line == written[count];
+    ++count;
   }
   if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
     throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
                   std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
                       " tree lines");
   }
-  if (!same || lines.size() != written.size()) {
+  if (!same || count != written.size()) {
     throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
                   std::string(kTreeLineFile) + ": not the lines written to it");
   }
   tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
-  return lines;
 }
 
 }  // namespace
@@ -211,11 +224,9 @@ PackedLines RawTreeLines(const TreeModel& model) {
   for (const TreeModelNode& node : model.nodes()) {
     if (node.starts_line) {
       lines.EndLine();
-      text.append(std::string_view(NewLinePrefix())
-                      .substr(0, kCellWidth * static_cast<std::size_t>(node.level - 1)));
+      text.append(NewLinePrefixOf(node));
     }
-    text.push_back(node.starts_line ? kNewLineConnector : kSameLineConnector);
-    AppendNodeNumber(text, node.node_number);
+    AppendCell(text, node.starts_line ? kNewLineConnector : kSameLineConnector, node.node_number);
   }
   lines.EndLine();
   return lines;
@@ -234,13 +245,14 @@ LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
   // together.
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
   TreeModel model = TransformSortedRoutes(sorted_routes, table);
-  const PackedLines raw_lines = RawTreeLines(model);
+  PackedLines raw_lines = RawTreeLines(model);
   WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
   sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  PackedLines lines = ReadBackTreeLines(files, raw_lines);
-  return {std::move(model), std::move(lines)};
+  // Once read back, the lines written are the lines the file gives.
+  ReadBackTreeLines(files, raw_lines);
+  return {std::move(model), std::move(raw_lines)};
 }
 
 }  // namespace net_tree

@@ -24,8 +24,6 @@ inline constexpr auto kTreeLineCapacity = static_cast<std::size_t>(kNodeCapacity
 class PackedLines {
  public:
   std::size_t size() const { return ends_.size(); }
-  /// Characters of all lines together.
-  std::size_t text_length() const { return text_.size(); }
   /// Line `index`, 0 to size() - 1, without a line end.
   std::string_view operator[](std::size_t index) const {
     return std::string_view(text_).substr(Begin(index), ends_[index] - Begin(index));
@@ -82,7 +80,7 @@ struct LoadedTree {
 /// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
 /// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
-/// with the lines read.
+/// with those lines.
 LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
 
 }  // namespace net_tree

@@ -102,10 +102,15 @@ INSTANTIATE_TEST_SUITE_P(, WriteTreeTest, testing::ValuesIn(kOutputCases),
 class RecordingConsole : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view text, std::span<const std::size_t> sizes) override {
-    for (const std::size_t size : sizes) {
-      pieces.emplace_back(text.substr(0, size));
-      text.remove_prefix(size);
+  void WritePieces(std::string_view text, std::span<const PieceRun> runs) override {
+    for (const PieceRun& run : runs) {
+      for (std::size_t pair = 0; pair < run.count; ++pair) {
+        for (const std::size_t size : {run.first_size, run.second_size}) {
+          if (size == 0) continue;
+          pieces.emplace_back(text.substr(0, size));
+          text.remove_prefix(size);
+        }
+      }
     }
   }
   void EndLine() override { pieces.emplace_back("\n"); }
