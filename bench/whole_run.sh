@@ -5,7 +5,8 @@
 # the 1000-line cases in a temporary directory, and for each case:
 #   - times the real net_tree against the sort step alone, sh -c 'LC_ALL=C sort < keys > sorted'
 #     on that case's own route keys (captured from net_tree's own sort step), with hyperfine,
-#     in rounds that alternate which command goes first; prints the median ratio;
+#     in rounds that alternate which command goes first; prints the median ratio (for node 1
+#     alone, the do-nothing program is timed beside them: the start and end of one more process);
 #   - measures the peak resident memory and the page faults of the net_tree process itself
 #     (own_usage: its children, the shell and the sort, not counted), against the do-nothing
 #     program linked the same way;
@@ -27,7 +28,7 @@ readonly reference_cases=(floor)
 readonly sort_step="sh -c 'LC_ALL=C sort < keys > sorted'"
 
 # Targets the figures are held against.
-readonly max_ratio=1.45
+readonly max_ratio=1.40
 readonly max_extra_rss_kib=1024
 readonly max_instructions=3000000
 
@@ -89,12 +90,14 @@ prepare_case() {
   LC_ALL=C "$real_sort" <"$dir/keys" >"$dir/sorted_keys"
 }
 
-# hyperfine rounds; odd rounds start with net_tree, even rounds with the sort step.
+# hyperfine rounds; odd rounds start with net_tree, even rounds with the sort step. The
+# reference case times the do-nothing program too.
 time_case() {
   local shape="$1" dir="$work/$1" round
   for ((round = 1; round <= rounds; round++)); do
     local commands=("$net_tree" "$sort_step")
-    ((round % 2 == 0)) && commands=("$sort_step" "$net_tree")
+    [[ " ${reference_cases[*]} " == *" $shape "* ]] && commands+=("$do_nothing")
+    ((round % 2 == 0)) && commands=("$sort_step" "${commands[@]:2}" "$net_tree")
     (cd "$dir" && hyperfine -N --style none --warmup "$warmup" --runs "$runs" \
       --export-json "$dir/round$round.json" "${commands[@]}" >/dev/null 2>>"$dir/hyperfine.log")
   done
@@ -131,13 +134,13 @@ count_baseline_instructions() {
 
 report() {
   python3 - "$work" "$max_ratio" "$max_extra_rss_kib" "$max_instructions" \
-    "${shapes[*]}" "${reference_cases[*]}" <<'EOF'
+    "${shapes[*]}" "${reference_cases[*]}" "$do_nothing" <<'EOF'
 import json, re, statistics, sys
 from pathlib import Path
 
 work = Path(sys.argv[1])
 max_ratio, max_extra, max_instructions = float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-shapes, reference_cases = sys.argv[5].split(), sys.argv[6].split()
+shapes, reference_cases, do_nothing = sys.argv[5].split(), sys.argv[6].split(), sys.argv[7]
 misses = []
 
 def verdict(ok, what):
@@ -148,16 +151,22 @@ def verdict(ok, what):
 print("Whole run against the sort step (median wall time over all rounds):")
 print(f"{'case':<11} {'net_tree ms':>11} {'sort step ms':>12} {'ratio':>6}   target <= {max_ratio}")
 for shape in shapes + reference_cases:
-    times = {"net_tree": [], "sort": []}
+    times = {"net_tree": [], "sort": [], "do_nothing": []}
     for round_file in sorted((work / shape).glob("round*.json")):
         for result in json.loads(round_file.read_text())["results"]:
-            kind = "sort" if result["command"].startswith("sh -c") else "net_tree"
+            command = result["command"]
+            kind = ("sort" if command.startswith("sh -c")
+                    else "do_nothing" if command == do_nothing else "net_tree")
             times[kind] += result["times"]
     net_tree, sort = statistics.median(times["net_tree"]), statistics.median(times["sort"])
     ratio = net_tree / sort
     outcome = ("reference" if shape in reference_cases
                else verdict(ratio <= max_ratio, f"ratio {shape}"))
     print(f"{shape:<11} {net_tree * 1e3:>11.3f} {sort * 1e3:>12.3f} {ratio:>6.2f}   {outcome}")
+    if times["do_nothing"]:
+        nothing = statistics.median(times["do_nothing"])
+        print(f"{'do-nothing':<11} {nothing * 1e3:>11.3f} {sort * 1e3:>12.3f} {nothing / sort:>6.2f}"
+              "   reference: one more process")
 
 print()
 print("Peak resident memory (KiB) and page faults of the process alone, children not counted")
