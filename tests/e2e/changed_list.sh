@@ -11,21 +11,14 @@
 #   changed_list.sh BINARY
 set -u
 binary=$(realpath "$1")
-scratch=$(mktemp -d)
+source "$(dirname "$0")/harness.sh"
 run_pid=""
 cleanup() {
   [ -n "$run_pid" ] && kill -KILL "$run_pid" 2>/dev/null
   exec 3>&- 4<&-
-  rm -rf "$scratch"
+  end_started_and_remove_scratch
 }
 trap cleanup EXIT
-
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
 
 blank_lines=10000
 # Blank lines, each one reported as node 0 without a server, and the end marker.

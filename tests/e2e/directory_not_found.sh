@@ -7,15 +7,7 @@
 set -u
 binary=$1
 node_list=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
-[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 long_name=$(printf 'd%.0s' {1..300})
 error_line='Error  53  at Address  120 '

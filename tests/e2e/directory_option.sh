@@ -9,15 +9,7 @@
 set -u
 binary=$1
 node_list=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
-[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 # run <name> <start directory> <arguments...>: the results go to $scratch/<name>.*
 run() {

@@ -14,19 +14,13 @@ set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
 real_sort=$(command -v sort)
-scratch=$(mktemp -d)
+source "$(dirname "$0")/harness.sh"
 mounted=""
 cleanup() {
   [ -n "$mounted" ] && umount "$mounted"
-  rm -rf "$scratch"
+  end_started_and_remove_scratch
 }
 trap cleanup EXIT
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
 
 # run_in DIR SORT_BODY: net_tree in DIR/run with SORT_BODY as the fake sort's script; its
 # output goes to DIR/stdout and DIR/stderr.

@@ -9,7 +9,6 @@
 #   killed_runs.sh BINARY
 set -u
 binary=$(realpath "$1")
-scratch=$(mktemp -d)
 session=""
 # Ends the session of the run, the sort it started included, and waits (two seconds at most)
 # until nothing of it runs; what is left of the sort is reaped by init, not by this script.
@@ -24,12 +23,8 @@ end_session() {
   done
   session=""
 }
-trap 'end_session; rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
+trap 'end_session; end_started_and_remove_scratch' EXIT
 
 mkdir "$scratch/run"
 cd "$scratch/run" || exit 1
@@ -41,12 +36,12 @@ awk 'BEGIN {
   }
   printf "!EOF\r\n"
 }' >bbslist.net
-started=$(date +%s%N)
+start_ns=$(date +%s%N)
 timeout 10 "$binary" >/dev/null 2>&1 </dev/null || {
   echo "FAIL: the run that is not killed"
   exit 1
 }
-run_us=$((($(date +%s%N) - started) / 1000))
+run_us=$((($(date +%s%N) - start_ns) / 1000))
 kill_range_us=$((run_us * 3 / 2 < 999999 ? run_us * 3 / 2 : 999999))
 cp net_tree.txt "$scratch/new"
 new_size=$(wc -c <"$scratch/new")

@@ -11,8 +11,7 @@
 set -u
 binary=$1
 sample=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/harness.sh"
 mkdir "$scratch/run"
 cd "$scratch/run" || exit 1
 
@@ -59,14 +58,10 @@ fi
 
 seen_7=0
 seen_14=0
-failures=0
-fail() {
-  echo "limit $limit: $*"
-  failures=$((failures + 1))
-}
 # Small steps where the loader, the reserve and the tables give out; larger ones above, where
 # only the shell of the sort step is left to fail.
 for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
+  row="limit $limit"
   run_under_limit "$limit"
   last_line=$(tail -n 1 "$scratch/stdout")
   case $status in
@@ -95,6 +90,7 @@ for limit in $(seq 1024 16 4096) $(seq 4160 64 16384); do
     7 | 14 | 73) is_prefix_of_reference || fail "status $status: net_tree.txt is not what a whole run begins with" ;;
   esac
 done
-[ "$seen_7" -eq 1 ] || { echo "no limit gave error 7"; failures=$((failures + 1)); }
-[ "$seen_14" -eq 1 ] || { echo "no limit gave error 14"; failures=$((failures + 1)); }
+row=""
+[ "$seen_7" -eq 1 ] || fail "no limit gave error 7"
+[ "$seen_14" -eq 1 ] || fail "no limit gave error 14"
 exit "$failures"

@@ -12,18 +12,7 @@
 set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
-scratch=$(mktemp -d)
-swappers=()
-cleanup() {
-  for pid in "${swappers[@]}"; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 run=$scratch/run
 mkdir "$run" "$scratch/outside"
@@ -62,7 +51,7 @@ done'
 for target in "$scratch/outside/victim" "$scratch/outside/secret"; do
   "${attacker[@]}" bash -c "$swapper_script" swapper "$run" "$target" "$other_user" \
     "$scratch/outside" </dev/null >/dev/null 2>&1 &
-  swappers+=($!)
+  started+=($!)
 done
 
 ended_zero=0
@@ -78,8 +67,7 @@ for run_number in $(seq 100); do
   cmp -s "$scratch/stdout" "$fixture/expected.stdout" || fail "run $run_number: 0 with another console"
   cmp -s "$run/net_tree.txt" "$fixture/expected.txt" || fail "run $run_number: 0 with another tree"
 done
-for pid in "${swappers[@]}"; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-swappers=()
+end_started
 
 echo "$ended_zero of 100 runs ended 0; other statuses:${others:- none}"
 [ "$ended_zero" -gt 0 ] || fail "no run ended 0"

@@ -8,13 +8,7 @@ set -u
 binary=$1
 fixture_dir=$2
 other_list=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 in_use_line="Error  75  at Address  110 "
 in_use_reason="net_tree: net_tree.txt: in use by another run"
 

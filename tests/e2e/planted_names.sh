@@ -7,13 +7,7 @@
 set -u
 binary=$1
 fixture_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 plant() {  # plant <kind> <name>
   case $1 in

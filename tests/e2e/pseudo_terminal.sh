@@ -5,10 +5,8 @@
 set -u
 binary=$1
 fixture_dir=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/harness.sh"
 clear_screen=$'\e[H\e[2J'
-failures=0
 
 run_on_terminal() {  # run_on_terminal <TERM value> <expected console file>
   rm -rf "$scratch/run"
@@ -19,12 +17,10 @@ run_on_terminal() {  # run_on_terminal <TERM value> <expected console file>
       </dev/null >"$scratch/console")
   local status=$?
   if [ "$status" -ne 0 ]; then
-    echo "FAIL: TERM=$1: exit status $status"
-    failures=$((failures + 1))
+    fail "TERM=$1: exit status $status"
   elif ! cmp -s "$2" "$scratch/console"; then
-    echo "FAIL: TERM=$1: console differs"
+    fail "TERM=$1: console differs"
     diff <(od -c "$2") <(od -c "$scratch/console") | head -n 30
-    failures=$((failures + 1))
   fi
 }
 

@@ -7,15 +7,7 @@
 set -u
 binary=$1
 sample=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
-[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 # node_line NODE SERVER MODEM: a node line in its columns, CR LF ended.
 node_line() { printf ' %4s%-54s%-11s%4s\r\n' "$1" " Board $1" "$3" "$2"; }

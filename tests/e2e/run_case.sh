@@ -29,8 +29,7 @@ launcher=()
 leftover=""
 setup() { :; }
 check() { :; }
-scratch=$(mktemp -d)
-trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/harness.sh"
 # shellcheck source=/dev/null
 [ -f "$case_dir/case.sh" ] && source "$case_dir/case.sh"
 if [ -n "${skip_reason:-}" ]; then
@@ -43,17 +42,8 @@ mkdir "$run_dir"
 [ -f "$case_dir/bbslist.net" ] && cp "$case_dir/bbslist.net" "$run_dir/"
 [ -f "$case_dir/before.txt" ] && cp "$case_dir/before.txt" "$run_dir/net_tree.txt"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 cd "$run_dir" || exit 1
 setup
-read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
-# By its full path, since a case may run with a PATH of its own.
-[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
 env -u COLUMNS "${run_env[@]}" "${launcher[@]}" "${wrapper[@]}" "$binary" "${args[@]}" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
 actual_status=$?
 

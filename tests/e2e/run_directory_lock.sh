@@ -10,20 +10,13 @@ set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
 real_sort=$(command -v sort)
-scratch=$(mktemp -d)
-started=()
+source "$(dirname "$0")/harness.sh"
+# The fake sorts that wait for the release end first.
 cleanup() {
   : >"$scratch/release"
-  for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
+  end_started_and_remove_scratch
 }
 trap cleanup EXIT
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
 
 # A sort that marks its start, holds until released (at most 10 seconds), then sorts.
 mkdir "$scratch/bin"

@@ -8,14 +8,7 @@
 set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 count=0
 # run_row NAME SETUP OUTPUT MODE...: SETUP runs in a fresh run directory; OUTPUT is where

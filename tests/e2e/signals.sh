@@ -15,20 +15,7 @@ set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
 real_sort=$(command -v sort)
-scratch=$(mktemp -d)
-started=()
-cleanup() {
-  for pid in "${started[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 # Waits, a bounded time, until the named file holds a line.
 await_file() {

@@ -14,17 +14,7 @@ set -u
 binary=$(realpath "$1")
 fixture=$(realpath "$2")
 real_sort=$(command -v sort)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-read -r -a wrapper <<<"${NET_TREE_E2E_WRAPPER:-}"
-[ "${#wrapper[@]}" -gt 0 ] && wrapper[0]=$(command -v "${wrapper[0]}")
-
-failures=0
-row=""
-fail() {
-  echo "FAIL: $row: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/harness.sh"
 
 # The console as the tree file shows it: LF line ends, UTF-8.
 as_console() { tr -d '\r' <"$1" | iconv -f CP437 -t UTF-8; }
