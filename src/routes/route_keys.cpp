@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "routes/crlf_lines.h"
 #include "routes/route_files.h"
 #include "text/fields.h"
 #include "text/layout.h"
@@ -26,23 +27,23 @@ void CheckLevelFits(const Entry& entry) {
                     std::to_string(kMaxLevel) + " levels deep");
 }
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-// Takes the keys one by one, each ended by CR LF, off the start of a text: tells whether the
-// text is the keys in turn and nothing more.
+// The keys, in the order the sort must give them, matched against its output; those matched
+// are kept.
 class KeyMatcher {
  public:
-  explicit KeyMatcher(std::string_view content) : rest_(content) {}
+  KeyMatcher(std::string_view output, std::size_t key_count) : lines_(output) {
+    matched_.Reserve(key_count, output.size());
+  }
 
   void operator()(std::string_view key) {
-    matches_ = matches_ && rest_.starts_with(key) && rest_.substr(key.size()).starts_with(kLineEnd);
-    if (matches_) rest_.remove_prefix(key.size() + kLineEnd.size());
+    if (lines_.Match(key)) matched_.Add(key);
   }
-  bool MatchedAll() const { return matches_ && rest_.empty(); }
+  bool MatchedAll() const { return lines_.MatchedAll(); }
+  PackedLines TakeMatched() && { return std::move(matched_); }
 
  private:
-  std::string_view rest_;
-  bool matches_ = true;
+  CrLfLineMatcher lines_;
+  PackedLines matched_;
 };
 
 // Room for the keys of all entries: five characters for each level of each route.
@@ -91,10 +92,10 @@ class RouteKeyBuilder {
     return sorted;
   }
 
+  std::size_t KeyCount() const { return static_cast<std::size_t>(table_.count()); }
+
   // The size of the route key file once every key is built: each key with its CR LF.
-  std::uint64_t KeyFileSize() const {
-    return text_.size() + kLineEnd.size() * static_cast<std::size_t>(table_.count());
-  }
+  std::uint64_t KeyFileSize() const { return text_.size() + kCrLf.size() * KeyCount(); }
 
   std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);
@@ -255,7 +256,7 @@ RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
 RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
 RouteKeySort::~RouteKeySort() = default;
 
-void RouteKeySort::Finish(Files& files) {
+PackedLines RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
   // One byte more than a correct result takes tells a longer one, however long it is.
@@ -263,7 +264,7 @@ void RouteKeySort::Finish(Files& files) {
       files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
                           Site::kOpenSortResult, Site::kReadSortResult);
   // Compared with the keys where they stand, in the order the sort must give them.
-  KeyMatcher matcher(result.text());
+  KeyMatcher matcher(result.text(), keys_->KeyCount());
   keys_->EachInSortOrder(matcher);
   if (!matcher.MatchedAll()) {
     throw Failure(
@@ -271,6 +272,7 @@ void RouteKeySort::Finish(Files& files) {
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  return std::move(matcher).TakeMatched();
 }
 
 }  // namespace net_tree

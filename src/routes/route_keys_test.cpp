@@ -120,11 +120,10 @@ TEST(SortedKeys, LevelAboveTwentyFailsAsForOneKey) {
 struct KeyPlatform : TreeFilePlatform {
   KeyPlatform() { DefineMemorySort(*this); }
 
-  // The route key phase as the run sequence goes through it.
-  RouteKeySort WriteAndSortRouteKeys(const NodeTable& table) {
+  // The route key phase as the run sequence goes through it: the checked sorted keys.
+  std::vector<std::string> WriteAndSortRouteKeys(const NodeTable& table) {
     RouteKeySort sort = WriteRouteKeysAndStartSort(platform, tree_file, table);
-    sort.Finish(files);
-    return sort;
+    return UnpackedLines(sort.Finish(files));
   }
 };
 
@@ -132,7 +131,7 @@ TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  memory.WriteAndSortRouteKeys(table);
+  const std::vector<std::string> sorted_keys = memory.WriteAndSortRouteKeys(table);
 
   const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
@@ -148,6 +147,7 @@ TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
   std::string sorted_file;
   for (const std::string& key : sorted) sorted_file += key + "\r\n";
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
+  EXPECT_EQ(sorted_keys, sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
