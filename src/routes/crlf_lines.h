@@ -3,29 +3,30 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace net_tree {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-/// Takes lines one by one, each ended by CR LF, off the start of a text: tells whether the text
-/// is those lines in turn and nothing more.
-class CrLfLineMatcher {
+/// The lines of a text, each ended by CR LF, one after the other.
+class CrLfLineSplitter {
  public:
-  explicit CrLfLineMatcher(std::string_view text) : rest_(text) {}
+  explicit CrLfLineSplitter(std::string_view text) : rest_(text) {}
 
-  /// False once a line has not matched, and for every line after it.
-  bool Match(std::string_view line) {
-    matches_ = matches_ && rest_.starts_with(line) && rest_.substr(line.size()).starts_with(kCrLf);
-    if (matches_) rest_.remove_prefix(line.size() + kCrLf.size());
-    return matches_;
+  /// The next line, none when what is left holds no CR LF.
+  std::optional<std::string_view> Next() {
+    const std::size_t end = rest_.find(kCrLf);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end + kCrLf.size());
+    return line;
   }
-  bool MatchedAll() const { return matches_ && rest_.empty(); }
+  bool AtEnd() const { return rest_.empty(); }
 
  private:
   std::string_view rest_;
-  bool matches_ = true;
 };
 
 }  // namespace net_tree

@@ -259,6 +259,9 @@ TEST(RouteKeySort, ResultOtherThanSortedKeysIsACommandFailure) {
       {"LF line ends", "    1\n    1    2\n    1    2    4\n    1    3\n"},
       {"one byte changed", "    1\r\n    1    2\r\n    1    2    5\r\n    1    3\r\n"},
       {"a key twice in place of another", "    1\r\n    1    2\r\n    1    2\r\n    1    3\r\n"},
+      {"a node on another route", "    1\r\n    1    2\r\n    1    3\r\n    1    3    4\r\n"},
+      {"a number written otherwise", "    1\r\n    1    2\r\n    1    2  004\r\n    1    3\r\n"},
+      {"a field that is no number", "    1\r\n    1    2\r\n    1    2    -\r\n    1    3\r\n"},
       {"far longer", sorted + std::string(1 << 20, 'y')},
   };
   for (const ResultCase& c : cases) {

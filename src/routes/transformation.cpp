@@ -173,12 +173,14 @@ std::size_t TreeLineFileSize(const PackedLines& lines) {
   return lines.text().size() + kCrLf.size() * lines.size();
 }
 
+// True when `text` is `lines` in turn, each ended by CR LF, and nothing more.
 bool HoldsExactly(std::string_view text, const PackedLines& lines) {
-  CrLfLineMatcher matcher(text);
+  CrLfLineSplitter split(text);
   for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (!matcher.Match(lines[index])) return false;
+    const std::optional<std::string_view> line = split.Next();
+    if (!line || *line != lines[index]) return false;
   }
-  return matcher.MatchedAll();
+  return split.AtEnd();
 }
 
 // Reads the tree line file back, which must hold the lines written to it and nothing more
