@@ -57,28 +57,28 @@ TEST_F(FilesTest, WrittenFileReadsBackLineByLine) {
   EXPECT_EQ(line, " \xC3\xC4\xC4  2");
   EXPECT_TRUE(in.AtEnd(Site::kReadTreeLineFile));
   EXPECT_FALSE(in.ReadLine(line, Site::kReadTreeLineFile));
-  in.Close(Site::kCloseTreeLineFileIn);
+  in.Close(Site::kCloseNodeList);
   EXPECT_FALSE(in.is_open());
 }
 
 TEST_F(FilesTest, ReusedLineStringTakesEachLineWhole) {
   file_system_.files["net_tree.tm2"] = "    1    2    3\r\n    1\r\n\r\n    1    4";
-  InputFile in = files_.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile in = files_.OpenForReading("net_tree.tm2", Site::kOpenSortResult);
   std::string line = "left over from before";
   std::vector<std::string> lines;
-  while (in.ReadLine(line, Site::kReadSortedRoute)) lines.push_back(line);
+  while (in.ReadLine(line, Site::kReadSortResult)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"    1    2    3", "    1", "", "    1    4"}));
-  EXPECT_TRUE(in.AtEnd(Site::kReadSortedRoute));
+  EXPECT_TRUE(in.AtEnd(Site::kReadSortResult));
 }
 
 // A line read as a view is the line read into a string, until the next read of the file.
 TEST_F(FilesTest, LineViewsAreTheLinesReadIntoStrings) {
   file_system_.files["net_tree.tm2"] = "    1    2\r\n\n\r    1\r\n    1    4";
-  InputFile copies = files_.OpenForReading("net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile copies = files_.OpenForReading("net_tree.tm2", Site::kOpenSortResult);
   InputFile views = files_.OpenForReading("net_tree.tm2", Site::kOpenTreeLineFile);
   std::string line;
   std::string_view view;
-  while (copies.ReadLine(line, Site::kReadSortedRoute)) {
+  while (copies.ReadLine(line, Site::kReadSortResult)) {
     ASSERT_TRUE(views.ReadLine(view, Site::kReadTreeLineFile));
     EXPECT_EQ(view, line);
   }
@@ -97,12 +97,12 @@ TEST_F(FilesTest, HandlesOfOneFileAndOfTwoFilesStayApart) {
   file_system_.files["a"] = "A1\r\nA2\r\n";
   file_system_.files["b"] = "B1\r\n";
   InputFile first = files_.OpenForReading("a", Site::kOpenNodeList);
-  InputFile second = files_.OpenForReading("b", Site::kOpenSortedRoutes);
+  InputFile second = files_.OpenForReading("b", Site::kOpenSortResult);
   InputFile again = files_.OpenForReading("a", Site::kOpenTreeLineFile);
   std::string line;
   ASSERT_TRUE(first.ReadLine(line, Site::kReadFirstNodeLine));
   EXPECT_EQ(line, "A1");
-  ASSERT_TRUE(second.ReadLine(line, Site::kReadSortedRoute));
+  ASSERT_TRUE(second.ReadLine(line, Site::kReadSortResult));
   EXPECT_EQ(line, "B1");
   ASSERT_TRUE(again.ReadLine(line, Site::kReadTreeLineFile));
   EXPECT_EQ(line, "A1");
@@ -399,15 +399,15 @@ class UnreadableFileSystem : public MemoryFileSystem {
 TEST(FilesReadFailure, GivesTheMappedNumberAtTheCallersSite) {
   UnreadableFileSystem file_system;
   Files files(file_system);
-  InputFile in = files.OpenOwnForReading("net_tree.tm2", Site::kOpenSortedRoutes);
+  InputFile in = files.OpenOwnForReading("net_tree.tm2", Site::kOpenSortResult);
   std::string line;
-  ExpectFailure([&] { in.ReadLine(line, Site::kReadSortedRoute); }, ErrorNumber::kDeviceIoError,
-                Site::kReadSortedRoute, "net_tree.tm2: input/output error");
+  ExpectFailure([&] { in.ReadLine(line, Site::kReadSortResult); }, ErrorNumber::kDeviceIoError,
+                Site::kReadSortResult, "net_tree.tm2: input/output error");
   std::string_view view;
   ExpectFailure([&] { in.ReadLine(view, Site::kReadTreeLineFile); }, ErrorNumber::kDeviceIoError,
                 Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
-  ExpectFailure([&] { in.AtEnd(Site::kTreeLineCount); }, ErrorNumber::kDeviceIoError,
-                Site::kTreeLineCount, "net_tree.tm2: input/output error");
+  ExpectFailure([&] { in.AtEnd(Site::kReadTreeLineFile); }, ErrorNumber::kDeviceIoError,
+                Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
   ExpectFailure(
       [&] {
         files.ReadOwnAtMost("net_tree.tm2", 10, Site::kOpenSortResult, Site::kReadSortResult);

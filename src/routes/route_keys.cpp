@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "routes/crlf_lines.h"
 #include "routes/route_files.h"
 #include "text/fields.h"
 #include "text/layout.h"
@@ -26,24 +28,22 @@ void CheckLevelFits(const Entry& entry) {
                     std::to_string(kMaxLevel) + " levels deep");
 }
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-// Takes the keys one by one, each ended by CR LF, off the start of a text: tells whether the
-// text is the keys in turn and nothing more.
-class KeyMatcher {
- public:
-  explicit KeyMatcher(std::string_view content) : rest_(content) {}
-
-  void operator()(std::string_view key) {
-    matches_ = matches_ && rest_.starts_with(key) && rest_.substr(key.size()).starts_with(kLineEnd);
-    if (matches_) rest_.remove_prefix(key.size() + kLineEnd.size());
+// The node number in the last field of a key, as AppendNodeNumber writes it: blanks, then the
+// digits with any "-" right before them. None for a line without such a field.
+std::optional<std::int16_t> LastFieldNumber(std::string_view line) {
+  if (line.size() < kCellWidth) return std::nullopt;
+  std::string_view field = line.substr(line.size() - kCellWidth);
+  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+  const bool negative = field.starts_with('-');
+  if (negative) field.remove_prefix(1);
+  if (field.empty()) return std::nullopt;
+  int magnitude = 0;
+  for (const char c : field) {
+    if (!IsDigit(c)) return std::nullopt;
+    magnitude = magnitude * 10 + (c - '0');
   }
-  bool MatchedAll() const { return matches_ && rest_.empty(); }
-
- private:
-  std::string_view rest_;
-  bool matches_ = true;
-};
+  return static_cast<std::int16_t>(negative ? -magnitude : magnitude);
+}
 
 // Room for the keys of all entries: five characters for each level of each route.
 std::size_t KeyTextLength(const NodeTable& table) {
@@ -64,37 +64,49 @@ class RouteKeyBuilder {
   explicit RouteKeyBuilder(const NodeTable& table)
       : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
     text_.reserve(KeyTextLength(table));
-  }
-
-  /// The keys of entries 1 to the count, all built, in the order of the sort command under
-  // LC_ALL=C: by unsigned bytes, on lines split at LF only, so each with the CR of its CR LF; as
-  // keys hold no byte below a CR, that is the keys' own byte order, a key before the longer keys
-  // it begins. It is found without comparing keys: a key is its server's key and one more field
-  // of the same width, so the keys without a route come first, and then each key is followed by
-  // the keys below it, which are taken in the byte order of their last field.
-  /// Each key in that order to `take`, a function of the key's text, which stands in the
-  /// builder's own text.
-  template <typename TakeKey>
-  void EachInSortOrder(TakeKey& take) const {
-    const RoutesBelow below = GroupByServer();
-    for (std::int16_t index = 1; index <= table_.count(); ++index) {
-      if (table_.at(index).level < 1) take(std::string_view());
+    for (std::int16_t index = 1; index <= table.count(); ++index) {
+      if (table.at(index).level < 1) ++unrouted_count_;
     }
-    TakeKeysBelow(below, 0, take);
   }
 
+  /// Whether `output` holds the keys of entries 1 to the count, all built, each ended by CR LF,
+  /// in the order of the sort command under LC_ALL=C, and nothing else. That order is by
+  /// unsigned bytes, on lines split at LF only, so each with the CR of its CR LF; as keys hold
+  /// no byte below a CR, it is the keys' own byte order, a key before the longer keys it
+  /// begins. The empty keys of the entries without a route come first; every other key is
+  /// told by its last field, its own node, so output lines that rise strictly, each the key of
+  /// an entry, and as many as the entries, are all the keys once. The lines go to `lines`.
+  bool HoldsKeysInByteOrder(std::string_view output, PackedLines& lines) const {
+    CrLfLineSplitter split(output);
+    std::string_view previous;  // no key with a route is this low
+    for (std::size_t line_number = 0; line_number < KeyCount(); ++line_number) {
+      const std::optional<std::string_view> line = split.Next();
+      if (!line) return false;
+      const bool is_next_key =
+          line_number < unrouted_count_ ? line->empty() : previous < *line && IsRoutedKey(*line);
+      if (!is_next_key) return false;
+      lines.Add(*line);
+      previous = *line;
+    }
+    return split.AtEnd();
+  }
+
+  /// The keys of entries 1 to the count, all built, in that order.
   PackedLines InSortOrder() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(KeyCount());
+    for (std::int16_t index = 1; index <= table_.count(); ++index) keys.push_back(BuiltKey(index));
+    std::sort(keys.begin(), keys.end());
     PackedLines sorted;
-    sorted.Reserve(static_cast<std::size_t>(table_.count()), text_.size());
-    auto add = [&sorted](std::string_view key) { sorted.Add(key); };
-    EachInSortOrder(add);
+    sorted.Reserve(keys.size(), text_.size());
+    for (const std::string_view key : keys) sorted.Add(key);
     return sorted;
   }
 
+  std::size_t KeyCount() const { return static_cast<std::size_t>(table_.count()); }
+
   // The size of the route key file once every key is built: each key with its CR LF.
-  std::uint64_t KeyFileSize() const {
-    return text_.size() + kLineEnd.size() * static_cast<std::size_t>(table_.count());
-  }
+  std::uint64_t KeyFileSize() const { return text_.size() + kCrLf.size() * KeyCount(); }
 
   std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);
@@ -109,8 +121,7 @@ class RouteKeyBuilder {
       if (table_.at(up).level <= 1) break;
     }
     while (unbuilt_count > 0) Build(unbuilt[--unbuilt_count]);
-    const Span& span = spans_[Place(index)];
-    return std::string_view(text_).substr(span.offset, span.length);
+    return BuiltKey(index);
   }
 
  private:
@@ -122,70 +133,17 @@ class RouteKeyBuilder {
 
   static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
 
-  // The entries with a route grouped by the place of their server (0 for those at level 1),
-  // each group in the byte order of the entries' own fields.
-  struct RoutesBelow {
-    std::vector<std::size_t> group_begin;  // by server place; one more for the end
-    std::vector<std::int16_t> indexes;
-  };
-
-  // The last field of a built key as a number that orders as its bytes do.
-  std::uint64_t LastFieldOrder(std::int16_t index) const {
+  std::string_view BuiltKey(std::int16_t index) const {
     const Span& span = spans_[Place(index)];
-    std::uint64_t order = 0;
-    for (std::size_t at = span.offset + span.length - kCellWidth; at < span.offset + span.length;
-         ++at) {
-      order = order << 8 | static_cast<unsigned char>(text_[at]);
-    }
-    return order;
+    return std::string_view(text_).substr(span.offset, span.length);
   }
 
-  std::size_t ServerPlace(std::int16_t index) const {
-    return table_.at(index).level == 1 ? 0 : Place(ServerIndex(index));
-  }
-
-  RoutesBelow GroupByServer() const {
-    const std::size_t places = Place(table_.count()) + 1;
-    RoutesBelow below{std::vector<std::size_t>(places + 1, 0), {}};
-    for (std::int16_t index = 1; index <= table_.count(); ++index) {
-      if (table_.at(index).level >= 1) ++below.group_begin[ServerPlace(index) + 1];
-    }
-    for (std::size_t place = 1; place <= places; ++place) {
-      below.group_begin[place] += below.group_begin[place - 1];
-    }
-    // Each entry as its field's order above its index, so that a group sorts as plain numbers.
-    std::vector<std::uint64_t> ordered(below.group_begin[places]);
-    std::vector<std::size_t> filled(below.group_begin.begin(), below.group_begin.end() - 1);
-    for (std::int16_t index = 1; index <= table_.count(); ++index) {
-      if (table_.at(index).level < 1) continue;
-      ordered[filled[ServerPlace(index)]++] =
-          LastFieldOrder(index) << 16 | static_cast<std::uint16_t>(index);
-    }
-    for (std::size_t place = 0; place < places; ++place) {
-      std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place]),
-                ordered.begin() + static_cast<std::ptrdiff_t>(below.group_begin[place + 1]));
-    }
-    below.indexes.reserve(ordered.size());
-    for (const std::uint64_t entry : ordered) {
-      below.indexes.push_back(static_cast<std::int16_t>(entry & 0xFFFF));
-    }
-    return below;
-  }
-
-  // Each key of the group of `server_place`, each followed by the keys below it; no deeper
-  // than the deepest route.
-  template <typename TakeKey>
-  void TakeKeysBelow(const RoutesBelow& below, std::size_t server_place, TakeKey& take) const {
-    for (std::size_t at = below.group_begin[server_place]; at < below.group_begin[server_place + 1];
-         ++at) {
-      const std::int16_t index = below.indexes[at];
-      const Span& span = spans_[Place(index)];
-      assert(span.built &&
-             span.length == kCellWidth * static_cast<std::size_t>(table_.at(index).level) &&
-             "every key is built, of one field per level");
-      take(std::string_view(text_).substr(span.offset, span.length));
-      TakeKeysBelow(below, Place(index), take);
-    }
+  // Whether `line` is the key of an entry with a route.
+  bool IsRoutedKey(std::string_view line) const {
+    const std::optional<std::int16_t> node = LastFieldNumber(line);
+    if (!node) return false;
+    const std::int16_t index = table_.IndexOf(*node);
+    return index != 0 && table_.at(index).level >= 1 && BuiltKey(index) == line;
   }
 
   std::int16_t ServerIndex(std::int16_t index) const {
@@ -213,8 +171,9 @@ class RouteKeyBuilder {
   }
 
   const NodeTable& table_;
-  std::string text_;         // every key built so far
-  std::vector<Span> spans_;  // by table index, where each key stands in text_
+  std::string text_;                // every key built so far
+  std::vector<Span> spans_;         // by table index, where each key stands in text_
+  std::size_t unrouted_count_ = 0;  // entries without a route, whose keys are empty
 };
 
 std::uint64_t SortFileSizeLimit(std::uint64_t key_file_size) {
@@ -255,22 +214,22 @@ RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
 RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
 RouteKeySort::~RouteKeySort() = default;
 
-void RouteKeySort::Finish(Files& files) {
+PackedLines RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
   // One byte more than a correct result takes tells a longer one, however long it is.
   const FileBytes result =
       files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
                           Site::kOpenSortResult, Site::kReadSortResult);
-  // Compared with the keys where they stand, in the order the sort must give them.
-  KeyMatcher matcher(result.text());
-  keys_->EachInSortOrder(matcher);
-  if (!matcher.MatchedAll()) {
+  PackedLines sorted_keys;
+  sorted_keys.Reserve(keys_->KeyCount(), result.text().size());
+  if (!keys_->HoldsKeysInByteOrder(result.text(), sorted_keys)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  return sorted_keys;
 }
 
 }  // namespace net_tree

@@ -42,10 +42,11 @@ class RouteKeySort {
 
   /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
   /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
-  /// nothing else (reading at most one byte more than they take), and deletes "net_tree.tm1".
-  /// A failed command, and a result that differs, are Failure kCommandFailed, whose reason ends
-  /// with the first line the command wrote to its standard error; both files then stay.
-  void Finish(Files& files);
+  /// nothing else (reading at most one byte more than they take), deletes "net_tree.tm1" and
+  /// gives the lines of "net_tree.tm2" so checked, the sorted route keys. A failed command, and
+  /// a result that differs, are Failure kCommandFailed, whose reason ends with the first line
+  /// the command wrote to its standard error; both files then stay.
+  PackedLines Finish(Files& files);
 
  private:
   std::unique_ptr<RunningCommand> command_;

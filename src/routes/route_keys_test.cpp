@@ -120,11 +120,10 @@ TEST(SortedKeys, LevelAboveTwentyFailsAsForOneKey) {
 struct KeyPlatform : TreeFilePlatform {
   KeyPlatform() { DefineMemorySort(*this); }
 
-  // The route key phase as the run sequence goes through it.
-  RouteKeySort WriteAndSortRouteKeys(const NodeTable& table) {
+  // The route key phase as the run sequence goes through it: the checked sorted keys.
+  std::vector<std::string> WriteAndSortRouteKeys(const NodeTable& table) {
     RouteKeySort sort = WriteRouteKeysAndStartSort(platform, tree_file, table);
-    sort.Finish(files);
-    return sort;
+    return UnpackedLines(sort.Finish(files));
   }
 };
 
@@ -132,7 +131,7 @@ TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
   KeyPlatform memory;
   const NodeTable table = MakeTable(
       {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  memory.WriteAndSortRouteKeys(table);
+  const std::vector<std::string> sorted_keys = memory.WriteAndSortRouteKeys(table);
 
   const MemoryFileSystem& file_system = memory.file_system;
   EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
@@ -148,6 +147,7 @@ TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
   std::string sorted_file;
   for (const std::string& key : sorted) sorted_file += key + "\r\n";
   EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
+  EXPECT_EQ(sorted_keys, sorted);
   EXPECT_EQ(memory.console.text, "\n");
   EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
 }
@@ -259,6 +259,9 @@ TEST(RouteKeySort, ResultOtherThanSortedKeysIsACommandFailure) {
       {"LF line ends", "    1\n    1    2\n    1    2    4\n    1    3\n"},
       {"one byte changed", "    1\r\n    1    2\r\n    1    2    5\r\n    1    3\r\n"},
       {"a key twice in place of another", "    1\r\n    1    2\r\n    1    2\r\n    1    3\r\n"},
+      {"a node on another route", "    1\r\n    1    2\r\n    1    3\r\n    1    3    4\r\n"},
+      {"a number written otherwise", "    1\r\n    1    2\r\n    1    2  004\r\n    1    3\r\n"},
+      {"a field that is no number", "    1\r\n    1    2\r\n    1    2    -\r\n    1    3\r\n"},
       {"far longer", sorted + std::string(1 << 20, 'y')},
   };
   for (const ResultCase& c : cases) {

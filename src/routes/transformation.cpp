@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nodelist/numeric_field.h"
+#include "routes/crlf_lines.h"
 #include "routes/route_files.h"
 #include "text/fields.h"
 #include "text/layout.h"
@@ -161,46 +162,36 @@ void AppendCell(std::string& text, char connector, std::int16_t node_number) {
   text.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
 }
 
-// The tree of the sorted route file's lines, which the sort's checked result makes the route
-// keys, each transformed as it is read.
-TreeModel TransformSortedRoutes(InputFile& sorted_routes, const NodeTable& table) {
-  TreeBuilder builder(table);
-  // Each key is read over the one before the key last added, whose text the builder keeps.
-  std::array<std::string, 2> keys;
-  for (std::size_t next = 0; sorted_routes.ReadLine(keys[next], Site::kReadSortedRoute);
-       next ^= 1) {
-    builder.AddKey(keys[next]);
-  }
-  return std::move(builder).Finish();
-}
-
 void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
   for (std::size_t index = 0; index < tree_lines.size(); ++index) {
     file.WriteLine(tree_lines[index], Site::kWriteTreeLineFile);
   }
 }
 
-// Reads the tree line file back, which must hold the lines written to it and no more than
-// kTreeLineCapacity, and deletes it.
+// The size of the tree line file that holds `lines`: each line with its CR LF.
+std::size_t TreeLineFileSize(const PackedLines& lines) {
+  return lines.text().size() + kCrLf.size() * lines.size();
+}
+
+// True when `text` is `lines` in turn, each ended by CR LF, and nothing more.
+bool HoldsExactly(std::string_view text, const PackedLines& lines) {
+  CrLfLineSplitter split(text);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::optional<std::string_view> line = split.Next();
+    if (!line || *line != lines[index]) return false;
+  }
+  return split.AtEnd();
+}
+
+// Reads the tree line file back, which must hold the lines written to it and nothing more
+// (reading at most one byte more than they take), and deletes it.
 void ReadBackTreeLines(Files& files, const PackedLines& written) {
-  InputFile tree_line_file = files.OpenOwnForReading(kTreeLineFile, Site::kOpenTreeLineFile);
-  std::string_view line;
-  std::size_t count = 0;
-  bool same = true;
-  while (count < kTreeLineCapacity && tree_line_file.ReadLine(line, Site::kReadTreeLineFile)) {
-    same = same && count < written.size() && line == written[count];
-    ++count;
-  }
-  if (!tree_line_file.AtEnd(Site::kReadTreeLineFile)) {
-    throw Failure(ErrorNumber::kIndexOutOfRange, Site::kTreeLineCount,
-                  std::string(kTreeLineFile) + ": more than " + std::to_string(kTreeLineCapacity) +
-                      " tree lines");
-  }
-  if (!same || count != written.size()) {
+  const FileBytes read_back = files.ReadOwnAtMost(kTreeLineFile, TreeLineFileSize(written) + 1,
+                                                  Site::kOpenTreeLineFile, Site::kReadTreeLineFile);
+  if (!HoldsExactly(read_back.text(), written)) {
     throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
                   std::string(kTreeLineFile) + ": not the lines written to it");
   }
-  tree_line_file.Close(Site::kCloseTreeLineFileIn);
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
 }
 
@@ -239,16 +230,13 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines) {
   return unpacked;
 }
 
-LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table) {
-  InputFile sorted_routes = files.OpenOwnForReading(kSortedRouteFile, Site::kOpenSortedRoutes);
-  // The tree line file is created before the first key is read, as the two files are opened
-  // together.
+LoadedTree TransformAndLoadRoutes(Files& files, const PackedLines& sorted_keys,
+                                  const NodeTable& table) {
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  TreeModel model = TransformSortedRoutes(sorted_routes, table);
+  TreeModel model = TransformSortedKeys(sorted_keys, table);
   PackedLines raw_lines = RawTreeLines(model);
   WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
-  sorted_routes.Close(Site::kCloseSortedRoutes);
   files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
   // Once read back, the lines written are the lines the file gives.
   ReadBackTreeLines(files, raw_lines);

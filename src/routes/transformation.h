@@ -15,10 +15,6 @@
 
 namespace net_tree {
 
-/// A tree line starts at a node, so the tree has no more lines than the node table entries (and
-/// one line when it has none).
-inline constexpr auto kTreeLineCapacity = static_cast<std::size_t>(kNodeCapacity);
-
 /// Text lines held end to end in one text, so that a thousand lines cost no thousand
 /// allocations.
 class PackedLines {
@@ -39,6 +35,7 @@ class PackedLines {
   }
   /// The lines end to end; what follows the last ended line is the line being built.
   std::string& text() { return text_; }
+  const std::string& text() const { return text_; }
   /// Ends the line being built, even an empty one.
   void EndLine() { ends_.push_back(text_.size()); }
   void Add(std::string_view line) {
@@ -77,10 +74,11 @@ struct LoadedTree {
   PackedLines lines;
 };
 
-/// Reads the sorted route keys from "net_tree.tm2" and transforms them; writes the raw tree
+/// Transforms the sorted route keys, the checked lines of "net_tree.tm2"; writes the raw tree
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
-/// holds the lines written (Failure kDeviceIoError otherwise), deletes it and gives the tree
-/// with those lines.
-LoadedTree TransformAndLoadRoutes(Files& files, const NodeTable& table);
+/// holds the lines written and nothing more (Failure kDeviceIoError otherwise), deletes it and
+/// gives the tree with those lines.
+LoadedTree TransformAndLoadRoutes(Files& files, const PackedLines& sorted_keys,
+                                  const NodeTable& table);
 
 }  // namespace net_tree

@@ -281,11 +281,17 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
   return text;
 }
 
-// The tree phase after a sort that gave `sorted_keys`: the sorted route file holds them.
+// The tree phase after a sort whose checked result is `sorted_keys`: the sorted route file
+// holds them.
+LoadedTree LoadTree(Files& files, MemoryFileSystem& file_system,
+                    const std::vector<std::string>& sorted_keys) {
+  file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
+  return TransformAndLoadRoutes(files, Packed(sorted_keys), NodeTable());
+}
+
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
                                     const std::vector<std::string>& sorted_keys) {
-  memory.file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return UnpackedLines(TransformAndLoadRoutes(memory.files, NodeTable()).lines);
+  return UnpackedLines(LoadTree(memory.files, memory.file_system, sorted_keys).lines);
 }
 
 TEST(LoadRoutes, LoadsTheSketchAndDeletesBothTemporaryFiles) {
@@ -322,51 +328,29 @@ TEST(LoadRoutes, TreeLineFileHoldsTheTransformationsLines) {
   EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm2"});
 }
 
-TEST(LoadRoutes, MissingSortedFileFailsOnOpening) {
-  MemoryPlatform memory;
-  ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
-                ErrorNumber::kFileNotFound, Site::kOpenSortedRoutes, "net_tree.tm2: no such file");
-}
-
-// A failure of the transformation comes after the sorted route file is opened and read and the
-// tree line file made, and after any failure of those.
-TEST(LoadRoutes, TransformFailsOnlyAfterTheSortedFileIsRead) {
+// A failure of the transformation comes after the tree line file is made, and after any failure
+// of making it; the sorted route file then stays.
+TEST(LoadRoutes, TransformFailsOnlyAfterTheTreeLineFileIsMade) {
   const std::vector<std::string> too_deep = {"    1", KeyOfDepth(21)};
-  {
-    SCOPED_TRACE("the sorted route file cannot be opened");
-    MemoryPlatform memory;
-    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
-    memory.file_system.open_errors["net_tree.tm2"] = EACCES;
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
-                  ErrorNumber::kPermissionDenied, Site::kOpenSortedRoutes,
-                  "net_tree.tm2: permission denied");
-    EXPECT_TRUE(memory.file_system.created.empty());
-  }
   {
     SCOPED_TRACE("the tree line file cannot be made");
     MemoryPlatform memory;
-    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
     memory.file_system.create_errors["net_tree.tm3"] = ENOSPC;
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
-                  ErrorNumber::kDiskFull, Site::kCreateTreeLineFile,
-                  "net_tree.tm3: no space left on device");
+    ExpectFailure([&] { LoadRoutes(memory, too_deep); }, ErrorNumber::kDiskFull,
+                  Site::kCreateTreeLineFile, "net_tree.tm3: no space left on device");
   }
-  {
-    SCOPED_TRACE("the files open and read");
-    MemoryPlatform memory;
-    memory.file_system.files["net_tree.tm2"] = AsSortOutput(too_deep);
-    ExpectFailure([&] { TransformAndLoadRoutes(memory.files, NodeTable()); },
-                  ErrorNumber::kIndexOutOfRange, Site::kSortedFieldLevel,
-                  "net_tree.tm2: a sorted route key has more than 20 levels");
-    EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
-    EXPECT_TRUE(memory.file_system.deleted.empty());
-    EXPECT_EQ(memory.file_system.files["net_tree.tm3"], "");
-    EXPECT_TRUE(memory.file_system.Exists("net_tree.tm2"));
-  }
+  SCOPED_TRACE("the tree line file made");
+  MemoryPlatform memory;
+  ExpectFailure([&] { LoadRoutes(memory, too_deep); }, ErrorNumber::kIndexOutOfRange,
+                Site::kSortedFieldLevel,
+                "net_tree.tm2: a sorted route key has more than 20 levels");
+  EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.tm3"});
+  EXPECT_TRUE(memory.file_system.deleted.empty());
+  EXPECT_EQ(memory.file_system.files["net_tree.tm3"], "");
+  EXPECT_TRUE(memory.file_system.Exists("net_tree.tm2"));
 }
 
-// The sorted route file as the check left it, and a tree line file that holds other lines by
-// the time it is read back.
+// A tree line file that holds other bytes by the time it is read back.
 class TreeLineFileChangingFileSystem : public MemoryFileSystem {
  public:
   explicit TreeLineFileChangingFileSystem(std::string read_back)
@@ -383,21 +367,26 @@ class TreeLineFileChangingFileSystem : public MemoryFileSystem {
 TEST(LoadRoutes, TreeLineFileMustHoldTheLinesWrittenToIt) {
   std::string written;
   for (const std::string& line : Cp437Lines(kSixNodeLines)) written += line + "\r\n";
-  const std::string changed[] = {written + "\r\n", written.substr(0, written.size() - 2) + "9\r\n",
-                                 written.substr(written.find('\n') + 1), ""};
+  std::string without_crs = written;
+  std::erase(without_crs, '\r');
+  const std::string changed[] = {written + "\r\n",
+                                 written + "9",
+                                 written.substr(0, written.size() - 2) + "9\r\n",
+                                 written.substr(0, written.size() - 2),
+                                 written.substr(written.find('\n') + 1),
+                                 without_crs,
+                                 ""};
   for (const std::string& read_back : changed) {
     SCOPED_TRACE(read_back);
     TreeLineFileChangingFileSystem file_system(read_back);
     Files files(file_system);
-    file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
-    ExpectFailure([&] { TransformAndLoadRoutes(files, NodeTable()); }, ErrorNumber::kDeviceIoError,
+    ExpectFailure([&] { LoadTree(files, file_system, kSixNodeKeys); }, ErrorNumber::kDeviceIoError,
                   Site::kReadTreeLineFile, "net_tree.tm3: not the lines written to it");
     EXPECT_TRUE(file_system.Exists("net_tree.tm3"));
   }
   TreeLineFileChangingFileSystem file_system(written);
   Files files(file_system);
-  file_system.files["net_tree.tm2"] = AsSortOutput(kSixNodeKeys);
-  EXPECT_EQ(UnpackedLines(TransformAndLoadRoutes(files, NodeTable()).lines),
+  EXPECT_EQ(UnpackedLines(LoadTree(files, file_system, kSixNodeKeys).lines),
             Cp437Lines(kSixNodeLines));
 }
 
@@ -422,15 +411,6 @@ TEST(LoadRoutes, ThousandTreeLinesLoad) {
   EXPECT_TRUE(memory.file_system.files.empty());
 }
 
-TEST(LoadRoutes, OverAThousandTreeLinesFailAndKeepTheLineFile) {
-  // 1001 nodes below the root give 1001 lines. Only a sort that adds lines could produce this.
-  MemoryPlatform memory;
-  ExpectFailure([&] { LoadRoutes(memory, RootWithChildren(1001)); }, ErrorNumber::kIndexOutOfRange,
-                Site::kTreeLineCount, "net_tree.tm3: more than 1000 tree lines");
-  EXPECT_TRUE(memory.file_system.Exists("net_tree.tm3"));
-  EXPECT_FALSE(memory.file_system.Exists("net_tree.tm2"));
-}
-
 TEST(RouteAnalysis, KeysOfAShuffledTableBecomeTheTreesSketch) {
   const NodeTable table = MakeTable({{31, 3, 3},
                                      {4, 1, 2},
@@ -444,8 +424,8 @@ TEST(RouteAnalysis, KeysOfAShuffledTableBecomeTheTreesSketch) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  sort.Finish(memory.files);
-  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, table);
+  const PackedLines sorted_keys = sort.Finish(memory.files);
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, sorted_keys, table);
   EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
   EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,
