@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::size_t kCodeWidth = 3;
 constexpr std::size_t kCellWithCodeWidth = kCellWidth + kCodeWidth;
+constexpr std::string_view kNoCode = "   ";
+static_assert(kNoCode.size() == kCodeWidth);
 
 // A cell and its code field are two pieces; a node that no entry holds has a cell alone.
 constexpr PieceRun kNoCellsWithCodes = {0, kCellWidth, kCodeWidth};
@@ -63,9 +65,6 @@ struct PieceWriter {
 // reused for every line.
 class OutputLine {
  public:
-  // A tree line has at most one cell per level.
-  OutputLine() { MakeRoom(static_cast<std::size_t>(kMaxLevel)); }
-
   // Room for a line of `cells` cells, each with its code field.
   PieceWriter Start(std::size_t cells) {
     if (cells > cells_room_) MakeRoom(cells);
@@ -73,14 +72,12 @@ class OutputLine {
     return {text_.data(), runs_.data()};
   }
   void Finish(const PieceWriter& writer) {
-    text_end_ = writer.text;
-    last_run_ = writer.run;
+    length_ = static_cast<std::size_t>(writer.text - text_.data());
+    runs_in_use_ = static_cast<std::size_t>(writer.run - runs_.data()) + 1;
   }
 
-  std::string_view Text() const {
-    return {text_.data(), static_cast<std::size_t>(text_end_ - text_.data())};
-  }
-  std::span<const PieceRun> Runs() const { return {runs_.data(), last_run_ + 1}; }
+  std::string_view Text() const { return {text_.data(), length_}; }
+  std::span<const PieceRun> Runs() const { return {runs_.data(), runs_in_use_}; }
 
  private:
   void MakeRoom(std::size_t cells) {
@@ -91,15 +88,15 @@ class OutputLine {
   }
 
   std::string text_;
-  std::vector<PieceRun> runs_;
+  std::vector<PieceRun> runs_ = std::vector<PieceRun>(1);  // the run of an empty line
   std::size_t cells_room_ = 0;
-  const char* text_end_ = nullptr;
-  const PieceRun* last_run_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t runs_in_use_ = 0;
 };
 
 // Only a number above 0 shows a node's code; a number that no entry holds has no code field.
 void AddNodeCell(const char* cell, const TreeModelNode& node, PieceWriter& writer) {
-  if (node.node_number <= 0) return writer.AddCellWithCode(cell, {});
+  if (node.node_number <= 0) return writer.AddCellWithCode(cell, kNoCode);
   if (node.modem_code.empty()) return writer.AddCellAlone(cell);
   writer.AddCellWithCode(cell, node.modem_code);
 }
