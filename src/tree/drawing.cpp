@@ -33,36 +33,34 @@ constexpr std::size_t kByteValues = 256;
 
 constexpr std::size_t ByteIndex(char glyph) { return static_cast<unsigned char>(glyph); }
 
-// Settled for every byte as a connector, in two rows: one for a character below that reaches up,
-// one for a character below that does not. The row of every byte below is kept too, so that each
-// column is settled by two look-ups.
-class SettledGlyphs {
- public:
-  constexpr SettledGlyphs() {
-    for (std::size_t byte = 0; byte < kByteValues; ++byte) {
-      const auto glyph = static_cast<char>(byte);
-      row_of_lower_[byte] = ReachesUp(glyph) ? kReachedRow : kOpenRow;
-      settled_[kOpenRow + byte] = Settled(glyph, false);
-      settled_[kReachedRow + byte] = Settled(glyph, true);
-    }
+using SettledRow = std::array<char, kByteValues>;
+
+// Every byte as a connector, settled over a character below that reaches up or does not.
+constexpr SettledRow SettledRowOf(bool lower_reaches_up) {
+  SettledRow row{};
+  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
+    row[byte] = Settled(static_cast<char>(byte), lower_reaches_up);
   }
+  return row;
+}
 
-  constexpr char Of(char glyph, char lower) const {
-    return settled_[row_of_lower_[ByteIndex(lower)] + ByteIndex(glyph)];
+// The two rules as look-ups: every byte settled over a character that does not reach up, every
+// byte settled over one that does, and for every byte below the row it calls for above it.
+constexpr SettledRow kSettledOverOpen = SettledRowOf(false);
+constexpr SettledRow kSettledOverReached = SettledRowOf(true);
+
+constexpr std::array<const SettledRow*, kByteValues> kRowOverByte = [] {
+  std::array<const SettledRow*, kByteValues> rows{};
+  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
+    rows[byte] = ReachesUp(static_cast<char>(byte)) ? &kSettledOverReached : &kSettledOverOpen;
   }
-  constexpr char WithNothingBelow(char glyph) const {
-    return settled_[kOpenRow + ByteIndex(glyph)];
-  }
+  return rows;
+}();
 
- private:
-  static constexpr std::size_t kOpenRow = 0;
-  static constexpr std::size_t kReachedRow = kByteValues;
-
-  std::array<std::uint16_t, kByteValues> row_of_lower_{};
-  std::array<char, 2 * kByteValues> settled_{};
-};
-
-constexpr SettledGlyphs kSettledGlyphs;
+// The connector `glyph` settled over the character `lower`.
+char SettledOver(char glyph, char lower) {
+  return (*kRowOverByte[ByteIndex(lower)])[ByteIndex(glyph)];
+}
 
 // Settles the connectors of `upper` against the line directly below it, which is final already;
 // past the end of the line below nothing reaches up.
@@ -71,10 +69,10 @@ void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
   const std::size_t below = std::min(width, lower.size());
   std::size_t column = 0;
   for (; column < below; column += kCellWidth) {
-    upper[column] = kSettledGlyphs.Of(upper[column], lower[column]);
+    upper[column] = SettledOver(upper[column], lower[column]);
   }
   for (; column < width; column += kCellWidth) {
-    upper[column] = kSettledGlyphs.WithNothingBelow(upper[column]);
+    upper[column] = kSettledOverOpen[ByteIndex(upper[column])];
   }
 }
 
