@@ -1,6 +1,7 @@
 #include "tree/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -15,29 +16,62 @@ namespace {
 constexpr std::size_t kDrawnWidth = kCellWidth * static_cast<std::size_t>(kMaxLevel);
 
 // True when the character continues a vertical line from the line above.
-bool ReachesUp(char glyph) { return glyph == kCorner || glyph == kVertical || glyph == kBranch; }
+constexpr bool ReachesUp(char glyph) {
+  return glyph == kCorner || glyph == kVertical || glyph == kBranch;
+}
 
 // The connector `glyph` once the character below it is known.
-char Settled(char glyph, bool lower_reaches_up) {
+constexpr char Settled(char glyph, bool lower_reaches_up) {
   if (!lower_reaches_up) return glyph == kVertical ? ' ' : glyph;
   if (glyph == kHorizontal) return kTee;
   if (glyph == kCorner) return kBranch;
   return glyph;
 }
 
-void RemoveVerticalsOfLastLine(std::span<char> line) {
-  for (std::size_t column = 0; column < kDrawnWidth && column < line.size(); column += kCellWidth) {
-    if (line[column] == kVertical) line[column] = ' ';
+constexpr std::size_t kByteValues = 256;
+
+constexpr std::size_t ByteIndex(char glyph) { return static_cast<unsigned char>(glyph); }
+
+using SettledRow = std::array<char, kByteValues>;
+
+// Every byte as a connector, settled over a character below that reaches up or does not.
+constexpr SettledRow SettledRowOf(bool lower_reaches_up) {
+  SettledRow row{};
+  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
+    row[byte] = Settled(static_cast<char>(byte), lower_reaches_up);
   }
+  return row;
+}
+
+// The two rules as look-ups: every byte settled over a character that does not reach up, every
+// byte settled over one that does, and for every byte below the row it calls for above it.
+constexpr SettledRow kSettledOverOpen = SettledRowOf(false);
+constexpr SettledRow kSettledOverReached = SettledRowOf(true);
+
+constexpr std::array<const SettledRow*, kByteValues> kRowOverByte = [] {
+  std::array<const SettledRow*, kByteValues> rows{};
+  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
+    rows[byte] = ReachesUp(static_cast<char>(byte)) ? &kSettledOverReached : &kSettledOverOpen;
+  }
+  return rows;
+}();
+
+// The connector `glyph` settled over the character `lower`.
+char SettledOver(char glyph, char lower) {
+  return (*kRowOverByte[ByteIndex(lower)])[ByteIndex(glyph)];
 }
 
 // Settles the connectors of `upper` against the line directly below it, which is final already;
 // past the end of the line below nothing reaches up.
 void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
   const std::size_t width = std::min(upper.size(), kDrawnWidth);
-  for (std::size_t column = 0; column < width; column += kCellWidth) {
-    const bool lower_reaches_up = column < lower.size() && ReachesUp(lower[column]);
-    upper[column] = Settled(upper[column], lower_reaches_up);
+  const std::size_t below = std::min(width, lower.size());
+  std::size_t column = 0;
+  for (; column < below; column += kCellWidth) {
+    upper[column] = SettledOver(upper[column], lower[column]);
+  }
+  for (; column < width; column += kCellWidth) {
+    upper[column] = kSettledOverOpen[ByteIndex(upper[column])];
   }
 }
 
@@ -45,10 +79,14 @@ void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
 
 void DrawTree(PackedLines& lines) {
   if (lines.size() == 0) return;
-  RemoveVerticalsOfLastLine(lines.LineToChange(lines.size() - 1));
-  // Bottom up: a vertical line is removed from its lowest end before the line above looks at it.
-  for (std::size_t lower = lines.size() - 1; lower >= 1; --lower) {
-    SettleAgainstLowerLine(lines.LineToChange(lower - 1), lines[lower]);
+  // Bottom up: a vertical line is removed from its lowest end before the line above looks at it;
+  // the last line has nothing below it.
+  std::span<char> lower = lines.LineToChange(lines.size() - 1);
+  SettleAgainstLowerLine(lower, {});
+  for (std::size_t upper_index = lines.size() - 1; upper_index-- > 0;) {
+    const std::span<char> upper = lines.LineToChange(upper_index);
+    SettleAgainstLowerLine(upper, {lower.data(), lower.size()});
+    lower = upper;
   }
 }
 

@@ -1,11 +1,12 @@
 #include "tree/output.h"
 
-#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 #include "text/fields.h"
@@ -16,6 +17,7 @@ namespace net_tree {
 namespace {
 
 constexpr std::size_t kCodeWidth = 3;
+constexpr std::size_t kCellWithCodeWidth = kCellWidth + kCodeWidth;
 constexpr std::string_view kNoCode = "   ";
 static_assert(kNoCode.size() == kCodeWidth);
 
@@ -29,23 +31,26 @@ struct PieceWriter {
   char* text;
   PieceRun* run;
 
-  void AddCellWithCode(const char* cell, const char* code_field) {
-    std::memcpy(text, cell, kCellWidth);
-    std::memcpy(text + kCellWidth, code_field, kCodeWidth);
-    text += kCellWidth + kCodeWidth;
-    ++run->count;
-  }
-  // `count` cells from `cells` on, each with a blank code field. The field's blanks are stored
-  // at once with one more, over the cell's last position, which the cell's copy then fills.
-  void AddCellsWithBlankCodes(const char* cells, std::size_t count) {
-    static constexpr std::string_view kBlanks = "    ";
-    static_assert(kBlanks.size() == kCodeWidth + 1);
-    for (const char* const end = cells + count * kCellWidth; cells != end; cells += kCellWidth) {
-      std::memcpy(text + kCellWidth - 1, kBlanks.data(), kBlanks.size());
-      std::memcpy(text, cells, kCellWidth);
-      text += kCellWidth + kCodeWidth;
-    }
+  // `count` cells without a node from `cells` on. Each is its connector and blanks: a tree line
+  // has no number in such a cell, and the cell's code field is blank.
+  void AddCellsWithoutNode(const char* cells, std::size_t count) {
+    static constexpr std::string_view kBlanks = "        ";
+    static_assert(kBlanks.size() == kCellWithCodeWidth);
     run->count += count;
+    for (const char* const end = cells + count * kCellWidth; cells != end; cells += kCellWidth) {
+      assert(std::string_view(cells + 1, kCellWidth - 1) == kBlanks.substr(0, kCellWidth - 1) &&
+             "a cell without a node has blank number positions");
+      std::memcpy(text, kBlanks.data(), kBlanks.size());
+      text[0] = cells[0];
+      text += kCellWithCodeWidth;
+    }
+  }
+  // A cell whose code field shows `code`, cut or padded with blanks to its three positions.
+  void AddCellWithCode(const char* cell, std::string_view code) {
+    std::memcpy(text, cell, kCellWidth);
+    PutTextField(text + kCellWidth, code, kCodeWidth);
+    text += kCellWithCodeWidth;
+    ++run->count;
   }
   // A cell without a code field ends the run before it, and the cells after it start another.
   void AddCellAlone(const char* cell) {
@@ -62,10 +67,7 @@ class OutputLine {
  public:
   // Room for a line of `cells` cells, each with its code field.
   PieceWriter Start(std::size_t cells) {
-    const std::size_t longest = cells * (kCellWidth + kCodeWidth);
-    if (text_.size() < longest) text_.resize(longest);
-    // The first run, and two more for each cell alone: its own and the run after it.
-    if (runs_.size() < 2 * cells + 1) runs_.resize(2 * cells + 1);
+    if (cells > cells_room_) MakeRoom(cells);
     runs_[0] = kNoCellsWithCodes;
     return {text_.data(), runs_.data()};
   }
@@ -78,20 +80,25 @@ class OutputLine {
   std::span<const PieceRun> Runs() const { return {runs_.data(), runs_in_use_}; }
 
  private:
+  void MakeRoom(std::size_t cells) {
+    text_.resize(cells * kCellWithCodeWidth);
+    // The first run, and two more for each cell alone: its own and the run after it.
+    runs_.resize(2 * cells + 1);
+    cells_room_ = cells;
+  }
+
   std::string text_;
-  std::vector<PieceRun> runs_;
+  std::vector<PieceRun> runs_ = std::vector<PieceRun>(1);  // the run of an empty line
+  std::size_t cells_room_ = 0;
   std::size_t length_ = 0;
   std::size_t runs_in_use_ = 0;
 };
 
-// Only a number above 0 shows a node's code, cut or padded with blanks to its three positions;
-// a number that no entry holds has no code field.
+// Only a number above 0 shows a node's code; a number that no entry holds has no code field.
 void AddNodeCell(const char* cell, const TreeModelNode& node, PieceWriter& writer) {
-  if (node.node_number <= 0) return writer.AddCellWithCode(cell, kNoCode.data());
+  if (node.node_number <= 0) return writer.AddCellWithCode(cell, kNoCode);
   if (node.modem_code.empty()) return writer.AddCellAlone(cell);
-  std::array<char, kCodeWidth> field;
-  PutTextField(field.data(), node.modem_code, kCodeWidth);
-  writer.AddCellWithCode(cell, field.data());
+  writer.AddCellWithCode(cell, node.modem_code);
 }
 
 // Every piece is a piece of its own on the console, which wraps only between pieces; the tree
@@ -106,8 +113,9 @@ void WriteOutputLine(const RunOutput& output, const OutputLine& built) {
 
 void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const TreeModel& tree) {
   assert(drawn_lines.size() == tree.line_count());
-  const std::vector<TreeModelNode>& nodes = tree.nodes();
-  std::size_t next_node = 0;  // nodes are in drawing order: line by line, cell by cell
+  // Nodes are in drawing order: line by line, cell by cell.
+  const std::span<const TreeModelNode> nodes = tree.nodes();
+  auto next_node = nodes.begin();
   OutputLine built;
   for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
     const std::string_view drawn = drawn_lines[line];
@@ -115,19 +123,18 @@ void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const Tr
     const std::size_t cells = drawn.size() / kCellWidth;
     PieceWriter writer = built.Start(cells);
     std::size_t cell = 0;  // the first cell not yet written
-    for (; next_node != nodes.size() && nodes[next_node].line == line; ++next_node) {
-      const TreeModelNode& node = nodes[next_node];
-      const auto node_cell = static_cast<std::size_t>(node.level) - 1;
+    for (; next_node != nodes.end() && next_node->line == line; ++next_node) {
+      const auto node_cell = static_cast<std::size_t>(next_node->level) - 1;
       assert(node_cell >= cell && node_cell < cells && "nodes stand in order in their cells");
-      writer.AddCellsWithBlankCodes(drawn.data() + cell * kCellWidth, node_cell - cell);
-      AddNodeCell(drawn.data() + node_cell * kCellWidth, node, writer);
+      writer.AddCellsWithoutNode(drawn.data() + cell * kCellWidth, node_cell - cell);
+      AddNodeCell(drawn.data() + node_cell * kCellWidth, *next_node, writer);
       cell = node_cell + 1;
     }
-    writer.AddCellsWithBlankCodes(drawn.data() + cell * kCellWidth, cells - cell);
+    writer.AddCellsWithoutNode(drawn.data() + cell * kCellWidth, cells - cell);
     built.Finish(writer);
     WriteOutputLine(output, built);
   }
-  assert(next_node == nodes.size() && "every node stands in its cell");
+  assert(next_node == nodes.end() && "every node stands in its cell");
 }
 
 }  // namespace net_tree

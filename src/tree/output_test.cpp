@@ -120,16 +120,22 @@ class RecordingConsole : public Console {
   std::vector<std::string> pieces;
 };
 
+// Node 8 has no entry: its cell alone ends a run, and node 2 behind it starts the next. The
+// second line is longer than the first.
 TEST(WriteTreePieces, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   TreeFilePlatform memory;
   RecordingConsole console;
   const RunOutput output{console, memory.tree_file};
 
-  const TreeModel tree = TreeOf({{1, "{H}", -1}, {8, "", 0}, {2, "{V}", 0}});
+  const TreeModel tree = TreeOf(
+      {{1, "{H}", -1}, {8, "", 0}, {2, "{V}", 1}, {3, "{D}", 0}, {4, "{C}", 3}, {5, "{?}", 4}});
   WriteTree(output, DrawnLines(tree), tree);
 
+  // clang-format off
   EXPECT_EQ(console.pieces,
-            Cp437Lines({"─   1", "{H}", "┬   8", "\n", "     ", "   ", "└   2", "{V}", "\n"}));
+            Cp437Lines({"─   1", "{H}", "┬   8", "─   2", "{V}", "\n",
+                        "     ", "   ", "└   3", "{D}", "─   4", "{C}", "─   5", "{?}", "\n"}));
+  // clang-format on
 }
 
 }  // namespace
