@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
 constexpr std::size_t kBatchSlack = 512;
-constexpr std::string_view kLineEnd = "\r\n";
 
 // `error` is an errno value or kNotARegularFile.
 Failure FileFailure(std::string_view name, int error, Site site) {
@@ -92,7 +91,7 @@ struct OpenFile {
   // A line and its end, each handed on as Append hands on text.
   void AppendLine(std::string_view text, Site site) {
     Append(text, site);
-    Append(kLineEnd, site);
+    Append(OutputFile::kLineEnd, site);
   }
 
   // Hands the unwritten text to the writer; the text is dropped either way, so that a
@@ -194,7 +193,7 @@ void InputFile::CheckUnchangedSinceOpen(Site site) {
 
 void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
 
-void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
+void OutputFile::EndLine(Site site) { file().Append(OutputFile::kLineEnd, site); }
 
 void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
 

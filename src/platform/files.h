@@ -77,6 +77,8 @@ class InputFile : public FileHandle {
 /// file in large batches.
 class OutputFile : public FileHandle {
  public:
+  static constexpr std::string_view kLineEnd = "\r\n";
+
   void Write(std::string_view text, Site site);
   /// Ends the current line with CR LF.
   void EndLine(Site site);
