@@ -16,14 +16,6 @@ void NodeTable::CheckRoom(Site site) const {
                 "bbslist.net: more than " + std::to_string(kNodeCapacity) + " node entries");
 }
 
-void NodeTable::Append(const Entry& entry) {
-  assert(count() < kNodeCapacity);
-  assert(entry.node_number >= kLowestNodeNumber && entry.node_number <= kHighestNodeNumber);
-  assert(IndexOf(entry.node_number) == 0);
-  entries_.push_back(entry);
-  index_by_number_[SlotOf(entry.node_number)] = count();
-}
-
 void NodeTable::RemoveBrokenEntries() {
   std::size_t kept = 0;
   for (const Entry& entry : entries_) {

@@ -50,7 +50,13 @@ class NodeTable {
   void CheckRoom(Site site) const;
   /// Appends an accepted entry at index count() + 1; its node number lies in kLowestNodeNumber
   /// to kHighestNodeNumber and must not be held yet.
-  void Append(const Entry& entry);
+  void Append(const Entry& entry) {
+    assert(count() < kNodeCapacity);
+    assert(entry.node_number >= kLowestNodeNumber && entry.node_number <= kHighestNodeNumber);
+    assert(IndexOf(entry.node_number) == 0);
+    entries_.push_back(entry);
+    index_by_number_[SlotOf(entry.node_number)] = count();
+  }
 
   /// Index (1 to count()) of the entry with this node number, 0 when none has it: always 0 for
   /// a number outside the accepted range, since no entry can hold one.
