@@ -50,9 +50,9 @@ std::string NodeDumpLine(const Entry& entry) {
 void WriteNodeDump(Files& files, const NodeTable& table) {
   OutputFile dump = files.CreateFresh(kNodeDumpName, Site::kCreateNodeDump);
   DumpLineRoom room;
-  for (std::int16_t index = 1; index <= table.count(); ++index) {
+  for (const Entry& entry : table.entries()) {
     // Each line is handed over whole with its end, in one piece.
-    const char* const end = PutText(PutNodeDumpLine(room, table.at(index)), OutputFile::kLineEnd);
+    const char* const end = PutText(PutNodeDumpLine(room, entry), OutputFile::kLineEnd);
     dump.Write({room.data(), end}, Site::kWriteNodeDump);
   }
   dump.Close(Site::kCloseNodeDump);

@@ -10,8 +10,7 @@ NodeTable::NodeTable() : index_by_number_(kSlotCount, 0) {
   entries_.reserve(static_cast<std::size_t>(kNodeCapacity));
 }
 
-void NodeTable::CheckRoom(Site site) const {
-  if (count() < kNodeCapacity) return;
+void NodeTable::ThrowFull(Site site) {
   throw Failure(ErrorNumber::kIndexOutOfRange, site,
                 "bbslist.net: more than " + std::to_string(kNodeCapacity) + " node entries");
 }

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +46,14 @@ class NodeTable {
     return entries_[static_cast<std::size_t>(index - 1)];
   }
 
+  /// Entries 1 to count(), in order.
+  std::span<const Entry> entries() const { return entries_; }
+
   /// Throws Failure kIndexOutOfRange at `site` when the table already holds kNodeCapacity
   /// entries: a further node line fails even if it would be rejected.
-  void CheckRoom(Site site) const;
+  void CheckRoom(Site site) const {
+    if (count() >= kNodeCapacity) ThrowFull(site);
+  }
   /// Appends an accepted entry at index count() + 1; its node number lies in kLowestNodeNumber
   /// to kHighestNodeNumber and must not be held yet.
   void Append(const Entry& entry) {
@@ -73,6 +79,8 @@ class NodeTable {
   // clear at every start: 11,000 slots rather than one for every 16-bit number.
   static constexpr int kNumbersInRange = kHighestNodeNumber - kLowestNodeNumber + 1;
   static constexpr auto kSlotCount = static_cast<std::size_t>(kNumbersInRange);
+  [[noreturn]] static void ThrowFull(Site site);
+
   static std::size_t SlotOf(std::int16_t node_number) {
     return static_cast<std::size_t>(node_number - kLowestNodeNumber);
   }
