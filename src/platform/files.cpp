@@ -140,43 +140,16 @@ OpenFile& FileHandle::file() const {
   return *file_;
 }
 
-bool InputFile::ReadLine(std::string& line, Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  if (open_file.lines->NextInto(line, error)) return true;
-  if (error != 0) throw FileFailure(open_file.name, error, site);
-  return false;
-}
-
-bool InputFile::ReadLine(std::string_view& line, Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  if (open_file.lines->Next(line, error)) return true;
-  if (error != 0) throw FileFailure(open_file.name, error, site);
+bool InputFile::EndUnlessFailed(int error, Site site) const {
+  if (error != 0) throw FileFailure(name(), error, site);
   return false;
 }
 
 bool InputFile::AtEnd(Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
   int error = 0;
-  const bool at_end = open_file.lines->AtEnd(error);
-  if (error != 0) throw FileFailure(open_file.name, error, site);
+  const bool at_end = lines().AtEnd(error);
+  if (error != 0) throw FileFailure(name(), error, site);
   return at_end;
-}
-
-bool InputFile::HasLineFeedEndsOnly() const {
-  const OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  return open_file.lines->HasLineFeedEndsOnly();
-}
-
-std::int64_t InputFile::FileLine() const {
-  const OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  return open_file.lines->file_line();
 }
 
 void InputFile::CheckUnchangedSinceOpen(Site site) {
@@ -361,8 +334,8 @@ InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
   if (const int error = file->reader->Stamp(file->stamp_at_open); error != 0) {
     throw FileFailure(file->name, error, site);
   }
-  file->lines.emplace(*file->reader);
-  return InputFile(Track(std::move(file)));
+  LineReader& lines = file->lines.emplace(*file->reader);
+  return InputFile(Track(std::move(file)), lines);
 }
 
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
