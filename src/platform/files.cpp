@@ -1,22 +1,18 @@
 #include "platform/files.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "platform/line_reader.h"
+#include "platform/write_batch.h"
 
 namespace net_tree {
 
 namespace {
-
-constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
-constexpr std::size_t kBatchSlack = 512;
 
 // `error` is an errno value or kNotARegularFile.
 Failure FileFailure(std::string_view name, int error, Site site) {
@@ -26,44 +22,6 @@ Failure FileFailure(std::string_view name, int error, Site site) {
   }
   return Failure(ErrorNumberForErrno(error), site, std::string(name) + ": " + DescribeErrno(error));
 }
-
-// Text gathered for a writer, in one block that is allocated when the file is opened and grows
-// only for a piece longer than the slack.
-class Batch {
- public:
-  void Allocate(std::size_t capacity) {
-    block_ = std::make_unique_for_overwrite<char[]>(capacity);
-    capacity_ = capacity;
-  }
-  void Release() {
-    block_.reset();
-    size_ = capacity_ = 0;
-  }
-
-  void Append(std::string_view text) {
-    if (text.size() > capacity_ - size_) Grow(size_ + text.size());
-    std::memcpy(block_.get() + size_, text.data(), text.size());
-    size_ += text.size();
-  }
-  void Clear() { size_ = 0; }
-
-  const char* data() const { return block_.get(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
- private:
-  std::unique_ptr<char[]> block_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-
-  void Grow(std::size_t needed) {
-    const std::size_t capacity = std::max(needed, 2 * capacity_);
-    auto block = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) std::memcpy(block.get(), block_.get(), size_);
-    block_ = std::move(block);
-    capacity_ = capacity;
-  }
-};
 
 }  // namespace
 
@@ -76,23 +34,9 @@ struct OpenFile {
   FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
-  Batch unwritten;
+  WriteBatch unwritten;
 
   bool is_open() const { return reader || writer; }
-
-  // Keeps `text` for the writer, handing it on once enough has gathered.
-  void Append(std::string_view text, Site site) {
-    assert(writer && "file not open for writing");
-    unwritten.Append(text);
-    if (unwritten.size() < kFlushThreshold) return;
-    if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
-  }
-
-  // A line and its end, each handed on as Append hands on text.
-  void AppendLine(std::string_view text, Site site) {
-    Append(text, site);
-    Append(OutputFile::kLineEnd, site);
-  }
 
   // Hands the unwritten text to the writer; the text is dropped either way, so that a
   // failed write is not repeated. Returns 0 or the errno value.
@@ -163,12 +107,6 @@ void InputFile::CheckUnchangedSinceOpen(Site site) {
   throw Failure(ErrorNumber::kDeviceIoError, site,
                 open_file.name + ": changed while it was read; run again");
 }
-
-void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
-
-void OutputFile::EndLine(Site site) { file().Append(OutputFile::kLineEnd, site); }
-
-void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
 
 void OutputFile::Flush(Site site) {
   OpenFile& open_file = file();
@@ -340,9 +278,9 @@ InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
 
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
   file->identity = file->writer->Identity();
-  // Room for a whole batch and the line that completes it, so that gathering copies nothing.
-  file->unwritten.Allocate(kFlushThreshold + kBatchSlack);
-  return OutputFile(Track(std::move(file)));
+  file->unwritten.Allocate();
+  WriteBatch& unwritten = file->unwritten;
+  return OutputFile(Track(std::move(file)), unwritten);
 }
 
 // Files closed by their handles are forgotten here, so that the list holds a few files at most.

@@ -14,6 +14,7 @@
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
+#include "platform/write_batch.h"
 
 namespace net_tree {
 
@@ -98,11 +99,17 @@ class OutputFile : public FileHandle {
  public:
   static constexpr std::string_view kLineEnd = "\r\n";
 
-  void Write(std::string_view text, Site site);
+  /// Gathers `text`, and hands what has gathered to the file once it fills a batch.
+  void Write(std::string_view text, Site site) {
+    if (unwritten().Gather(text)) Flush(site);
+  }
   /// Ends the current line with CR LF.
-  void EndLine(Site site);
+  void EndLine(Site site) { Write(kLineEnd, site); }
   /// Write and EndLine in one call.
-  void WriteLine(std::string_view text, Site site);
+  void WriteLine(std::string_view text, Site site) {
+    Write(text, site);
+    EndLine(site);
+  }
   /// Hands the text gathered so far to the file, so that it is there whatever comes next.
   void Flush(Site site);
   /// Starts a regular file over at length 0 (see ByteWriter::Empty); a device is written as it
@@ -111,7 +118,16 @@ class OutputFile : public FileHandle {
 
  private:
   friend class Files;
-  using FileHandle::FileHandle;
+  OutputFile(std::shared_ptr<OpenFile> file, WriteBatch& unwritten)
+      : FileHandle(std::move(file)), unwritten_(&unwritten) {}
+
+  // Every write gathers here, so the batch is reached without going through the file.
+  WriteBatch& unwritten() const {
+    assert(is_open() && "file not open for writing");
+    return *unwritten_;
+  }
+
+  WriteBatch* unwritten_;  // the text not yet handed on, which the open file holds
 };
 
 /// Bytes read as they are from a file, in storage made for them and not filled beforehand.
