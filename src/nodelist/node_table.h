@@ -79,6 +79,7 @@ class NodeTable {
   // clear at every start: 11,000 slots rather than one for every 16-bit number.
   static constexpr int kNumbersInRange = kHighestNodeNumber - kLowestNodeNumber + 1;
   static constexpr auto kSlotCount = static_cast<std::size_t>(kNumbersInRange);
+  // The failure of CheckRoom, which builds its reason.
   [[noreturn]] static void ThrowFull(Site site);
 
   static std::size_t SlotOf(std::int16_t node_number) {

@@ -82,7 +82,7 @@ class InputFile : public FileHandle {
   InputFile(std::shared_ptr<OpenFile> file, LineReader& lines)
       : FileHandle(std::move(file)), lines_(&lines) {}
 
-  // Every line is read here, so the reader is reached without going through the file.
+  // Every line read goes through here: the reader is kept at hand, not looked up in the file.
   LineReader& lines() const {
     assert(is_open() && "file not open for reading");
     return *lines_;
@@ -121,7 +121,7 @@ class OutputFile : public FileHandle {
   OutputFile(std::shared_ptr<OpenFile> file, WriteBatch& unwritten)
       : FileHandle(std::move(file)), unwritten_(&unwritten) {}
 
-  // Every write gathers here, so the batch is reached without going through the file.
+  // Every write goes through here: the batch is kept at hand, not looked up in the file.
   WriteBatch& unwritten() const {
     assert(is_open() && "file not open for writing");
     return *unwritten_;

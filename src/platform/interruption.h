@@ -37,7 +37,7 @@ class Interruption : public std::exception {
 void NoteInterruptSignals();
 
 namespace interruption_detail {
-// Set by the signal handler only, through NoteInterruption.
+// Written only by NoteInterruption, the signal handler's, and by ForgetInterruption.
 inline volatile std::sig_atomic_t noted_signal = 0;
 [[noreturn]] void ThrowInterruption(int signal_number);
 }  // namespace interruption_detail
