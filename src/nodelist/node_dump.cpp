@@ -16,41 +16,44 @@ constexpr std::string_view kNodeDumpName = "net_tree.tm0";
 constexpr std::string_view kFieldGap = "    ";
 constexpr int kLevelWidth = 2;
 constexpr int kCodeWidth = 3;
-// Enough for a line whose three numbers all overflow their fields, so one buffer serves all.
-constexpr std::size_t kDumpLineRoom = 2 * NumberFieldRoom(kNodeNumberWidth) +
-                                      NumberFieldRoom(kLevelWidth) + 3 * kFieldGap.size() +
-                                      static_cast<std::size_t>(kCodeWidth);
+// Enough for a line whose three numbers all overflow their fields, and its end, so one buffer
+// serves all.
+constexpr std::size_t kDumpLineRoom =
+    2 * NumberFieldRoom(kNodeNumberWidth) + NumberFieldRoom(kLevelWidth) + 3 * kFieldGap.size() +
+    static_cast<std::size_t>(kCodeWidth) + OutputFile::kLineEnd.size();
+using DumpLineRoom = std::array<char, kDumpLineRoom>;
 
-char* PutGap(char* out) {
-  std::memcpy(out, kFieldGap.data(), kFieldGap.size());
-  return out + kFieldGap.size();
+char* PutText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// The line is written straight into a small array, field by field, and handed over whole.
-std::string_view PutNodeDumpLine(std::array<char, kDumpLineRoom>& room, const Entry& entry) {
+// The line is written straight into a small array, field by field; gives the line's end.
+char* PutNodeDumpLine(DumpLineRoom& room, const Entry& entry) {
   char* out = room.data();
   out = PutNumberField(out, entry.node_number, kNodeNumberWidth);
-  out = PutGap(out);
+  out = PutText(out, kFieldGap);
   out = PutNumberField(out, entry.level, kLevelWidth);
-  out = PutGap(out);
+  out = PutText(out, kFieldGap);
   out = PutTextField(out, entry.modem_code, kCodeWidth);
-  out = PutGap(out);
-  out = PutNumberField(out, entry.server, kNodeNumberWidth);
-  return {room.data(), static_cast<std::size_t>(out - room.data())};
+  out = PutText(out, kFieldGap);
+  return PutNumberField(out, entry.server, kNodeNumberWidth);
 }
 
 }  // namespace
 
 std::string NodeDumpLine(const Entry& entry) {
-  std::array<char, kDumpLineRoom> room;
-  return std::string(PutNodeDumpLine(room, entry));
+  DumpLineRoom room;
+  return {room.data(), PutNodeDumpLine(room, entry)};
 }
 
 void WriteNodeDump(Files& files, const NodeTable& table) {
   OutputFile dump = files.CreateFresh(kNodeDumpName, Site::kCreateNodeDump);
-  std::array<char, kDumpLineRoom> room;
-  for (std::int16_t index = 1; index <= table.count(); ++index) {
-    dump.WriteLine(PutNodeDumpLine(room, table.at(index)), Site::kWriteNodeDump);
+  DumpLineRoom room;
+  for (const Entry& entry : table.entries()) {
+    // Each line is handed over whole with its end, in one piece.
+    const char* const end = PutText(PutNodeDumpLine(room, entry), OutputFile::kLineEnd);
+    dump.Write({room.data(), end}, Site::kWriteNodeDump);
   }
   dump.Close(Site::kCloseNodeDump);
   files.Delete(kNodeDumpName, Site::kDeleteNodeDump);

@@ -10,18 +10,9 @@ NodeTable::NodeTable() : index_by_number_(kSlotCount, 0) {
   entries_.reserve(static_cast<std::size_t>(kNodeCapacity));
 }
 
-void NodeTable::CheckRoom(Site site) const {
-  if (count() < kNodeCapacity) return;
+void NodeTable::ThrowFull(Site site) {
   throw Failure(ErrorNumber::kIndexOutOfRange, site,
                 "bbslist.net: more than " + std::to_string(kNodeCapacity) + " node entries");
-}
-
-void NodeTable::Append(const Entry& entry) {
-  assert(count() < kNodeCapacity);
-  assert(entry.node_number >= kLowestNodeNumber && entry.node_number <= kHighestNodeNumber);
-  assert(IndexOf(entry.node_number) == 0);
-  entries_.push_back(entry);
-  index_by_number_[SlotOf(entry.node_number)] = count();
 }
 
 void NodeTable::RemoveBrokenEntries() {

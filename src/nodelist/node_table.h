@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,12 +46,23 @@ class NodeTable {
     return entries_[static_cast<std::size_t>(index - 1)];
   }
 
+  /// Entries 1 to count(), in order.
+  std::span<const Entry> entries() const { return entries_; }
+
   /// Throws Failure kIndexOutOfRange at `site` when the table already holds kNodeCapacity
   /// entries: a further node line fails even if it would be rejected.
-  void CheckRoom(Site site) const;
+  void CheckRoom(Site site) const {
+    if (count() >= kNodeCapacity) ThrowFull(site);
+  }
   /// Appends an accepted entry at index count() + 1; its node number lies in kLowestNodeNumber
   /// to kHighestNodeNumber and must not be held yet.
-  void Append(const Entry& entry);
+  void Append(const Entry& entry) {
+    assert(count() < kNodeCapacity);
+    assert(entry.node_number >= kLowestNodeNumber && entry.node_number <= kHighestNodeNumber);
+    assert(IndexOf(entry.node_number) == 0);
+    entries_.push_back(entry);
+    index_by_number_[SlotOf(entry.node_number)] = count();
+  }
 
   /// Index (1 to count()) of the entry with this node number, 0 when none has it: always 0 for
   /// a number outside the accepted range, since no entry can hold one.
@@ -67,6 +79,9 @@ class NodeTable {
   // clear at every start: 11,000 slots rather than one for every 16-bit number.
   static constexpr int kNumbersInRange = kHighestNodeNumber - kLowestNodeNumber + 1;
   static constexpr auto kSlotCount = static_cast<std::size_t>(kNumbersInRange);
+  // The failure of CheckRoom, which builds its reason.
+  [[noreturn]] static void ThrowFull(Site site);
+
   static std::size_t SlotOf(std::int16_t node_number) {
     return static_cast<std::size_t>(node_number - kLowestNodeNumber);
   }

@@ -37,9 +37,8 @@ void HandleNodeLine(Reporter& reporter, NodeTable& table, std::string_view line,
   if (ValidateEntry(reporter, table, entry) == Verdict::kAccepted) table.Append(entry);
 }
 
-// The next line of the node list, which must have one: the end marker line is still to come.
-void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
-  if (node_list.ReadLine(line, site)) return;
+// The node list ended before its end marker line.
+[[noreturn]] void ThrowPastEnd(const InputFile& node_list, Site site) {
   // The commonest cause: a list saved with LF line ends, which reads as a few long lines.
   if (node_list.HasLineFeedEndsOnly()) {
     throw Failure(ErrorNumber::kInputPastEnd, site,
@@ -49,6 +48,11 @@ void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
   }
   throw Failure(ErrorNumber::kInputPastEnd, site,
                 node_list.name() + ": read past the end of the file");
+}
+
+// The next line of the node list, which must have one: the end marker line is still to come.
+void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
+  if (!node_list.ReadLine(line, site)) ThrowPastEnd(node_list, site);
 }
 
 }  // namespace

@@ -1,23 +1,18 @@
 #include "platform/files.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
 
 #include "platform/line_reader.h"
+#include "platform/write_batch.h"
 
 namespace net_tree {
 
 namespace {
-
-constexpr std::size_t kFlushThreshold = std::size_t{64} * 1024;
-constexpr std::size_t kBatchSlack = 512;
-constexpr std::string_view kLineEnd = "\r\n";
 
 // `error` is an errno value or kNotARegularFile.
 Failure FileFailure(std::string_view name, int error, Site site) {
@@ -27,44 +22,6 @@ Failure FileFailure(std::string_view name, int error, Site site) {
   }
   return Failure(ErrorNumberForErrno(error), site, std::string(name) + ": " + DescribeErrno(error));
 }
-
-// Text gathered for a writer, in one block that is allocated when the file is opened and grows
-// only for a piece longer than the slack.
-class Batch {
- public:
-  void Allocate(std::size_t capacity) {
-    block_ = std::make_unique_for_overwrite<char[]>(capacity);
-    capacity_ = capacity;
-  }
-  void Release() {
-    block_.reset();
-    size_ = capacity_ = 0;
-  }
-
-  void Append(std::string_view text) {
-    if (text.size() > capacity_ - size_) Grow(size_ + text.size());
-    std::memcpy(block_.get() + size_, text.data(), text.size());
-    size_ += text.size();
-  }
-  void Clear() { size_ = 0; }
-
-  const char* data() const { return block_.get(); }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
- private:
-  std::unique_ptr<char[]> block_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-
-  void Grow(std::size_t needed) {
-    const std::size_t capacity = std::max(needed, 2 * capacity_);
-    auto block = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) std::memcpy(block.get(), block_.get(), size_);
-    block_ = std::move(block);
-    capacity_ = capacity;
-  }
-};
 
 }  // namespace
 
@@ -77,23 +34,9 @@ struct OpenFile {
   FileStamp stamp_at_open;
   // Writing: the writer and the text not yet handed to it.
   std::unique_ptr<ByteWriter> writer;
-  Batch unwritten;
+  WriteBatch unwritten;
 
   bool is_open() const { return reader || writer; }
-
-  // Keeps `text` for the writer, handing it on once enough has gathered.
-  void Append(std::string_view text, Site site) {
-    assert(writer && "file not open for writing");
-    unwritten.Append(text);
-    if (unwritten.size() < kFlushThreshold) return;
-    if (const int error = Flush(); error != 0) throw FileFailure(name, error, site);
-  }
-
-  // A line and its end, each handed on as Append hands on text.
-  void AppendLine(std::string_view text, Site site) {
-    Append(text, site);
-    Append(kLineEnd, site);
-  }
 
   // Hands the unwritten text to the writer; the text is dropped either way, so that a
   // failed write is not repeated. Returns 0 or the errno value.
@@ -141,43 +84,16 @@ OpenFile& FileHandle::file() const {
   return *file_;
 }
 
-bool InputFile::ReadLine(std::string& line, Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  if (open_file.lines->NextInto(line, error)) return true;
-  if (error != 0) throw FileFailure(open_file.name, error, site);
-  return false;
-}
-
-bool InputFile::ReadLine(std::string_view& line, Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  int error = 0;
-  if (open_file.lines->Next(line, error)) return true;
-  if (error != 0) throw FileFailure(open_file.name, error, site);
+bool InputFile::EndUnlessFailed(int error, Site site) const {
+  if (error != 0) throw FileFailure(name(), error, site);
   return false;
 }
 
 bool InputFile::AtEnd(Site site) {
-  OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
   int error = 0;
-  const bool at_end = open_file.lines->AtEnd(error);
-  if (error != 0) throw FileFailure(open_file.name, error, site);
+  const bool at_end = lines().AtEnd(error);
+  if (error != 0) throw FileFailure(name(), error, site);
   return at_end;
-}
-
-bool InputFile::HasLineFeedEndsOnly() const {
-  const OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  return open_file.lines->HasLineFeedEndsOnly();
-}
-
-std::int64_t InputFile::FileLine() const {
-  const OpenFile& open_file = file();
-  assert(open_file.lines && "file not open for reading");
-  return open_file.lines->file_line();
 }
 
 void InputFile::CheckUnchangedSinceOpen(Site site) {
@@ -191,12 +107,6 @@ void InputFile::CheckUnchangedSinceOpen(Site site) {
   throw Failure(ErrorNumber::kDeviceIoError, site,
                 open_file.name + ": changed while it was read; run again");
 }
-
-void OutputFile::Write(std::string_view text, Site site) { file().Append(text, site); }
-
-void OutputFile::EndLine(Site site) { file().Append(kLineEnd, site); }
-
-void OutputFile::WriteLine(std::string_view text, Site site) { file().AppendLine(text, site); }
 
 void OutputFile::Flush(Site site) {
   OpenFile& open_file = file();
@@ -362,15 +272,15 @@ InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {
   if (const int error = file->reader->Stamp(file->stamp_at_open); error != 0) {
     throw FileFailure(file->name, error, site);
   }
-  file->lines.emplace(*file->reader);
-  return InputFile(Track(std::move(file)));
+  LineReader& lines = file->lines.emplace(*file->reader);
+  return InputFile(Track(std::move(file)), lines);
 }
 
 OutputFile Files::OutputFor(std::shared_ptr<OpenFile> file) {
   file->identity = file->writer->Identity();
-  // Room for a whole batch and the line that completes it, so that gathering copies nothing.
-  file->unwritten.Allocate(kFlushThreshold + kBatchSlack);
-  return OutputFile(Track(std::move(file)));
+  file->unwritten.Allocate();
+  WriteBatch& unwritten = file->unwritten;
+  return OutputFile(Track(std::move(file)), unwritten);
 }
 
 // Files closed by their handles are forgotten here, so that the list holds a few files at most.

@@ -2,6 +2,7 @@
 // program uses.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/line_reader.h"
+#include "platform/write_batch.h"
 
 namespace net_tree {
 
@@ -53,16 +56,22 @@ class InputFile : public FileHandle {
  public:
   /// The next line, without its end, into `line`, whose storage is reused from line to line;
   /// false when nothing is left to read, and `line` is then not a line.
-  bool ReadLine(std::string& line, Site site);
+  bool ReadLine(std::string& line, Site site) {
+    int error = 0;
+    return lines().NextInto(line, error) || EndUnlessFailed(error, site);
+  }
   /// The next line as ReadLine gives it, as a view that holds until the next read of the file.
-  bool ReadLine(std::string_view& line, Site site);
+  bool ReadLine(std::string_view& line, Site site) {
+    int error = 0;
+    return lines().Next(line, error) || EndUnlessFailed(error, site);
+  }
   /// True when a further ReadLine would find nothing.
   bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
-  bool HasLineFeedEndsOnly() const;
+  bool HasLineFeedEndsOnly() const { return lines().HasLineFeedEndsOnly(); }
   /// The line of the file that the line last read starts on, 1 for the first; the pieces of a
   /// line longer than LineReader::kMaxLineLength share its number.
-  std::int64_t FileLine() const;
+  std::int64_t FileLine() const { return lines().file_line(); }
   /// Failure kDeviceIoError "<name>: changed while it was read; run again" at `site` when the
   /// file's size or modification time is no longer what it was at the open: another process
   /// wrote to it meanwhile, and what was read may mix two versions.
@@ -70,18 +79,37 @@ class InputFile : public FileHandle {
 
  private:
   friend class Files;
-  using FileHandle::FileHandle;
+  InputFile(std::shared_ptr<OpenFile> file, LineReader& lines)
+      : FileHandle(std::move(file)), lines_(&lines) {}
+
+  // Every line read goes through here: the reader is kept at hand, not looked up in the file.
+  LineReader& lines() const {
+    assert(is_open() && "file not open for reading");
+    return *lines_;
+  }
+  /// False when no read failed (`error` is 0); Failure at `site` otherwise.
+  bool EndUnlessFailed(int error, Site site) const;
+
+  LineReader* lines_;  // the line rules over the file, which the open file holds
 };
 
 /// A file open for writing, whose lines end with CR LF. The text is gathered and handed to the
 /// file in large batches.
 class OutputFile : public FileHandle {
  public:
-  void Write(std::string_view text, Site site);
+  static constexpr std::string_view kLineEnd = "\r\n";
+
+  /// Gathers `text`, and hands what has gathered to the file once it fills a batch.
+  void Write(std::string_view text, Site site) {
+    if (unwritten().Gather(text)) Flush(site);
+  }
   /// Ends the current line with CR LF.
-  void EndLine(Site site);
+  void EndLine(Site site) { Write(kLineEnd, site); }
   /// Write and EndLine in one call.
-  void WriteLine(std::string_view text, Site site);
+  void WriteLine(std::string_view text, Site site) {
+    Write(text, site);
+    EndLine(site);
+  }
   /// Hands the text gathered so far to the file, so that it is there whatever comes next.
   void Flush(Site site);
   /// Starts a regular file over at length 0 (see ByteWriter::Empty); a device is written as it
@@ -90,7 +118,16 @@ class OutputFile : public FileHandle {
 
  private:
   friend class Files;
-  using FileHandle::FileHandle;
+  OutputFile(std::shared_ptr<OpenFile> file, WriteBatch& unwritten)
+      : FileHandle(std::move(file)), unwritten_(&unwritten) {}
+
+  // Every write goes through here: the batch is kept at hand, not looked up in the file.
+  WriteBatch& unwritten() const {
+    assert(is_open() && "file not open for writing");
+    return *unwritten_;
+  }
+
+  WriteBatch* unwritten_;  // the text not yet handed on, which the open file holds
 };
 
 /// Bytes read as they are from a file, in storage made for them and not filled beforehand.

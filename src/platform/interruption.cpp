@@ -9,8 +9,6 @@ namespace net_tree {
 
 namespace {
 
-volatile std::sig_atomic_t noted_signal = 0;
-
 // The first signal counts; the handler runs with the others blocked, so it is never nested.
 extern "C" void HandleInterruptSignal(int signal_number) { NoteInterruption(signal_number); }
 
@@ -35,19 +33,15 @@ void NoteInterruptSignals() {
   }
 }
 
-int NotedInterruption() { return noted_signal; }
-
-void ThrowIfInterrupted() {
-  if (const int signal_number = NotedInterruption(); signal_number != 0) {
-    throw Interruption(signal_number);
-  }
+void interruption_detail::ThrowInterruption(int signal_number) {
+  throw Interruption(signal_number);
 }
 
 void NoteInterruption(int signal_number) {
-  if (noted_signal == 0) noted_signal = signal_number;
+  if (interruption_detail::noted_signal == 0) interruption_detail::noted_signal = signal_number;
 }
 
-void ForgetInterruption() { noted_signal = 0; }
+void ForgetInterruption() { interruption_detail::noted_signal = 0; }
 
 std::string SignalName(int signal_number) {
   switch (signal_number) {

@@ -36,11 +36,22 @@ class Interruption : public std::exception {
 /// with ignored (nohup, a background job) stays ignored.
 void NoteInterruptSignals();
 
-/// The first of the signals that arrived, or 0.
-int NotedInterruption();
+namespace interruption_detail {
+// Written only by NoteInterruption, the signal handler's, and by ForgetInterruption.
+inline volatile std::sig_atomic_t noted_signal = 0;
+[[noreturn]] void ThrowInterruption(int signal_number);
+}  // namespace interruption_detail
 
-/// Throws Interruption when a signal was noted.
-void ThrowIfInterrupted();
+/// The first of the signals that arrived, or 0.
+inline int NotedInterruption() { return interruption_detail::noted_signal; }
+
+/// Throws Interruption when a signal was noted. Here in the header: the line reader asks
+/// before every line.
+inline void ThrowIfInterrupted() {
+  if (const int signal_number = NotedInterruption(); signal_number != 0) {
+    interruption_detail::ThrowInterruption(signal_number);
+  }
+}
 
 /// What the signal handler does; tests call it to play a signal's arrival.
 void NoteInterruption(int signal_number);

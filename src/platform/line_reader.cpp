@@ -85,7 +85,7 @@ bool LineReader::TakeBufferedLine(std::string_view& line) {
   if (carriage_return == nullptr) return false;
   const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
   if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
-  line = buffer_.substr(begin, stop - begin);
+  line = std::string_view(data + begin, stop - begin);
   position_ = stop + 1;
   file_line_ = ++line_ends_;
   pending_ = Pending::kLineFeeds;
