@@ -104,7 +104,9 @@ class RouteKeyBuilder {
   std::size_t KeyCount() const { return static_cast<std::size_t>(table_.count()); }
 
   // The size of the route key file once every key is built: each key with its CR LF.
-  std::uint64_t KeyFileSize() const { return text_.size() + kCrLf.size() * KeyCount(); }
+  std::uint64_t KeyFileSize() const {
+    return text_.size() + OutputFile::kLineEnd.size() * KeyCount();
+  }
 
   std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);

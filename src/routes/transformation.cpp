@@ -170,7 +170,7 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 
 // The size of the tree line file that holds `lines`: each line with its CR LF.
 std::size_t TreeLineFileSize(const PackedLines& lines) {
-  return lines.text().size() + kCrLf.size() * lines.size();
+  return lines.text().size() + OutputFile::kLineEnd.size() * lines.size();
 }
 
 // True when `text` is `lines` in turn, each ended by CR LF, and nothing more.
