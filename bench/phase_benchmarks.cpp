@@ -66,8 +66,8 @@ struct Fresh : MemoryPlatform {
 
   std::optional<InputFile> node_list;
   std::optional<OutputFile> tree_file;
-  std::optional<NodeTable> table;             // made only for the phases that use one
-  const PackedLines* sorted_lines = nullptr;  // the checked sort result, for the transformation
+  std::optional<NodeTable> table;           // made only for the phases that use one
+  const SortedRouteFile* sorted = nullptr;  // the checked sort result, for the transformation
   PackedLines lines;
   TreeModel tree;
 };
@@ -77,8 +77,8 @@ struct PhaseInputs {
   GeneratedNodeList list;
   NodeTable read_table;
   NodeTable pruned_table;
-  std::string sorted_keys;   // the sorted route file
-  PackedLines sorted_lines;  // its lines, as the check gives them
+  std::string sorted_keys;                // the sorted route file
+  std::optional<SortedRouteFile> sorted;  // the file as the check gives it
   TreeModel tree;
   PackedLines raw_lines;
   PackedLines drawn_lines;
@@ -127,10 +127,10 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   inputs->pruned_table = inputs->read_table;
   TraceAndPruneRoutes(output, inputs->pruned_table);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, tree_file, inputs->pruned_table);
-  inputs->sorted_lines = sort.Finish(memory.files);
+  inputs->sorted.emplace(sort.Finish(memory.files));
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
   LoadedTree loaded =
-      TransformAndLoadRoutes(memory.files, inputs->sorted_lines, inputs->pruned_table);
+      TransformAndLoadRoutes(memory.files, inputs->sorted->keys, inputs->pruned_table);
   inputs->tree = std::move(loaded.tree);
   inputs->raw_lines = std::move(loaded.lines);
   inputs->drawn_lines = inputs->raw_lines;
@@ -189,7 +189,7 @@ std::unique_ptr<Fresh> RouteKeySetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
-  fresh->sorted_lines = &inputs.sorted_lines;
+  fresh->sorted = &*inputs.sorted;
   fresh->table.emplace(inputs.pruned_table);
   return fresh;
 }
@@ -226,7 +226,7 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.tree = TransformAndLoadRoutes(fresh.files, *fresh.sorted_lines, *fresh.table).tree;
+  fresh.tree = TransformAndLoadRoutes(fresh.files, fresh.sorted->keys, *fresh.table).tree;
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
 void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }

@@ -40,8 +40,8 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 // result, the transformation through the tree line file, the drawing and the tree output.
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
-  const PackedLines sorted_keys = sort.Finish(platform.files);
-  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sorted_keys, table);
+  const SortedRouteFile sorted = sort.Finish(platform.files);
+  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sorted.keys, table);
   DrawTree(loaded.lines);
   WriteTree(output, loaded.lines, loaded.tree);
   return std::move(loaded.tree);

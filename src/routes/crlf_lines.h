@@ -1,14 +1,14 @@
-// The temporary files of the route phase hold lines ended by CR LF, which are checked against
-// the lines they must hold.
+// The temporary files of the route phase, read back whole, hold lines ended as the program's
+// output files end them, with CR LF.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-namespace net_tree {
+#include "platform/files.h"
 
-inline constexpr std::string_view kCrLf = "\r\n";
+namespace net_tree {
 
 /// The lines of a text, each ended by CR LF, one after the other.
 class CrLfLineSplitter {
@@ -17,10 +17,10 @@ class CrLfLineSplitter {
 
   /// The next line, none when what is left holds no CR LF.
   std::optional<std::string_view> Next() {
-    const std::size_t end = rest_.find(kCrLf);
+    const std::size_t end = rest_.find(OutputFile::kLineEnd);
     if (end == std::string_view::npos) return std::nullopt;
     const std::string_view line = rest_.substr(0, end);
-    rest_.remove_prefix(end + kCrLf.size());
+    rest_.remove_prefix(end + OutputFile::kLineEnd.size());
     return line;
   }
   bool AtEnd() const { return rest_.empty(); }

@@ -55,8 +55,8 @@ TEST(TreeInMemory, SameTreeAsThroughTheFilesAndTheSort) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const PackedLines sorted_keys = sort.Finish(memory.files);
-  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, sorted_keys, table).tree);
+  const SortedRouteFile sorted = sort.Finish(memory.files);
+  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, sorted.keys, table).tree);
 }
 
 TEST(TreeInMemory, RouteOverTwentyLevelsFailsAsInTheTreePhase) {

@@ -76,7 +76,7 @@ class RouteKeyBuilder {
   /// begins. The empty keys of the entries without a route come first; every other key is
   /// told by its last field, its own node, so output lines that rise strictly, each the key of
   /// an entry, and as many as the entries, are all the keys once. The lines go to `lines`.
-  bool HoldsKeysInByteOrder(std::string_view output, PackedLines& lines) const {
+  bool HoldsKeysInByteOrder(std::string_view output, std::vector<std::string_view>& lines) const {
     CrLfLineSplitter split(output);
     std::string_view previous;  // no key with a route is this low
     for (std::size_t line_number = 0; line_number < KeyCount(); ++line_number) {
@@ -85,28 +85,28 @@ class RouteKeyBuilder {
       const bool is_next_key =
           line_number < unrouted_count_ ? line->empty() : previous < *line && IsRoutedKey(*line);
       if (!is_next_key) return false;
-      lines.Add(*line);
+      lines.push_back(*line);
       previous = *line;
     }
     return split.AtEnd();
   }
 
   /// The keys of entries 1 to the count, all built, in that order.
-  PackedLines InSortOrder() const {
-    std::vector<std::string_view> keys;
+  std::vector<std::string> InSortOrder() const {
+    std::vector<std::string> keys;
     keys.reserve(KeyCount());
-    for (std::int16_t index = 1; index <= table_.count(); ++index) keys.push_back(BuiltKey(index));
+    for (std::int16_t index = 1; index <= table_.count(); ++index)
+      keys.emplace_back(BuiltKey(index));
     std::sort(keys.begin(), keys.end());
-    PackedLines sorted;
-    sorted.Reserve(keys.size(), text_.size());
-    for (const std::string_view key : keys) sorted.Add(key);
-    return sorted;
+    return keys;
   }
 
   std::size_t KeyCount() const { return static_cast<std::size_t>(table_.count()); }
 
   // The size of the route key file once every key is built: each key with its CR LF.
-  std::uint64_t KeyFileSize() const { return text_.size() + kCrLf.size() * KeyCount(); }
+  std::uint64_t KeyFileSize() const {
+    return text_.size() + OutputFile::kLineEnd.size() * KeyCount();
+  }
 
   std::string_view KeyOf(std::int16_t index) {
     const Entry& entry = table_.at(index);
@@ -184,7 +184,7 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
   return std::string(RouteKeyBuilder(table).KeyOf(index));
 }
 
-PackedLines SortedRouteKeys(const NodeTable& table) {
+std::vector<std::string> SortedRouteKeys(const NodeTable& table) {
   RouteKeyBuilder builder(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) builder.KeyOf(index);
   return builder.InSortOrder();
@@ -214,22 +214,22 @@ RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
 RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
 RouteKeySort::~RouteKeySort() = default;
 
-PackedLines RouteKeySort::Finish(Files& files) {
+SortedRouteFile RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
   // One byte more than a correct result takes tells a longer one, however long it is.
-  const FileBytes result =
+  SortedRouteFile result{
       files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
-                          Site::kOpenSortResult, Site::kReadSortResult);
-  PackedLines sorted_keys;
-  sorted_keys.Reserve(keys_->KeyCount(), result.text().size());
-  if (!keys_->HoldsKeysInByteOrder(result.text(), sorted_keys)) {
+                          Site::kOpenSortResult, Site::kReadSortResult),
+      {}};
+  result.keys.reserve(keys_->KeyCount());
+  if (!keys_->HoldsKeysInByteOrder(result.bytes.text(), result.keys)) {
     throw Failure(
         ErrorNumber::kCommandFailed, Site::kSortResultOrder,
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
-  return sorted_keys;
+  return result;
 }
 
 }  // namespace net_tree

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,17 @@ std::string RouteKey(const NodeTable& table, std::int16_t index);
 
 /// The keys of all entries of a pruned table in the order of a correct sort, plain byte order;
 /// fails as RouteKey does.
-PackedLines SortedRouteKeys(const NodeTable& table);
+std::vector<std::string> SortedRouteKeys(const NodeTable& table);
 
 /// The route keys of a pruned table, each built once from its server's key.
 class RouteKeyBuilder;
+
+/// The sort's result once checked: the bytes of "net_tree.tm2", and its lines, the route keys in
+/// sort order, as views into them.
+struct SortedRouteFile {
+  FileBytes bytes;
+  std::vector<std::string_view> keys;
+};
 
 /// The sort command at work on the route keys, and the keys it was given.
 class RouteKeySort {
@@ -43,10 +51,10 @@ class RouteKeySort {
   /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
   /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
   /// nothing else (reading at most one byte more than they take), deletes "net_tree.tm1" and
-  /// gives the lines of "net_tree.tm2" so checked, the sorted route keys. A failed command, and
-  /// a result that differs, are Failure kCommandFailed, whose reason ends with the first line
-  /// the command wrote to its standard error; both files then stay.
-  PackedLines Finish(Files& files);
+  /// gives "net_tree.tm2" so checked. A failed command, and a result that differs, are Failure
+  /// kCommandFailed, whose reason ends with the first line the command wrote to its standard
+  /// error; both files then stay.
+  SortedRouteFile Finish(Files& files);
 
  private:
   std::unique_ptr<RunningCommand> command_;

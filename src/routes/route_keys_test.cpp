@@ -71,7 +71,7 @@ TEST(RouteKeyTest, LevelAboveTwentyIsAnIndexFailure) {
 TEST(SortedKeys, KeysOfEveryEntryInTheSortCommandsOrder) {
   const NodeTable table =
       MakeTable({{456, 23, 3}, {1, 0, 1}, {23, 1, 2}, {7, 1, 2}, {-5, 1, 2}, {15, 1, 2}});
-  EXPECT_EQ(UnpackedLines(SortedRouteKeys(table)),
+  EXPECT_EQ(SortedRouteKeys(table),
             (std::vector<std::string>{"    1", "    1    7", "    1   -5", "    1   15",
                                       "    1   23", "    1   23  456"}));
   EXPECT_EQ(SortedRouteKeys(NodeTable()).size(), 0u);
@@ -103,10 +103,7 @@ TEST(SortedKeys, SameOrderAsSortingTheKeys) {
       keys.push_back(RouteKey(table, index));
     }
     std::sort(keys.begin(), keys.end());
-    const PackedLines sorted = SortedRouteKeys(table);
-    std::vector<std::string> listed;
-    for (std::size_t index = 0; index < sorted.size(); ++index) listed.emplace_back(sorted[index]);
-    ASSERT_EQ(listed, keys);
+    ASSERT_EQ(SortedRouteKeys(table), keys);
   }
 }
 
@@ -123,7 +120,8 @@ struct KeyPlatform : TreeFilePlatform {
   // The route key phase as the run sequence goes through it: the checked sorted keys.
   std::vector<std::string> WriteAndSortRouteKeys(const NodeTable& table) {
     RouteKeySort sort = WriteRouteKeysAndStartSort(platform, tree_file, table);
-    return UnpackedLines(sort.Finish(files));
+    const SortedRouteFile sorted = sort.Finish(files);
+    return {sorted.keys.begin(), sorted.keys.end()};
   }
 };
 

@@ -170,7 +170,7 @@ void WriteTreeLines(OutputFile& file, const PackedLines& tree_lines) {
 
 // The size of the tree line file that holds `lines`: each line with its CR LF.
 std::size_t TreeLineFileSize(const PackedLines& lines) {
-  return lines.text().size() + kCrLf.size() * lines.size();
+  return lines.text().size() + OutputFile::kLineEnd.size() * lines.size();
 }
 
 // True when `text` is `lines` in turn, each ended by CR LF, and nothing more.
@@ -197,10 +197,10 @@ void ReadBackTreeLines(Files& files, const PackedLines& written) {
 
 }  // namespace
 
-TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& table) {
+TreeModel TransformSortedKeys(std::span<const std::string_view> sorted_keys,
+                              const NodeTable& table) {
   TreeBuilder builder(table);
-  for (std::size_t index = 0; index < sorted_keys.size(); ++index)
-    builder.AddKey(sorted_keys[index]);
+  for (const std::string_view key : sorted_keys) builder.AddKey(key);
   return std::move(builder).Finish();
 }
 
@@ -230,7 +230,7 @@ std::vector<std::string> UnpackedLines(const PackedLines& lines) {
   return unpacked;
 }
 
-LoadedTree TransformAndLoadRoutes(Files& files, const PackedLines& sorted_keys,
+LoadedTree TransformAndLoadRoutes(Files& files, std::span<const std::string_view> sorted_keys,
                                   const NodeTable& table) {
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
   TreeModel model = TransformSortedKeys(sorted_keys, table);

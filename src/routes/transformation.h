@@ -57,7 +57,8 @@ class PackedLines {
 /// level, so the nodes after it at its level start lines of their own. Throws Failure
 /// kIndexOutOfRange for a field beyond kMaxLevel, kOverflow for a field whose value does not
 /// fit 16 bits.
-TreeModel TransformSortedKeys(const PackedLines& sorted_keys, const NodeTable& table);
+TreeModel TransformSortedKeys(std::span<const std::string_view> sorted_keys,
+                              const NodeTable& table);
 
 /// The raw tree lines (CP437) of the model: a line for the first node and one more for every
 /// node that starts its own line. A node following the one before it on its line is a "─"
@@ -78,7 +79,7 @@ struct LoadedTree {
 /// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
 /// holds the lines written and nothing more (Failure kDeviceIoError otherwise), deletes it and
 /// gives the tree with those lines.
-LoadedTree TransformAndLoadRoutes(Files& files, const PackedLines& sorted_keys,
+LoadedTree TransformAndLoadRoutes(Files& files, std::span<const std::string_view> sorted_keys,
                                   const NodeTable& table);
 
 }  // namespace net_tree

@@ -26,15 +26,13 @@
 namespace net_tree {
 namespace {
 
-PackedLines Packed(const std::vector<std::string>& lines) {
-  PackedLines packed;
-  for (const std::string& line : lines) packed.Add(line);
-  return packed;
+std::vector<std::string_view> Views(const std::vector<std::string>& lines) {
+  return {lines.begin(), lines.end()};
 }
 
 // Sorted keys in, raw tree lines out, as plain lists of lines.
 std::vector<std::string> Transform(const std::vector<std::string>& sorted_keys) {
-  return UnpackedLines(RawTreeLines(TransformSortedKeys(Packed(sorted_keys), NodeTable())));
+  return UnpackedLines(RawTreeLines(TransformSortedKeys(Views(sorted_keys), NodeTable())));
 }
 
 const std::vector<std::string> kSixNodeKeys = {
@@ -173,7 +171,7 @@ TEST(TransformKeys, GivesEveryNodeOfTheTableOnceWithItsPlace) {
   for (const ModelCase& model_case : cases) {
     SCOPED_TRACE(model_case.name);
     const NodeTable table = MakeTable(model_case.table);
-    const TreeModel tree = TransformSortedKeys(SortedRouteKeys(table), table);
+    const TreeModel tree = TransformSortedKeys(Views(SortedRouteKeys(table)), table);
     EXPECT_EQ(tree.nodes(), model_case.nodes);
     EXPECT_EQ(tree.line_count(), model_case.line_count);
   }
@@ -182,7 +180,8 @@ TEST(TransformKeys, GivesEveryNodeOfTheTableOnceWithItsPlace) {
 // Keys of numbers that no entry holds place their nodes all the same, without a modem code.
 TEST(TransformKeys, NodeThatNoEntryHoldsHasNoModemCode) {
   const NodeTable table = MakeTable({{1, 0, 1, "{H}"}});
-  const TreeModel tree = TransformSortedKeys(Packed({"    1", "    1   77"}), table);
+  const std::vector<std::string_view> keys = {"    1", "    1   77"};
+  const TreeModel tree = TransformSortedKeys(keys, table);
   EXPECT_EQ(tree.nodes(), (std::vector<TreeModelNode>{Placed(1, 0, 1, "{H}", 0, false, -1),
                                                       Placed(77, 1, 2, "", 0, false, 0)}));
 }
@@ -286,7 +285,7 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
 LoadedTree LoadTree(Files& files, MemoryFileSystem& file_system,
                     const std::vector<std::string>& sorted_keys) {
   file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return TransformAndLoadRoutes(files, Packed(sorted_keys), NodeTable());
+  return TransformAndLoadRoutes(files, Views(sorted_keys), NodeTable());
 }
 
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
@@ -424,8 +423,8 @@ TEST(RouteAnalysis, KeysOfAShuffledTableBecomeTheTreesSketch) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const PackedLines sorted_keys = sort.Finish(memory.files);
-  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, sorted_keys, table);
+  const SortedRouteFile sorted = sort.Finish(memory.files);
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, sorted.keys, table);
   EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
   EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,
