@@ -89,13 +89,6 @@ bool InputFile::EndUnlessFailed(int error, Site site) const {
   return false;
 }
 
-bool InputFile::AtEnd(Site site) {
-  int error = 0;
-  const bool at_end = lines().AtEnd(error);
-  if (error != 0) throw FileFailure(name(), error, site);
-  return at_end;
-}
-
 void InputFile::CheckUnchangedSinceOpen(Site site) {
   OpenFile& open_file = file();
   assert(open_file.reader && "file not open for reading");
@@ -194,15 +187,6 @@ void Files::ClearRunDirectoryName(std::string_view name, Site site) {
   if (const int error = file_system_.ClearRunDirectoryName(name); error != 0) {
     throw FileFailure(name, error, site);
   }
-}
-
-InputFile Files::OpenOwnForReading(std::string_view name, Site site) {
-  auto file = std::make_shared<OpenFile>();
-  file->name = name;
-  if (const int error = file_system_.OpenOwnForReading(name, file->reader); error != 0) {
-    throw FileFailure(name, error, site);
-  }
-  return InputFor(std::move(file), site);
 }
 
 void Files::Delete(std::string_view name, Site site) {

@@ -65,8 +65,6 @@ class InputFile : public FileHandle {
     int error = 0;
     return lines().Next(line, error) || EndUnlessFailed(error, site);
   }
-  /// True when a further ReadLine would find nothing.
-  bool AtEnd(Site site);
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const { return lines().HasLineFeedEndsOnly(); }
   /// The line of the file that the line last read starts on, 1 for the first; the pieces of a
@@ -186,10 +184,9 @@ class Files {
   /// Removes whatever has the name of a temporary file in the run directory, not following it,
   /// where a command is to create that file in the run's own directory.
   void ClearRunDirectoryName(std::string_view name, Site site);
-  /// A temporary file, opened for reading without following a link; a regular file only.
-  InputFile OpenOwnForReading(std::string_view name, Site site);
-  /// Up to `limit` bytes from the start of a temporary file, as they are (no text file rules);
-  /// the file is closed again before this returns. Opening fails with `open_site`, reading with
+  /// Up to `limit` bytes from the start of a temporary file, as they are (no text file rules),
+  /// opened without following a link, a regular file only; the file is closed again before
+  /// this returns. Opening fails with `open_site`, reading with
   /// `read_site`.
   FileBytes ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
   /// Removes a temporary file.

@@ -47,15 +47,12 @@ TEST_F(FilesTest, WrittenFileReadsBackLineByLine) {
 
   InputFile in = files_.OpenForReading("net_tree.tm3", Site::kOpenTreeLineFile);
   std::string line;
-  EXPECT_FALSE(in.AtEnd(Site::kReadTreeLineFile));
   ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
   EXPECT_EQ(line, "    1");
   ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
   EXPECT_EQ(line, "");
-  EXPECT_FALSE(in.AtEnd(Site::kReadTreeLineFile));
   ASSERT_TRUE(in.ReadLine(line, Site::kReadTreeLineFile));
   EXPECT_EQ(line, " \xC3\xC4\xC4  2");
-  EXPECT_TRUE(in.AtEnd(Site::kReadTreeLineFile));
   EXPECT_FALSE(in.ReadLine(line, Site::kReadTreeLineFile));
   in.Close(Site::kCloseNodeList);
   EXPECT_FALSE(in.is_open());
@@ -68,7 +65,6 @@ TEST_F(FilesTest, ReusedLineStringTakesEachLineWhole) {
   std::vector<std::string> lines;
   while (in.ReadLine(line, Site::kReadSortResult)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"    1    2    3", "    1", "", "    1    4"}));
-  EXPECT_TRUE(in.AtEnd(Site::kReadSortResult));
 }
 
 // A line read as a view is the line read into a string, until the next read of the file.
@@ -89,7 +85,6 @@ TEST_F(FilesTest, EmptyFileHasNoLine) {
   file_system_.files["bbslist.net"] = "";
   InputFile in = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
   std::string line;
-  EXPECT_TRUE(in.AtEnd(Site::kReadFirstNodeLine));
   EXPECT_FALSE(in.ReadLine(line, Site::kReadFirstNodeLine));
 }
 
@@ -399,14 +394,12 @@ class UnreadableFileSystem : public MemoryFileSystem {
 TEST(FilesReadFailure, GivesTheMappedNumberAtTheCallersSite) {
   UnreadableFileSystem file_system;
   Files files(file_system);
-  InputFile in = files.OpenOwnForReading("net_tree.tm2", Site::kOpenSortResult);
+  InputFile in = files.OpenForReading("net_tree.tm2", Site::kOpenSortResult);
   std::string line;
   ExpectFailure([&] { in.ReadLine(line, Site::kReadSortResult); }, ErrorNumber::kDeviceIoError,
                 Site::kReadSortResult, "net_tree.tm2: input/output error");
   std::string_view view;
   ExpectFailure([&] { in.ReadLine(view, Site::kReadTreeLineFile); }, ErrorNumber::kDeviceIoError,
-                Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
-  ExpectFailure([&] { in.AtEnd(Site::kReadTreeLineFile); }, ErrorNumber::kDeviceIoError,
                 Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
   ExpectFailure(
       [&] {

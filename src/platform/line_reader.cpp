@@ -105,13 +105,6 @@ bool LineReader::FullPiece() {
   return true;
 }
 
-bool LineReader::AtEnd(int& error) {
-  error = 0;
-  if (!SkipPendingLineEnd(error)) return false;
-  char c = 0;
-  return !Peek(c, error) && error == 0;
-}
-
 // The line end that follows a line is consumed only when the next line is asked for, so that
 // a read failure there is reported by that request.
 bool LineReader::SkipPendingLineEnd(int& error) {

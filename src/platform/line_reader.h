@@ -32,8 +32,6 @@ class LineReader {
   bool Next(std::string_view& line, int& error);
   /// The next line copied into `line`, whose storage is reused from line to line, as Next.
   bool NextInto(std::string& line, int& error);
-  /// True when NextInto would find nothing. Sets `error` (errno) on a read failure.
-  bool AtEnd(int& error);
   /// True when the bytes read so far hold a LF but no CR: a file with LF line ends only, which
   /// these rules read as one long line.
   bool HasLineFeedEndsOnly() const { return saw_line_feed_ && !saw_carriage_return_; }

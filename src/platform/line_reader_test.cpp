@@ -116,28 +116,7 @@ class LineReaderTest : public ::testing::TestWithParam<std::size_t> {};
 // Left over from a longer line: nothing of it may show in the lines read into the same string.
 std::string LeftOver() { return Letters(300, 'z'); }
 
-TEST_P(LineReaderTest, LinesWithAtEndBeforeEach) {
-  for (const LineCase& c : LineCases()) {
-    SCOPED_TRACE(c.name);
-    ChunkedReader source(c.bytes, GetParam());
-    LineReader reader(source);
-    int error = -1;
-    std::string line = LeftOver();
-    for (const std::string& expected : c.lines) {
-      EXPECT_FALSE(reader.AtEnd(error));
-      EXPECT_EQ(error, 0);
-      ASSERT_TRUE(reader.NextInto(line, error));
-      EXPECT_EQ(error, 0);
-      EXPECT_EQ(line, expected);
-    }
-    EXPECT_TRUE(reader.AtEnd(error));
-    EXPECT_EQ(error, 0);
-    EXPECT_FALSE(reader.NextInto(line, error));
-    EXPECT_EQ(error, 0);
-  }
-}
-
-TEST_P(LineReaderTest, SameLinesWithoutAtEnd) {
+TEST_P(LineReaderTest, ReadsTheLinesOfEveryCase) {
   for (const LineCase& c : LineCases()) {
     SCOPED_TRACE(c.name);
     ChunkedReader source(c.bytes, GetParam());
@@ -216,8 +195,6 @@ TEST(LineReaderErrors, FailureAfterLineEndComesAtNextRequest) {
   ASSERT_TRUE(reader.NextInto(line, error));
   EXPECT_EQ(line, "A");
   EXPECT_EQ(error, 0);
-  EXPECT_FALSE(reader.AtEnd(error));
-  EXPECT_EQ(error, EIO);
   EXPECT_FALSE(reader.NextInto(line, error));
   EXPECT_EQ(error, EIO);
 }

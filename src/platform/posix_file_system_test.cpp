@@ -394,7 +394,6 @@ TEST_F(PosixFiles, FilesReadTheLinesOfADiskFile) {
   std::string line;
   while (node_list.ReadLine(line, Site::kReadNextNodeLine)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "!EOF"}));
-  EXPECT_TRUE(node_list.AtEnd(Site::kReadNextNodeLine));
   node_list.Close(Site::kCloseNodeList);
 }
 
