@@ -70,13 +70,10 @@ constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
 
 constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
 
+// All three bytes of the glyph are copied, whatever its length: each character has room for
+// three.
 char* PutOneAsUtf8(char c, char* next) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x80) {
-    *next = c;
-    return next + 1;
-  }
-  const Utf8Glyph& glyph = kUtf8ByByte[byte];
+  const Utf8Glyph& glyph = kUtf8ByByte[static_cast<unsigned char>(c)];
   std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
   return next + glyph.length;
 }
