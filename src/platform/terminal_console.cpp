@@ -167,10 +167,11 @@ void TerminalConsole::WriteErrorStream(std::string_view line) {
 }
 
 // Text is converted straight into the block, which is handed over whenever the next part of the
-// text might not fit in what is left of it.
+// text might not fit in what is left of it; a text longer than an empty block takes goes in parts.
 void TerminalConsole::Put(std::string_view cp437) {
-  for (; cp437.size() > kLargestConversion; cp437.remove_prefix(kLargestConversion)) {
+  if (cp437.size() > kLargestConversion) {
     PutInBlock(cp437.substr(0, kLargestConversion));
+    return Put(cp437.substr(kLargestConversion));
   }
   PutInBlock(cp437);
 }

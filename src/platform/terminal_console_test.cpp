@@ -256,6 +256,19 @@ TEST(TerminalConsole, TextLongerThanTheBlockComesOutWhole) {
   EXPECT_EQ(out.text, expected);
 }
 
+// A row wider than the block, in one piece of glyphs: converted in parts that each fit the block.
+TEST(TerminalConsole, ARowLongerThanTheBlockComesOutWhole) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 100000, false);
+  std::string row;
+  for (int i = 0; i < 40000; ++i) row.push_back(i % 5 == 0 ? 'x' : static_cast<char>(0xB0 + i % 7));
+  console.Write(row);
+  console.EndLine();
+  console.Flush();
+  EXPECT_EQ(out.text, Cp437ToUtf8(row) + "\n");
+}
+
 TEST(TerminalConsole, ClearSendsTheSequenceOnlyToATerminal) {
   for (const bool is_terminal : {true, false}) {
     SCOPED_TRACE(is_terminal);
