@@ -65,8 +65,8 @@ std::string OneByOne(const std::string& cp437) {
 }
 
 TEST(Cp437ToUtf8, AsciiRunsAroundAHighByteAtEveryPosition) {
-  for (const std::size_t length : {1u,  2u,  3u,  7u,  8u,  9u,  10u, 11u, 15u, 16u,
-                                   17u, 24u, 31u, 32u, 33u, 35u, 40u, 41u, 64u, 65u}) {
+  for (const std::size_t length : {1u,  2u,  3u,  7u,  8u,  9u,  10u, 11u, 15u, 16u, 17u,
+                                   24u, 31u, 32u, 33u, 40u, 63u, 64u, 65u, 72u, 80u, 81u}) {
     std::string ascii;
     for (std::size_t i = 0; i < length; ++i) ascii.push_back(static_cast<char>('a' + i % 26));
     EXPECT_EQ(Cp437ToUtf8(ascii), ascii) << length;
@@ -94,7 +94,7 @@ TEST(Cp437ToUtf8, HighBytesSideBySideAndThroughout) {
 // one, on random texts mostly of ASCII with high bytes here and there.
 TEST(Cp437ToUtf8, WholeTextIsItsBytesConvertedOneByOne) {
   std::mt19937 random(1992);
-  std::uniform_int_distribution<int> length(0, 70);
+  std::uniform_int_distribution<int> length(0, 150);
   std::uniform_int_distribution<int> ascii(0, 0x7F);
   std::uniform_int_distribution<int> high(0x80, 0xFF);
   for (int round = 0; round < 2000; ++round) {
@@ -114,7 +114,7 @@ TEST(Cp437ToUtf8, WholeTextIsItsBytesConvertedOneByOne) {
 // short ASCII end leave the least room for it.
 TEST(PutCp437AsUtf8, StaysWithinItsTextAndItsRoom) {
   constexpr std::size_t kGuard = 16;
-  for (std::size_t glyphs = 0; glyphs <= 40; ++glyphs) {
+  for (std::size_t glyphs = 0; glyphs <= 80; ++glyphs) {
     for (std::size_t ascii = 0; ascii <= 10; ++ascii) {
       const std::string text = std::string(glyphs, '\xC4') + std::string(ascii, 'a');
       const auto alone = std::make_unique_for_overwrite<char[]>(text.size());
