@@ -100,13 +100,13 @@ Word WordAt(const char* text) {
 // start, are ASCII: all of them when no byte has its high bit set.
 template <std::size_t kWords>
 std::size_t CopyWordsGivingAscii(const char* in, char* next) {
-  Word any_bits = 0;
+  Word all_words = 0;
   for (std::size_t word = 0; word < kWords; ++word) {
-    const Word bits = WordAt(in + word * kWordSize);
-    std::memcpy(next + word * kWordSize, &bits, kWordSize);
-    any_bits |= bits;
+    const Word copied = WordAt(in + word * kWordSize);
+    std::memcpy(next + word * kWordSize, &copied, kWordSize);
+    all_words |= copied;
   }
-  if ((any_bits & kHighBits) == 0) return kWords * kWordSize;
+  if ((all_words & kHighBits) == 0) return kWords * kWordSize;
   std::size_t word = 0;
   while ((WordAt(in + word * kWordSize) & kHighBits) == 0) ++word;
   return word * kWordSize + AsciiBytesBefore(WordAt(in + word * kWordSize) & kHighBits);
@@ -133,10 +133,10 @@ void ConvertLastBytes(const char* begin, const char*& in, const char* end, char*
   if (static_cast<std::size_t>(end - begin) < kWordSize) return;
   for (std::size_t left = static_cast<std::size_t>(end - in); kMaxUtf8PerCp437 * left >= kWordSize;
        left = static_cast<std::size_t>(end - in)) {
-    const auto done_bits = static_cast<int>(8 * (kWordSize - left));
+    const auto converted_bits = static_cast<int>(8 * (kWordSize - left));
     const Word word = std::endian::native == std::endian::little
-                          ? WordAt(end - kWordSize) >> done_bits
-                          : WordAt(end - kWordSize) << done_bits;
+                          ? WordAt(end - kWordSize) >> converted_bits
+                          : WordAt(end - kWordSize) << converted_bits;
     std::memcpy(next, &word, kWordSize);
     const Word high_bits = word & kHighBits;
     if (high_bits == 0) {
