@@ -70,13 +70,10 @@ constexpr std::array<Utf8Glyph, 256> MakeUtf8ByByte() {
 
 constexpr std::array<Utf8Glyph, 256> kUtf8ByByte = MakeUtf8ByByte();
 
+// All three bytes of the glyph are copied, whatever its length: each character has room for
+// three.
 char* PutOneAsUtf8(char c, char* next) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x80) {
-    *next = c;
-    return next + 1;
-  }
-  const Utf8Glyph& glyph = kUtf8ByByte[byte];
+  const Utf8Glyph& glyph = kUtf8ByByte[static_cast<unsigned char>(c)];
   std::memcpy(next, glyph.bytes.data(), glyph.bytes.size());
   return next + glyph.length;
 }
@@ -93,46 +90,79 @@ std::size_t AsciiBytesBefore(Word high_bits) {
   return static_cast<std::size_t>(bits) / 8;
 }
 
+Word WordAt(const char* text) {
+  Word word;
+  std::memcpy(&word, text, kWordSize);
+  return word;
+}
+
+// Copies `kWords` words of text from `in` to `next` and gives how many of their bytes, from the
+// start, are ASCII: all of them when no byte has its high bit set.
+template <std::size_t kWords>
+std::size_t CopyWordsGivingAscii(const char* in, char* next) {
+  Word all_words = 0;
+  for (std::size_t word = 0; word < kWords; ++word) {
+    const Word copied = WordAt(in + word * kWordSize);
+    std::memcpy(next + word * kWordSize, &copied, kWordSize);
+    all_words |= copied;
+  }
+  if ((all_words & kHighBits) == 0) return kWords * kWordSize;
+  std::size_t word = 0;
+  while ((WordAt(in + word * kWordSize) & kHighBits) == 0) ++word;
+  return word * kWordSize + AsciiBytesBefore(WordAt(in + word * kWordSize) & kHighBits);
+}
+
+// Converts the text from `in`, `kWords` words at a time, while that many are left: the ASCII
+// bytes are copied whole, and the first high byte goes through the table and the copy goes on
+// just after it.
+template <std::size_t kWords>
+void ConvertByWords(const char*& in, const char* end, char*& next) {
+  constexpr std::size_t kBytes = kWords * kWordSize;
+  while (static_cast<std::size_t>(end - in) >= kBytes) {
+    const std::size_t ascii = CopyWordsGivingAscii<kWords>(in, next);
+    in += ascii;
+    next += ascii;
+    if (ascii != kBytes) next = PutOneAsUtf8(*in++, next);
+  }
+}
+
+// The text's last bytes, fewer than a word, when the text holds a word or more: the word that
+// ends the text is read with the bytes before `in` shifted out, and copied whole as long as the
+// room for the bytes left (three each) takes a whole word.
+void ConvertLastBytes(const char* begin, const char*& in, const char* end, char*& next) {
+  if (static_cast<std::size_t>(end - begin) < kWordSize) return;
+  for (std::size_t left = static_cast<std::size_t>(end - in); kMaxUtf8PerCp437 * left >= kWordSize;
+       left = static_cast<std::size_t>(end - in)) {
+    const auto converted_bits = static_cast<int>(8 * (kWordSize - left));
+    const Word word = std::endian::native == std::endian::little
+                          ? WordAt(end - kWordSize) >> converted_bits
+                          : WordAt(end - kWordSize) << converted_bits;
+    std::memcpy(next, &word, kWordSize);
+    const Word high_bits = word & kHighBits;
+    if (high_bits == 0) {
+      in = end;
+      next += left;
+      return;
+    }
+    const std::size_t ascii = AsciiBytesBefore(high_bits);
+    in += ascii;
+    next = PutOneAsUtf8(*in++, next + ascii);
+  }
+}
+
 }  // namespace
 
-// The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: sixteen
-// bytes at a time, then eight, are copied whole up to the first byte with its high bit set, and
-// only that byte goes through the table. Whole words are copied even when only their first
-// bytes are ASCII: the room for three bytes per character always covers them, and what follows
-// the ASCII bytes is written over.
+// The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: it is
+// copied whole words at a time, four while they last (the blanks before a deep tree's nodes are
+// long runs), then one, then the word that ends the text, then byte by byte. Whole words are
+// copied even when only their first bytes are ASCII: the room for three bytes per character
+// covers them, and what follows the ASCII bytes is written over.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
-  // The blanks before a deep tree's nodes are long runs.
-  while (static_cast<std::size_t>(end - in) >= 2 * kWordSize) {
-    Word words[2];
-    std::memcpy(words, in, sizeof words);
-    std::memcpy(next, in, sizeof words);
-    const Word high_bits[2] = {words[0] & kHighBits, words[1] & kHighBits};
-    if ((high_bits[0] | high_bits[1]) == 0) {
-      in += sizeof words;
-      next += sizeof words;
-      continue;
-    }
-    const std::size_t ascii = high_bits[0] != 0 ? AsciiBytesBefore(high_bits[0])
-                                                : kWordSize + AsciiBytesBefore(high_bits[1]);
-    next = PutOneAsUtf8(in[ascii], next + ascii);
-    in += ascii + 1;
-  }
-  while (static_cast<std::size_t>(end - in) >= kWordSize) {
-    Word word;
-    std::memcpy(&word, in, kWordSize);
-    std::memcpy(next, in, kWordSize);
-    const Word high_bits = word & kHighBits;
-    if (high_bits == 0) {
-      in += kWordSize;
-      next += kWordSize;
-      continue;
-    }
-    const std::size_t ascii = AsciiBytesBefore(high_bits);
-    next = PutOneAsUtf8(in[ascii], next + ascii);
-    in += ascii + 1;
-  }
+  ConvertByWords<4>(in, end, next);
+  ConvertByWords<1>(in, end, next);
+  ConvertLastBytes(cp437.data(), in, end, next);
   while (in != end) next = PutOneAsUtf8(*in++, next);
   return next;
 }

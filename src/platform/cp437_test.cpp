@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace net_tree {
 namespace {
@@ -52,8 +55,9 @@ TEST(Cp437ToUtf8, EveryHighByteIsADistinctWellFormedSequence) {
   EXPECT_EQ(seen.size(), 128u);
 }
 
-// Runs of eight ASCII bytes are copied whole; a high byte anywhere in or after such a run, at
-// the ends of a word and of the text above all, must come out exactly as it does on its own.
+// ASCII is copied four words, one word or the text's last word at a time; a high byte anywhere
+// in or after such a stretch, at the ends of words and of the text above all, must come out
+// exactly as it does on its own.
 std::string OneByOne(const std::string& cp437) {
   std::string utf8;
   for (const char c : cp437) utf8 += Cp437ToUtf8(std::string(1, c));
@@ -61,7 +65,8 @@ std::string OneByOne(const std::string& cp437) {
 }
 
 TEST(Cp437ToUtf8, AsciiRunsAroundAHighByteAtEveryPosition) {
-  for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u}) {
+  for (const std::size_t length : {1u,  2u,  3u,  7u,  8u,  9u,  10u, 11u, 15u, 16u, 17u,
+                                   24u, 31u, 32u, 33u, 40u, 63u, 64u, 65u, 72u, 80u, 81u}) {
     std::string ascii;
     for (std::size_t i = 0; i < length; ++i) ascii.push_back(static_cast<char>('a' + i % 26));
     EXPECT_EQ(Cp437ToUtf8(ascii), ascii) << length;
@@ -85,11 +90,11 @@ TEST(Cp437ToUtf8, HighBytesSideBySideAndThroughout) {
   EXPECT_EQ(Cp437ToUtf8("       \xB3 "), "       \xE2\x94\x82 ");
 }
 
-// Runs of ASCII are copied eight bytes at a time; the whole text must come out as its bytes do
-// one by one, on random texts mostly of ASCII with high bytes here and there.
+// ASCII is copied whole words at a time; the whole text must come out as its bytes do one by
+// one, on random texts mostly of ASCII with high bytes here and there.
 TEST(Cp437ToUtf8, WholeTextIsItsBytesConvertedOneByOne) {
   std::mt19937 random(1992);
-  std::uniform_int_distribution<int> length(0, 70);
+  std::uniform_int_distribution<int> length(0, 150);
   std::uniform_int_distribution<int> ascii(0, 0x7F);
   std::uniform_int_distribution<int> high(0x80, 0xFF);
   for (int round = 0; round < 2000; ++round) {
@@ -100,6 +105,27 @@ TEST(Cp437ToUtf8, WholeTextIsItsBytesConvertedOneByOne) {
     std::string one_by_one;
     for (const char c : text) one_by_one += Cp437ToUtf8(std::string(1, c));
     ASSERT_EQ(Cp437ToUtf8(text), one_by_one) << "round " << round;
+  }
+}
+
+// The converter reads only its text and writes only the room of three bytes per character, even
+// where whole words are copied: the text sits alone in its allocation (read outside it shows
+// under the address sanitizer), and guard bytes follow the room. Three-byte glyphs before a
+// short ASCII end leave the least room for it.
+TEST(PutCp437AsUtf8, StaysWithinItsTextAndItsRoom) {
+  constexpr std::size_t kGuard = 16;
+  for (std::size_t glyphs = 0; glyphs <= 80; ++glyphs) {
+    for (std::size_t ascii = 0; ascii <= 10; ++ascii) {
+      const std::string text = std::string(glyphs, '\xC4') + std::string(ascii, 'a');
+      const auto alone = std::make_unique_for_overwrite<char[]>(text.size());
+      std::copy(text.begin(), text.end(), alone.get());
+      std::string room(kMaxUtf8PerCp437 * text.size() + kGuard, '#');
+      char* const end = PutCp437AsUtf8(std::string_view(alone.get(), text.size()), room.data());
+      const std::size_t written = static_cast<std::size_t>(end - room.data());
+      EXPECT_EQ(room.substr(0, written), OneByOne(text)) << glyphs << " + " << ascii;
+      EXPECT_EQ(room.substr(kMaxUtf8PerCp437 * text.size()), std::string(kGuard, '#'))
+          << glyphs << " + " << ascii;
+    }
   }
 }
 

@@ -66,63 +66,83 @@ void TerminalConsole::Clear() {
   column_ = 0;
 }
 
+// The text of one WritePieces call as it is placed in the console's rows: how much of it is
+// placed, and how much of that is converted, so that all that goes in one row is converted at
+// once.
+class TerminalConsole::RowPlacer {
+ public:
+  RowPlacer(TerminalConsole& console, std::string_view text)
+      : console_(console), text_(text), width_(console.width_), column_(console.column_) {}
+
+  // The pairs that fit the rest of the row whole are placed at once: each of their pieces fits
+  // behind the one before it. The pair that does not goes piece by piece, by the rule of Write,
+  // which breaks the row inside it.
+  void PlaceRun(const PieceRun& run) {
+    const std::size_t pair_size = run.first_size + run.second_size;
+    for (std::size_t left = run.count; left > 0;) {
+      const std::size_t whole = pair_size == 0 ? left : std::min(left, RoomInRow() / pair_size);
+      PlaceInRow(whole * pair_size);
+      left -= whole;
+      if (left == 0) return;
+      PlacePiece(run.first_size);
+      PlacePiece(run.second_size);
+      --left;
+    }
+  }
+
+  // Converts what is placed and leaves the console at the end of it.
+  void Finish() {
+    ConvertPlaced();
+    console_.column_ = column_;
+  }
+
+ private:
+  // A piece that does not fit the rest of a non-empty row starts on the next row (a full row,
+  // with no room at all, included); one longer than a row is split at the row ends.
+  void PlacePiece(std::size_t size) {
+    if (size <= RoomInRow()) return PlaceInRow(size);
+    if (column_ > 0) BreakRow();
+    for (; size > width_; size -= width_) {
+      PlaceInRow(width_);
+      BreakRow();
+    }
+    PlaceInRow(size);
+  }
+
+  void PlaceInRow(std::size_t size) {
+    placed_ += size;
+    column_ += size;
+  }
+  std::size_t RoomInRow() const { return width_ - column_; }
+
+  void BreakRow() {
+    ConvertPlaced();
+    console_.PutByte('\n');
+    column_ = 0;
+  }
+  void ConvertPlaced() {
+    console_.Put(std::string_view(text_.data() + converted_, placed_ - converted_));
+    converted_ = placed_;
+  }
+
+  TerminalConsole& console_;
+  std::string_view text_;
+  std::size_t width_;
+  std::size_t column_;
+  std::size_t placed_ = 0;
+  std::size_t converted_ = 0;
+};
+
 void TerminalConsole::WritePieces(std::string_view text, std::span<const PieceRun> runs) {
-  PlacedText placed{text};
-  for (const PieceRun& run : runs) WriteRun(placed, run);
-  ConvertPlaced(placed);
+  RowPlacer placer(*this, text);
+  for (const PieceRun& run : runs) placer.PlaceRun(run);
+  placer.Finish();
 }
 
-// The pairs that fit the rest of the row whole are placed at once: each of their pieces fits
-// behind the one before it. The pair that does not goes piece by piece, by the rule of Write,
-// which breaks the row inside it.
-void TerminalConsole::WriteRun(PlacedText& placed, const PieceRun& run) {
-  const std::size_t pair_size = run.first_size + run.second_size;
-  for (std::size_t left = run.count; left > 0;) {
-    const std::size_t whole = pair_size == 0 ? left : std::min(left, RoomInRow() / pair_size);
-    PlaceInRow(placed, whole * pair_size);
-    left -= whole;
-    if (left == 0) return;
-    WritePiece(placed, run.first_size);
-    WritePiece(placed, run.second_size);
-    --left;
-  }
+void TerminalConsole::EndLine() {
+  PutByte('\n');
+  column_ = 0;
 }
-
-// A piece that does not fit the rest of a non-empty row starts on the next row (a full row,
-// with no room at all, included); one longer than a row is split at the row ends.
-void TerminalConsole::WritePiece(PlacedText& placed, std::size_t size) {
-  if (size <= RoomInRow()) return PlaceInRow(placed, size);
-  ConvertPlaced(placed);
-  if (column_ > 0) StartNewRow();
-  if (size <= width_) return PlaceInRow(placed, size);
-  WriteLongPiece(placed.text.substr(placed.placed, size));
-  placed.placed += size;
-  placed.converted = placed.placed;
-}
-
-// The next `size` characters, which fit the rest of the row.
-void TerminalConsole::PlaceInRow(PlacedText& placed, std::size_t size) {
-  placed.placed += size;
-  column_ += size;
-}
-
-void TerminalConsole::ConvertPlaced(PlacedText& placed) {
-  Put(placed.text.substr(placed.converted, placed.placed - placed.converted));
-  placed.converted = placed.placed;
-}
-
-// A piece longer than a whole row, from the start of a row, is split at the row ends.
-void TerminalConsole::WriteLongPiece(std::string_view piece) {
-  while (!piece.empty()) {
-    if (RoomInRow() == 0) StartNewRow();
-    const auto take = std::min(piece.size(), RoomInRow());
-    Put(piece.substr(0, take));
-    piece.remove_prefix(take);
-    column_ += take;
-  }
-}
-
-void TerminalConsole::EndLine() { StartNewRow(); }
 
 void TerminalConsole::Flush() {
   if (buffered_ == 0) return;
@@ -147,25 +167,25 @@ void TerminalConsole::WriteErrorStream(std::string_view line) {
 }
 
 // Text is converted straight into the block, which is handed over whenever the next part of the
-// text might not fit in what is left of it.
+// text might not fit in what is left of it; a text longer than an empty block takes goes in parts.
 void TerminalConsole::Put(std::string_view cp437) {
-  while (!cp437.empty()) {
-    const std::size_t take = std::min(cp437.size(), kLargestConversion);
-    if (buffered_ + kMaxUtf8PerCp437 * take > kConsoleBufferSize) Flush();
-    char* const start = buffer_.get() + buffered_;
-    buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437.substr(0, take), start) - start);
-    cp437.remove_prefix(take);
+  if (cp437.size() > kLargestConversion) {
+    PutInBlock(cp437.substr(0, kLargestConversion));
+    return Put(cp437.substr(kLargestConversion));
   }
+  PutInBlock(cp437);
+}
+
+// Text whose longest UTF-8 form fits an empty block.
+void TerminalConsole::PutInBlock(std::string_view cp437) {
+  if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) Flush();
+  char* const start = buffer_.get() + buffered_;
+  buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
 }
 
 void TerminalConsole::PutByte(char byte) {
   if (buffered_ == kConsoleBufferSize) Flush();
   buffer_[buffered_++] = byte;
-}
-
-void TerminalConsole::StartNewRow() {
-  PutByte('\n');
-  column_ = 0;
 }
 
 }  // namespace net_tree

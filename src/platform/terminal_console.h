@@ -28,7 +28,7 @@ class TerminalConsole : public Console {
   void Clear() override;
   void WritePieces(std::string_view text, std::span<const PieceRun> runs) override;
   void EndLine() override;
-  void Flush() override;
+  [[gnu::cold]] void Flush() override;
   void WriteErrorStream(std::string_view line) override;
   void SendToErrorStream() override;
 
@@ -37,30 +37,19 @@ class TerminalConsole : public Console {
   ByteSink& err_;
   std::size_t width_;
   bool is_terminal_;
-  void StartNewRow();
 
   // A small block, reused for all the text, that text is converted into directly; buffered_
   // bytes of it are in use.
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   void Put(std::string_view cp437);
-  // The text of one WritePieces call: how much of it is placed in rows, and how much of that
-  // is converted, so that what fits a row is converted at once.
-  struct PlacedText {
-    std::string_view text;
-    std::size_t placed = 0;
-    std::size_t converted = 0;
-  };
-  void WriteRun(PlacedText& placed, const PieceRun& run);
-  void WritePiece(PlacedText& placed, std::size_t size);
-  void PlaceInRow(PlacedText& placed, std::size_t size);
-  void ConvertPlaced(PlacedText& placed);
-  void WriteLongPiece(std::string_view piece);
+  void PutInBlock(std::string_view cp437);
   void PutByte(char byte);
   // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:
   // no piece fits in it any more.
   std::size_t column_ = 0;
-  std::size_t RoomInRow() const { return width_ - column_; }
+  // The text of one WritePieces call placed in rows.
+  class RowPlacer;
 };
 
 }  // namespace net_tree

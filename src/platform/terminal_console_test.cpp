@@ -77,6 +77,7 @@ const WrapCase kWrapCases[] = {
     {"PieceDoesNotFitANonEmptyRow", {W("abcdef"), W("ghijk"), kEnd}, "abcdef\nghijk\n"},
     {"PieceLongerThanARow", {W("0123456789abcde"), kEnd}, "0123456789\nabcde\n"},
     {"LongPieceOnANonEmptyRow", {W("ab"), W("0123456789abc"), kEnd}, "ab\n0123456789\nabc\n"},
+    {"RowPieceAfterOneCharacter", {W("a"), W("0123456789"), kEnd}, "a\n0123456789\n"},
     {"ExactFillThenEndLine", {W("0123456789"), kEnd, W("x"), kEnd}, "0123456789\nx\n"},
     {"ExactFillInTwoPieces", {W("01234"), W("56789"), kEnd}, "0123456789\n"},
     {"ExactFillThenWriteStartsANewRow", {W("0123456789"), W("ab"), kEnd}, "0123456789\nab\n"},
@@ -138,8 +139,29 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
   }
 }
 
+// The rule of Write, written out character by character: a piece that does not fit the rest of
+// a non-empty row starts on the next row, and a row is full at the width.
+struct RowRule {
+  std::size_t width;
+  std::size_t column = 0;
+  std::string text;
+
+  void Write(std::string_view piece) {
+    if (column > 0 && piece.size() > width - column) EndLine();
+    for (const char c : piece) {
+      if (column == width) EndLine();
+      text.push_back(c);
+      ++column;
+    }
+  }
+  void EndLine() {
+    text.push_back('\n');
+    column = 0;
+  }
+};
+
 // Runs of pairs of pieces, as a tree line's cells and code fields are, in rows of any width:
-// placed as one Write per piece.
+// placed as one Write per piece, and as the rule places them.
 TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
@@ -152,6 +174,7 @@ TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
     StringSink err;
     TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
     TerminalConsole writes_console(by_writes, err, width, /*is_terminal=*/false);
+    RowRule rule{static_cast<std::size_t>(width), 0, ""};
     // Mostly small pieces, some empty, some longer than a row.
     const auto piece_size = [&] {
       return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
@@ -165,6 +188,7 @@ TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
         text.resize(begin + size, letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
         writes_console.Write(std::string_view(text).substr(begin));
+        rule.Write(std::string_view(text).substr(begin));
       };
       for (PieceRun& run : runs) {
         run = {below(3) == 0 ? below(3) : below(25), piece_size(),
@@ -178,11 +202,13 @@ TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
       if (below(4) != 0) {
         pieces_console.EndLine();
         writes_console.EndLine();
+        rule.EndLine();
       }
     }
     pieces_console.Flush();
     writes_console.Flush();
     ASSERT_EQ(by_pieces.text, by_writes.text) << "round " << round << ", width " << width;
+    ASSERT_EQ(by_writes.text, rule.text) << "round " << round << ", width " << width;
   }
 }
 
@@ -228,6 +254,19 @@ TEST(TerminalConsole, TextLongerThanTheBlockComesOutWhole) {
   console.Flush();
   EXPECT_GT(expected.size(), 128u * 1024u);
   EXPECT_EQ(out.text, expected);
+}
+
+// A row wider than the block, in one piece of glyphs: converted in parts that each fit the block.
+TEST(TerminalConsole, ARowLongerThanTheBlockComesOutWhole) {
+  StringSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 100000, false);
+  std::string row;
+  for (int i = 0; i < 40000; ++i) row.push_back(i % 5 == 0 ? 'x' : static_cast<char>(0xB0 + i % 7));
+  console.Write(row);
+  console.EndLine();
+  console.Flush();
+  EXPECT_EQ(out.text, Cp437ToUtf8(row) + "\n");
 }
 
 TEST(TerminalConsole, ClearSendsTheSequenceOnlyToATerminal) {
