@@ -28,7 +28,7 @@ class TerminalConsole : public Console {
   void Clear() override;
   void WritePieces(std::string_view text, std::span<const PieceRun> runs) override;
   void EndLine() override;
-  [[gnu::cold]] void Flush() override;
+  void Flush() override;
   void WriteErrorStream(std::string_view line) override;
   void SendToErrorStream() override;
 
