@@ -126,35 +126,11 @@ void ConvertByWords(const char*& in, const char* end, char*& next) {
   }
 }
 
-// The text's last bytes, fewer than a word, when the text holds a word or more: the word that
-// ends the text is read with the bytes before `in` shifted out, and copied whole as long as the
-// room for the bytes left (three each) takes a whole word.
-void ConvertLastBytes(const char* begin, const char*& in, const char* end, char*& next) {
-  if (static_cast<std::size_t>(end - begin) < kWordSize) return;
-  for (std::size_t left = static_cast<std::size_t>(end - in); kMaxUtf8PerCp437 * left >= kWordSize;
-       left = static_cast<std::size_t>(end - in)) {
-    const auto converted_bits = static_cast<int>(8 * (kWordSize - left));
-    const Word word = std::endian::native == std::endian::little
-                          ? WordAt(end - kWordSize) >> converted_bits
-                          : WordAt(end - kWordSize) << converted_bits;
-    std::memcpy(next, &word, kWordSize);
-    const Word high_bits = word & kHighBits;
-    if (high_bits == 0) {
-      in = end;
-      next += left;
-      return;
-    }
-    const std::size_t ascii = AsciiBytesBefore(high_bits);
-    in += ascii;
-    next = PutOneAsUtf8(*in++, next + ascii);
-  }
-}
-
 }  // namespace
 
 // The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: it is
 // copied whole words at a time, four while they last (the blanks before a deep tree's nodes are
-// long runs), then one, then the word that ends the text, then byte by byte. Whole words are
+// long runs), then one, then byte by byte. Whole words are
 // copied even when only their first bytes are ASCII: the room for three bytes per character
 // covers them, and what follows the ASCII bytes is written over.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
@@ -162,7 +138,6 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* const end = in + cp437.size();
   ConvertByWords<4>(in, end, next);
   ConvertByWords<1>(in, end, next);
-  ConvertLastBytes(cp437.data(), in, end, next);
   while (in != end) next = PutOneAsUtf8(*in++, next);
   return next;
 }
