@@ -14,7 +14,6 @@
 #include "platform/command_runner.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "routes/transformation.h"
 
 namespace net_tree {
 
