@@ -50,11 +50,13 @@ class FixedText {
 
 // A line for each file that the trap could not write whole as it closed it, so that a file cut
 // short by a full disk is never taken for a whole one.
-void SayWhichAreIncomplete(Console& console, const std::vector<UnclosedFile>& unclosed) {
-  for (const UnclosedFile& file : unclosed) {
+// And a line for a private directory that had to stay.
+void SayWhatIsIncomplete(Console& console, const ClosedAfterFailure& closed) {
+  for (const UnclosedFile& file : closed.unclosed) {
     console.WriteErrorStream("net_tree: " + file.name + ": " + DescribeErrno(file.error) +
                              "; the file is incomplete");
   }
+  if (!closed.left_behind.empty()) console.WriteErrorStream("net_tree: " + closed.left_behind);
 }
 
 }  // namespace
@@ -84,17 +86,17 @@ int TrapFailure(Platform& platform, const Failure& failure) {
   for (const std::string& item : ErrorLineItems(failure)) platform.console.Write(item);
   platform.console.EndLine();
   FlushIgnoringFailure(platform.console);
-  const std::vector<UnclosedFile> unclosed = platform.files.CloseAllAfterFailure();
+  const ClosedAfterFailure closed = platform.files.CloseAllAfterFailure();
   platform.console.WriteErrorStream("net_tree: " + failure.reason());
-  SayWhichAreIncomplete(platform.console, unclosed);
+  SayWhatIsIncomplete(platform.console, closed);
   return static_cast<int>(failure.error_number());
 }
 
 int TrapInterruption(Platform& platform, int signal_number) {
   // The files first: the console, flushed with the line below, may be what blocks.
-  const std::vector<UnclosedFile> unclosed = platform.files.CloseAllAfterFailure();
+  const ClosedAfterFailure closed = platform.files.CloseAllAfterFailure();
   platform.console.WriteErrorStream("net_tree: interrupted by " + SignalName(signal_number));
-  SayWhichAreIncomplete(platform.console, unclosed);
+  SayWhatIsIncomplete(platform.console, closed);
   return kSignalStatusBase + signal_number;
 }
 

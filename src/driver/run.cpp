@@ -66,6 +66,13 @@ void LockRunDirectory(Platform& platform) {
   platform.console.WriteErrorStream("net_tree: .: " + unlocked + "; running without the lock");
 }
 
+// A private directory that something other than the run's files were put in is left as it is,
+// and the run says so; its tree is whole all the same.
+void ReleaseOwnDirectory(Platform& platform) {
+  const std::string left = platform.files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
+  if (!left.empty()) platform.console.WriteErrorStream("net_tree: " + left);
+}
+
 // A standard output that is refused gets nothing, not even the error line.
 Failure StandardOutputRefused(Console& console, Site site, std::string_view name) {
   console.SendToErrorStream();
@@ -96,9 +103,10 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
+  // A run that another one's lock refuses creates no tree file.
   InputFile node_list = platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file = platform.files.OpenForWriting(kTreeFileName, Site::kCreateTreeFile);
   LockRunDirectory(platform);
+  OutputFile tree_file = platform.files.OpenForWriting(kTreeFileName, Site::kCreateTreeFile);
   RefuseOneFileUnderTwoNames(platform, node_list, tree_file);
   tree_file.Empty(Site::kCreateTreeFile);
   RunOutput output{platform.console, tree_file};
@@ -113,7 +121,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
   WriteNodeDump(platform.files, table);
   TreeModel tree = RunTreePhase(platform, output, table);
   tree_file.Close(Site::kCloseTreeFile);
-  platform.files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
+  ReleaseOwnDirectory(platform);
   platform.console.Flush();
   return {std::move(table), std::move(tree)};
 }

@@ -72,7 +72,8 @@ TEST(Run, NodeListThatIsNotARegularFileShowsOnlyTheErrorLine) {
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], "old report");
 }
 
-// Another run holds the run directory: this one stops before it has changed any file.
+// Another run holds the run directory: this one stops before it has opened, created or
+// changed any file to write.
 TEST(Run, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = "!EOF\r\n";
@@ -83,7 +84,7 @@ TEST(Run, TreeFileInUseByAnotherRunShowsOnlyTheErrorLine) {
   EXPECT_EQ(memory.console.clear_count, 0);
   EXPECT_EQ(memory.console.error_stream, "net_tree: net_tree.txt: in use by another run\n");
   EXPECT_EQ(memory.file_system.files["net_tree.txt"], "the other run's report");
-  EXPECT_EQ(memory.file_system.created, std::vector<std::string>{"net_tree.txt"});
+  EXPECT_TRUE(memory.file_system.created.empty());
   EXPECT_TRUE(memory.file_system.deleted.empty());
   EXPECT_FALSE(memory.file_system.own_directory_exists);
 }

@@ -1,14 +1,17 @@
-// Raw byte files in the run directory and in the run's own directory for its temporary files,
-// the run directory's lock, and the choice of that directory: the part of the file service that
+// Raw byte files in the run directory and where the temporary files live, the run directory's
+// lock, and the choice of that directory: the part of the file service that
 // differs between the real disk and the in-memory test double. Errors come back as errno
 // values, or as one of the refusals below that have no errno value of their own.
 #pragma once
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace net_tree {
 
@@ -16,6 +19,12 @@ namespace net_tree {
 inline constexpr int kNotARegularFile = -1;
 /// Another process holds the lock of the run directory.
 inline constexpr int kLockedElsewhere = -2;
+/// The names of the run's temporary files: the only names a run puts where they live.
+inline constexpr std::array<std::string_view, 4> kTemporaryFileNames = {
+    "net_tree.tm0", "net_tree.tm1", "net_tree.tm2", "net_tree.tm3"};
+
+/// A symbolic link that another user made, in a run directory that others can write too.
+inline constexpr int kLinkOfAnotherUser = -3;
 
 /// Which file an open file is, so that one file under two names is told apart from two files.
 /// Only regular files are compared: a device such as /dev/null may stand under many names.
@@ -37,6 +46,17 @@ struct FileStamp {
   std::int64_t modified_nanoseconds = 0;
 
   bool operator==(const FileStamp&) const = default;
+};
+
+/// What the end of a run left in its private directory instead of removing it: the temporary
+/// files whose name in the run directory was taken, and the names that are not the run's own.
+/// Both empty when the directory is gone (or there never was one).
+struct LeftInPrivateDirectory {
+  std::string directory;  // its name in the run directory
+  std::vector<std::string> blocked;
+  std::vector<std::string> foreign;
+
+  bool empty() const { return blocked.empty() && foreign.empty(); }
 };
 
 class ByteReader {
@@ -79,7 +99,9 @@ class FileSystem {
   virtual int OpenStandardInput(std::unique_ptr<ByteReader>& /*reader*/) { return EBADF; }
   /// The file a run publishes, which may be a symbolic link or a device such as /dev/null:
   /// opens it for writing without waiting, creating it when missing, and leaves it as it was
-  /// (ByteWriter::Empty empties it). Returns 0 and sets `writer`, or an errno value.
+  /// (ByteWriter::Empty empties it). Where others can write the run directory, a symbolic link
+  /// is followed only when this user made it (kLinkOfAnotherUser otherwise). Returns 0 and
+  /// sets `writer`, or an error.
   virtual int OpenForWriting(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
   /// What standard output is, so that a run can refuse to write a file it is also writing to.
   virtual FileIdentity StandardOutputIdentity() = 0;
@@ -87,29 +109,31 @@ class FileSystem {
   /// Returns 0, kLockedElsewhere, or an errno value: ENOLCK or EOPNOTSUPP where the file system
   /// keeps no locks, EACCES where the directory cannot be read.
   virtual int LockRunDirectory() = 0;
-  /// Removes what runs killed before their end left of their own directories, with the
-  /// temporary files in them. Only for the holder of the run directory's lock, which no live
-  /// run's own directory can have.
+  /// Removes what runs killed before their end left of their private directories, with the
+  /// temporary files in them: only directories that are provably a run's (its name, this
+  /// user's, mode 0700, nothing in them but regular files of the temporary files' names). Only
+  /// for the holder of the run directory's lock, which no live run's directory can have.
   virtual void RemoveStaleOwnDirectories() = 0;
 
-  /// A temporary file: removes whatever has the name in the run directory, without following
-  /// it, as the run would leave its own file there, and creates a new empty file of that name
-  /// in the run's own directory (made on first use, where only the run can name a file).
-  /// Returns 0 and sets `writer`, or an errno value.
+  /// A temporary file, new and empty. It lives in the run directory under its own name (what
+  /// had the name is removed first, never followed) where only this user can write the
+  /// directory, or where the file system shows every mode alike; elsewhere in a private
+  /// directory made in the run directory on first use, where nobody else can name a file, and
+  /// the run directory is not touched. Returns 0 and sets `writer`, or an errno value.
   virtual int CreateFresh(std::string_view name, std::unique_ptr<ByteWriter>& writer) = 0;
-  /// Removes whatever has the name of a temporary file in the run directory, without following
-  /// it, as for CreateFresh, where a command is to create that file. Returns 0 or an errno value.
+  /// Makes way for a temporary file that a command is to create where CreateFresh puts them:
+  /// removes what has the name, not following it. Returns 0 or an errno value.
   virtual int ClearRunDirectoryName(std::string_view name) = 0;
-  /// Opens a temporary file of the run's own directory, never following a link, and only a
-  /// regular file. Errors as OpenForReading, ELOOP for a link.
+  /// Opens a temporary file, never following a link, and only a regular file. Errors as
+  /// OpenForReading, ELOOP for a link.
   virtual int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) = 0;
-  /// Removes a temporary file from the run's own directory. Returns 0 or an errno value.
+  /// Removes a temporary file. Returns 0 or an errno value.
   virtual int Delete(std::string_view name) = 0;
-  /// Moves the temporary files that are left to their names in the run directory, replacing
-  /// whatever has such a name without following it, and removes the run's own directory.
-  /// Nothing to do before the first CreateFresh. Returns 0 or the errno value of the first
-  /// failure; what cannot be moved stays in the own directory.
-  virtual int ReleaseOwnDirectory() = 0;
+  /// Removes the private directory, if the run made one. With `move_back` (a failed run) the
+  /// temporary files left in it first go to their names in the run directory, never over a
+  /// name that is there. A directory that still holds something stays, and `left` tells what.
+  /// Returns 0 or the errno value of the first failure.
+  virtual int ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory& left) = 0;
 
   /// Makes the directory `path` (relative to the current one) the current directory, where
   /// every later name lies. Returns 0 or an errno value.

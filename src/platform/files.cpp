@@ -20,7 +20,37 @@ Failure FileFailure(std::string_view name, int error, Site site) {
     return Failure(ErrorNumber::kPermissionDenied, site,
                    std::string(name) + ": not a regular file");
   }
+  if (error == kLinkOfAnotherUser) {
+    return Failure(ErrorNumber::kPermissionDenied, site,
+                   std::string(name) +
+                       ": a symbolic link that another user made, in a directory that others "
+                       "can write; not followed");
+  }
   return Failure(ErrorNumberForErrno(error), site, std::string(name) + ": " + DescribeErrno(error));
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
+}
+
+// "<dir>: kept, as it holds what is not the run's: f, bbslist.net; the run directory has
+// net_tree.tm1 already".
+std::string DescribeLeft(const LeftInPrivateDirectory& left) {
+  if (left.empty()) return "";
+  std::string words = left.directory + ": kept";
+  if (!left.foreign.empty()) {
+    words += ", as it holds what is not the run's: " + JoinedNames(left.foreign);
+  }
+  if (!left.blocked.empty()) {
+    words += left.foreign.empty() ? ", as " : "; and ";
+    words += "the run directory has " + JoinedNames(left.blocked) + " already";
+  }
+  return words;
 }
 
 }  // namespace
@@ -195,10 +225,12 @@ void Files::Delete(std::string_view name, Site site) {
   }
 }
 
-void Files::ReleaseOwnDirectory(Site site) {
-  if (const int error = file_system_.ReleaseOwnDirectory(); error != 0) {
-    throw FileFailure("the run's own directory", error, site);
+std::string Files::ReleaseOwnDirectory(Site site) {
+  LeftInPrivateDirectory left;
+  if (const int error = file_system_.ReleaseOwnDirectory(false, left); error != 0) {
+    throw FileFailure("the run's private directory", error, site);
   }
+  return DescribeLeft(left);
 }
 
 void Files::EnterDirectory(std::string_view path, Site site) {
@@ -235,20 +267,25 @@ FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site op
   return FileBytes(std::move(content), filled);
 }
 
-std::vector<UnclosedFile> Files::CloseAllAfterFailure() noexcept {
-  std::vector<UnclosedFile> unclosed;
+ClosedAfterFailure Files::CloseAllAfterFailure() noexcept {
+  ClosedAfterFailure closed;
+  // Without memory the trap has no words for what it could not do either.
   for (const std::shared_ptr<OpenFile>& file : open_files_) {
     if (const int error = file->Close(); error != 0) {
       try {
-        unclosed.push_back({file->name, error});
+        closed.unclosed.push_back({file->name, error});
       } catch (const std::bad_alloc&) {
-        // Without memory the trap has no words for it either.
       }
     }
   }
   open_files_.clear();
-  (void)file_system_.ReleaseOwnDirectory();
-  return unclosed;
+  try {
+    LeftInPrivateDirectory left;
+    (void)file_system_.ReleaseOwnDirectory(true, left);
+    closed.left_behind = DescribeLeft(left);
+  } catch (const std::bad_alloc&) {
+  }
+  return closed;
 }
 
 InputFile Files::InputFor(std::shared_ptr<OpenFile> file, Site site) {

@@ -146,6 +146,14 @@ struct UnclosedFile {
   int error = 0;  // the errno value
 };
 
+/// What the error trap reports once it has closed the files.
+struct ClosedAfterFailure {
+  /// The files whose last text could not be written or that could not be closed.
+  std::vector<UnclosedFile> unclosed;
+  /// Words for standard error when the private directory stays, else empty.
+  std::string left_behind;
+};
+
 /// Text files over a FileSystem: those of the run directory, and the temporary files, which
 /// live in the run's own directory until the run ends. Every failure is thrown as Failure with
 /// the caller's site, so that the same operation in two places of the program reports two
@@ -178,11 +186,10 @@ class Files {
   /// For the holder of the lock: removes the own directories that killed runs left behind.
   void RemoveStaleOwnDirectories();
 
-  /// A temporary file, in the run's own directory: whatever has the name in the run directory
-  /// is removed, not followed, and a new empty file takes its place.
+  /// A new empty temporary file (see FileSystem::CreateFresh for where it lives).
   OutputFile CreateFresh(std::string_view name, Site site);
-  /// Removes whatever has the name of a temporary file in the run directory, not following it,
-  /// where a command is to create that file in the run's own directory.
+  /// Removes whatever has the name of a temporary file where the temporary files live, not
+  /// following it, where a command is to create that file.
   void ClearRunDirectoryName(std::string_view name, Site site);
   /// Up to `limit` bytes from the start of a temporary file, as they are (no text file rules),
   /// opened without following a link, a regular file only; the file is closed again before
@@ -191,17 +198,18 @@ class Files {
   FileBytes ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
   /// Removes a temporary file.
   void Delete(std::string_view name, Site site);
-  /// At the end of a run: removes the run's own directory (the temporary files that are left
-  /// are moved to their names in the run directory first).
-  void ReleaseOwnDirectory(Site site);
+  /// At the end of a run: removes the private directory, if the run made one. Gives words for
+  /// standard error when it stays because something other than the run's files is in it, or
+  /// "".
+  std::string ReleaseOwnDirectory(Site site);
 
   /// Makes `path` the current directory, in which every later name lies.
   void EnterDirectory(std::string_view path, Site site);
 
   /// For the error trap: closes every open file, keeping what was written, moves the temporary
-  /// files that are left to the run directory, and never throws. Gives the files whose last
-  /// text could not be written or that could not be closed.
-  std::vector<UnclosedFile> CloseAllAfterFailure() noexcept;
+  /// files that are left in the private directory to their names in the run directory where
+  /// those are free, and never throws.
+  ClosedAfterFailure CloseAllAfterFailure() noexcept;
 
  private:
   std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);

@@ -271,7 +271,7 @@ TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
   // The file is closed although closing failed: the trap finds nothing more to write.
   EXPECT_FALSE(tree_file.is_open());
-  EXPECT_TRUE(files_.CloseAllAfterFailure().empty());
+  EXPECT_TRUE(files_.CloseAllAfterFailure().unclosed.empty());
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "bann");
 }
 
@@ -310,7 +310,7 @@ TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatEachFileWasGiven) {
   OutputFile closed = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   closed.Close(Site::kCloseRouteKeys);
 
-  EXPECT_TRUE(files_.CloseAllAfterFailure().empty());
+  EXPECT_TRUE(files_.CloseAllAfterFailure().unclosed.empty());
   EXPECT_EQ(file_system_.files.at("net_tree.tm3"), "tree line\r\n");
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "report\r\n");
   EXPECT_TRUE(file_system_.deleted.empty());
@@ -340,7 +340,8 @@ TEST_F(FilesTest, CloseAllAfterFailureNamesFilesNotWrittenWhole) {
   keys.WriteLine("    1", Site::kWriteRouteKey);
   OutputFile dump = files_.CreateFresh("net_tree.tm0", Site::kCreateNodeDump);
   dump.WriteLine("dump", Site::kWriteNodeDump);
-  const std::vector<UnclosedFile> unclosed = files_.CloseAllAfterFailure();
+  const ClosedAfterFailure closed = files_.CloseAllAfterFailure();
+  const std::vector<UnclosedFile>& unclosed = closed.unclosed;
   ASSERT_EQ(unclosed.size(), 2u);
   EXPECT_EQ(unclosed[0].name, "net_tree.txt");
   EXPECT_EQ(unclosed[0].error, ENOSPC);
@@ -349,6 +350,39 @@ TEST_F(FilesTest, CloseAllAfterFailureNamesFilesNotWrittenWhole) {
   EXPECT_EQ(file_system_.files.at("net_tree.txt"), "rep");
   EXPECT_EQ(file_system_.files.at("net_tree.tm0"), "dump\r\n");
   EXPECT_FALSE(file_system_.own_directory_exists);
+  EXPECT_EQ(file_system_.releases, std::vector<bool>{true});
+}
+
+// A private directory that has to stay is named with what keeps it, after a failure and at
+// the end of a run that went well; one that goes is not mentioned.
+TEST_F(FilesTest, PrivateDirectoryThatStaysIsNamed) {
+  struct Case {
+    LeftInPrivateDirectory left;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{".net_tree.Ab12Cd", {}, {}}, ""},
+      {{".net_tree.Ab12Cd", {}, {"bbslist.net", "f"}},
+       ".net_tree.Ab12Cd: kept, as it holds what is not the run's: bbslist.net, f"},
+      {{".net_tree.Ab12Cd", {"net_tree.tm1"}, {}},
+       ".net_tree.Ab12Cd: kept, as the run directory has net_tree.tm1 already"},
+      {{".net_tree.Ab12Cd", {"net_tree.tm1", "net_tree.tm2"}, {"x"}},
+       ".net_tree.Ab12Cd: kept, as it holds what is not the run's: x; and the run directory has "
+       "net_tree.tm1, net_tree.tm2 already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    for (const bool failed : {false, true}) {
+      MemoryFileSystem file_system;
+      Files files(file_system);
+      file_system.left_behind = c.left;
+      files.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys).Close(Site::kCloseRouteKeys);
+      const std::string words = failed ? files.CloseAllAfterFailure().left_behind
+                                       : files.ReleaseOwnDirectory(Site::kReleaseOwnDirectory);
+      EXPECT_EQ(words, c.words);
+      EXPECT_EQ(file_system.releases, std::vector<bool>{failed});
+    }
+  }
 }
 
 // The text gathered so far reaches the file at once, and a failure to write it is the

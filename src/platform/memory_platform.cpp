@@ -240,7 +240,9 @@ int MemoryFileSystem::Delete(std::string_view name) {
   return 0;
 }
 
-int MemoryFileSystem::ReleaseOwnDirectory() {
+int MemoryFileSystem::ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory& left) {
+  releases.push_back(move_back);
+  if (own_directory_exists) left = left_behind;
   own_directory_exists = false;
   return 0;
 }

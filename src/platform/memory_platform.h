@@ -63,7 +63,8 @@ class MemoryFileSystem : public FileSystem {
   int ClearRunDirectoryName(std::string_view name) override;
   int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int Delete(std::string_view name) override;
-  int ReleaseOwnDirectory() override;
+  /// Gives what `left_behind` says was left.
+  int ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory& left) override;
   /// Records the directory; the files stay the same map.
   int EnterDirectory(std::string_view path) override;
 
@@ -93,6 +94,10 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string, std::less<>> stale_own_directories;
   /// True from the first CreateFresh to ReleaseOwnDirectory.
   bool own_directory_exists = false;
+  /// What ReleaseOwnDirectory finds it must leave in the private directory.
+  LeftInPrivateDirectory left_behind;
+  /// The move_back of each ReleaseOwnDirectory, in order.
+  std::vector<bool> releases;
   /// errno values returned by the next OpenForReading or OpenOwnForReading / OpenForWriting or
   /// CreateFresh / Delete of a name.
   std::map<std::string, int, std::less<>> open_errors;

@@ -167,7 +167,9 @@ TEST(MemoryFiles, TemporaryFilesOfTheOwnDirectory) {
   EXPECT_EQ(writer->Write("keys", 4), 0);
   ASSERT_EQ(file_system.OpenOwnForReading("net_tree.tm1", reader), 0);
   EXPECT_TRUE(reader->Identity().regular);
-  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+  LeftInPrivateDirectory left;
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(false, left), 0);
+  EXPECT_TRUE(left.empty());
   EXPECT_FALSE(file_system.own_directory_exists);
   EXPECT_EQ(file_system.files.at("net_tree.tm1"), "keys");
 }

@@ -11,10 +11,11 @@ namespace net_tree {
 
 class PublishedFileWriter;
 
-/// Files of the run directory through open/read/write/close and flock; the temporary files in a
+/// Files of the run directory through open/read/write/close and flock. The temporary files live
+/// in the run directory where only this user can write it, and otherwise in a private
 /// directory that mkdtemp makes in it (".net_tree.XXXXXX", mode 0700). While that directory
 /// exists it is the process's current directory, so that the commands the program starts
-/// work in it, and the run directory is reached through a descriptor held from its lock on.
+/// work in it, and the run directory is reached through a descriptor held from its first use.
 class PosixFileSystem : public FileSystem {
  public:
   PosixFileSystem() = default;
@@ -33,7 +34,7 @@ class PosixFileSystem : public FileSystem {
   int ClearRunDirectoryName(std::string_view name) override;
   int OpenOwnForReading(std::string_view name, std::unique_ptr<ByteReader>& reader) override;
   int Delete(std::string_view name) override;
-  int ReleaseOwnDirectory() override;
+  int ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory& left) override;
   /// Changes the process's current directory, so that the commands it runs work there too.
   int EnterDirectory(std::string_view path) override;
 
@@ -43,16 +44,24 @@ class PosixFileSystem : public FileSystem {
   // A new empty file in place of `name` of the run directory, which is open as `old_fd`: its
   // descriptor, or -1 where the file is to be emptied where it is.
   int ReplaceWithEmptyFile(const std::string& name, int old_fd);
+  // Opens the published file where others can write the run directory.
+  int OpenTrustedForWriting(const std::string& name, int flags, int& fd);
   // The run directory's descriptor, opened on first use (while it is the current directory);
   // gives 0 or an errno value.
   int OpenRunDirectory();
-  // Makes the run's own directory and enters it, once; gives 0 or an errno value.
-  int EnterOwnDirectory();
+  // Chooses, once, where the temporary files live; gives 0 or an errno value.
+  int PrepareTemporaryPlace();
+  // Makes the private directory and enters it; gives 0 or an errno value.
+  int EnterPrivateDirectory();
+
+  enum class Place { kUndecided, kRunDirectory, kPrivateDirectory };
 
   int run_directory_ = -1;
   bool run_directory_readable_ = false;
-  std::string own_directory_;  // its name in the run directory; empty until it is made
-  FileIdentity own_identity_;
+  bool others_can_write_ = false;  // another owner, or a write bit for group or other
+  Place place_ = Place::kUndecided;
+  std::string private_directory_;  // its name in the run directory while it is in use
+  FileIdentity private_identity_;
 };
 
 }  // namespace net_tree

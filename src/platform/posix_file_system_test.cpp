@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,45 +36,80 @@ std::vector<std::string> OwnDirectoriesIn(const std::filesystem::path& directory
   return names;
 }
 
-// A temporary file is made, read back and deleted in the run's own directory, a directory of
-// mode 0700 that only exists until it is released; the commands the program starts meanwhile
-// work in it.
-TEST_F(PosixFiles, TemporaryFilesLiveInTheRunsOwnDirectory) {
-  PosixFileSystem file_system;
+// Writes `text` to a new file through `create` and closes it.
+template <typename Create>
+void WriteThrough(Create create, const char* text) {
   std::unique_ptr<ByteWriter> writer;
-  std::unique_ptr<ByteReader> reader;
-  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
-  ASSERT_EQ(file_system.CreateFresh("net_tree.tm0", writer), 0);
-  EXPECT_EQ(writer->Write("a\r\n\xC4\x1A", 5), 0);
+  ASSERT_EQ(create(writer), 0);
+  EXPECT_EQ(writer->Write(text, std::char_traits<char>::length(text)), 0);
   EXPECT_EQ(writer->Close(), 0);
-  const std::vector<std::string> own = OwnDirectoriesIn(directory_);
-  ASSERT_EQ(own.size(), 1u);
-  EXPECT_EQ(own[0].size(), std::string(".net_tree.XXXXXX").size());
-  struct stat status {};
-  ASSERT_EQ(lstat((directory_ / own[0]).c_str(), &status), 0);
-  EXPECT_TRUE(S_ISDIR(status.st_mode));
-  EXPECT_EQ(status.st_mode & 0777, 0700u);
-  EXPECT_EQ(std::filesystem::current_path(), directory_ / own[0]);
-  EXPECT_EQ(ReadFile(directory_ / own[0] / "net_tree.tm0"), "a\r\n\xC4\x1A");
-  EXPECT_FALSE(std::filesystem::exists(directory_ / "net_tree.tm0"));
-
-  ASSERT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), 0);
-  char buffer[16] = {};
-  int error = 0;
-  EXPECT_EQ(reader->Read(buffer, sizeof buffer, error), 5u);
-  EXPECT_EQ(std::string(buffer, 5), "a\r\n\xC4\x1A");
-  reader.reset();
-  EXPECT_EQ(file_system.Delete("net_tree.tm0"), 0);
-  EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
-  EXPECT_EQ(file_system.Delete("net_tree.tm0"), ENOENT);
-
-  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
-  EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
-  EXPECT_EQ(std::filesystem::current_path(), directory_);
-  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
 }
 
-// Within the own directory a link is never followed, and only a regular file is read.
+// Nothing kept from the release of the private directory.
+int Release(PosixFileSystem& file_system, bool move_back = false) {
+  LeftInPrivateDirectory left;
+  const int error = file_system.ReleaseOwnDirectory(move_back, left);
+  EXPECT_TRUE(left.empty()) << left.directory;
+  return error;
+}
+
+// Makes the run directory one that the group may write too, where temporary files go to a
+// private directory.
+void LetTheGroupWrite(const std::filesystem::path& directory) {
+  ASSERT_EQ(chmod(directory.c_str(), 0770), 0);
+}
+
+// A temporary file is made, read back and deleted where the temporary files live: the run
+// directory itself where only its owner may write it, else a private directory of mode 0700
+// that only exists until it is released, and then the run directory is not touched. The
+// commands the program starts meanwhile work where the files are.
+TEST_F(PosixFiles, TemporaryFilesLiveWhereNobodyElseCanNameThem) {
+  for (const bool group_writes : {false, true}) {
+    SCOPED_TRACE(group_writes ? "the group may write" : "only the owner may write");
+    ASSERT_EQ(chmod(directory_.c_str(), group_writes ? 0770 : 0755), 0);
+    PosixFileSystem file_system;
+    std::unique_ptr<ByteWriter> writer;
+    std::unique_ptr<ByteReader> reader;
+    EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
+    ASSERT_EQ(file_system.CreateFresh("net_tree.tm0", writer), 0);
+    EXPECT_EQ(writer->Write("a\r\n\xC4\x1A", 5), 0);
+    EXPECT_EQ(writer->Close(), 0);
+    const std::vector<std::string> own = OwnDirectoriesIn(directory_);
+    std::filesystem::path place = directory_;
+    if (group_writes) {
+      ASSERT_EQ(own.size(), 1u);
+      EXPECT_EQ(own[0].size(), std::string(".net_tree.XXXXXX").size());
+      place /= own[0];
+      struct stat status {};
+      ASSERT_EQ(lstat(place.c_str(), &status), 0);
+      EXPECT_TRUE(S_ISDIR(status.st_mode));
+      EXPECT_EQ(status.st_mode & 0777, 0700u);
+      EXPECT_FALSE(std::filesystem::exists(directory_ / "net_tree.tm0"));
+    } else {
+      EXPECT_TRUE(own.empty());
+    }
+    EXPECT_EQ(std::filesystem::current_path(), place);
+    EXPECT_EQ(ReadFile(place / "net_tree.tm0"), "a\r\n\xC4\x1A");
+
+    ASSERT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), 0);
+    char buffer[16] = {};
+    int error = 0;
+    EXPECT_EQ(reader->Read(buffer, sizeof buffer, error), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "a\r\n\xC4\x1A");
+    reader.reset();
+    EXPECT_EQ(file_system.Delete("net_tree.tm0"), 0);
+    EXPECT_EQ(file_system.OpenOwnForReading("net_tree.tm0", reader), ENOENT);
+    EXPECT_EQ(file_system.Delete("net_tree.tm0"), ENOENT);
+
+    EXPECT_EQ(Release(file_system), 0);
+    EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+    EXPECT_EQ(std::filesystem::current_path(), directory_);
+    EXPECT_EQ(Release(file_system), 0);
+  }
+}
+
+// Within the place of the temporary files a link is never followed, and only a regular file
+// is read.
 TEST_F(PosixFiles, TemporaryFileThatIsALinkIsNotRead) {
   WriteFile("secret", "not for the run");
   PosixFileSystem file_system;
@@ -87,25 +123,38 @@ TEST_F(PosixFiles, TemporaryFileThatIsALinkIsNotRead) {
   EXPECT_EQ(reader, nullptr);
 }
 
-// What a failed run leaves goes to the run directory under its own name, replacing a link
-// planted there without following it, and the own directory goes.
-TEST_F(PosixFiles, LeftTemporaryFilesMoveToTheRunDirectory) {
+// What a failed run leaves in its private directory goes to the run directory only under the
+// run's own names, only as regular files and only where the name is free; a link planted
+// there stays as it is, and so does anything else put in the private directory, which then
+// stays and is named with what it holds.
+TEST_F(PosixFiles, OnlyTheRunsOwnFilesMoveBackToFreeNames) {
+  LetTheGroupWrite(directory_);
   WriteFile("victim", "precious");
-  ASSERT_EQ(symlink("victim", "net_tree.tm1"), 0);
+  WriteFile("bbslist.net", "the list");
   PosixFileSystem file_system;
-  std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(file_system.CreateFresh("net_tree.tm1", writer), 0);
-  // Planted again while the run works.
-  ASSERT_EQ(symlink((directory_ / "victim").c_str(), (directory_ / "net_tree.tm1").c_str()), 0);
-  EXPECT_EQ(writer->Write("    1\r\n", 7), 0);
-  EXPECT_EQ(writer->Close(), 0);
-  EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
-  struct stat status {};
-  ASSERT_EQ(lstat((directory_ / "net_tree.tm1").c_str(), &status), 0);
-  EXPECT_TRUE(S_ISREG(status.st_mode));
-  EXPECT_EQ(ReadFile(directory_ / "net_tree.tm1"), "    1\r\n");
-  EXPECT_EQ(ReadFile(directory_ / "victim"), "precious");
-  EXPECT_TRUE(OwnDirectoriesIn(directory_).empty());
+  for (const char* name : {"net_tree.tm1", "net_tree.tm2"}) {
+    WriteThrough([&](auto& writer) { return file_system.CreateFresh(name, writer); }, name);
+  }
+  // Planted while the run works, and what a command wrote where it ran.
+  ASSERT_EQ(symlink("victim", (directory_ / "net_tree.tm1").c_str()), 0);
+  WriteFile("bbslist.net", "PLANTED");
+  ASSERT_EQ(mkfifo("net_tree.tm3", 0600), 0);
+  const std::string private_directory = OwnDirectoriesIn(directory_).at(0);
+
+  LeftInPrivateDirectory left;
+  EXPECT_EQ(file_system.ReleaseOwnDirectory(true, left), 0);
+  EXPECT_EQ(left.directory, private_directory);
+  EXPECT_EQ(left.blocked, std::vector<std::string>{"net_tree.tm1"});
+  std::sort(left.foreign.begin(), left.foreign.end());
+  EXPECT_EQ(left.foreign, (std::vector<std::string>{"bbslist.net", "net_tree.tm3"}));
+  EXPECT_EQ(std::filesystem::current_path(), directory_);
+  EXPECT_EQ(ReadFile("net_tree.tm2"), "net_tree.tm2");
+  EXPECT_TRUE(std::filesystem::is_symlink("net_tree.tm1"));
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_EQ(ReadFile("bbslist.net"), "the list");
+  EXPECT_EQ(ReadFile(private_directory + "/net_tree.tm1"), "net_tree.tm1");
+  EXPECT_EQ(ReadFile(private_directory + "/bbslist.net"), "PLANTED");
+  EXPECT_FALSE(std::filesystem::exists("net_tree.tm3"));
 }
 
 TEST_F(PosixFiles, OpeningToWriteLeavesTheFileUntilItIsEmptied) {
@@ -166,7 +215,7 @@ TEST_F(PosixFiles, TreeFileIsReplacedOnlyWhereNamesStayTheSame) {
     EXPECT_EQ(writer->Identity().IsSameRegularFile(opened), !c.replaced);
     EXPECT_EQ(writer->Write("new", 3), 0);
     EXPECT_EQ(writer->Close(), 0);
-    EXPECT_EQ(file_system.ReleaseOwnDirectory(), 0);
+    EXPECT_EQ(Release(file_system), 0);
 
     const struct stat after = StatusOf(directory_ / "net_tree.txt");
     EXPECT_EQ(after.st_mode, before.st_mode);
@@ -236,19 +285,12 @@ TEST_F(PosixFiles, EnteredDirectoryHoldsTheFilesNamedAfterwards) {
   EXPECT_EQ(ReadFile(directory_ / "list" / "net_tree.txt"), "");
 }
 
-// Writes `text` to a new file through `create` and closes it.
-template <typename Create>
-void WriteThrough(Create create, const char* text) {
-  std::unique_ptr<ByteWriter> writer;
-  ASSERT_EQ(create(writer), 0);
-  EXPECT_EQ(writer->Write(text, std::char_traits<char>::length(text)), 0);
-  EXPECT_EQ(writer->Close(), 0);
-}
-
-// Each kind of name that can be planted where a temporary file goes is removed from the run
-// directory, and the file of the program's own is made in its own directory; what the name
-// pointed to, or shared its content with, is left alone, and the open never waits.
-TEST_F(PosixFiles, FreshFileReplacesWhateverHadTheName) {
+// Each kind of name that can be planted where a temporary file goes: in a directory only its
+// owner may write, it is removed, not followed, and the program's own file takes the name; in
+// one the group may write too, it stays as it is and the file is made in the private
+// directory. What the name pointed to, or shared its content with, is left alone, and the
+// open never waits.
+TEST_F(PosixFiles, FreshFileNeverFollowsWhatHadTheName) {
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
   WriteFile("elsewhere/target", "precious");
   struct Planted {
@@ -266,23 +308,35 @@ TEST_F(PosixFiles, FreshFileReplacesWhateverHadTheName) {
          return fd < 0 ? -1 : close(fd);
        }},
   };
-  for (const Planted& p : planted) {
-    SCOPED_TRACE(p.name);
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
-    ASSERT_EQ(p.plant("net_tree.tm1"), 0);
-    PosixFileSystem file_system;
-    WriteThrough([&](auto& writer) { return file_system.CreateFresh("net_tree.tm1", writer); },
-                 "own");
-    struct stat status {};
-    EXPECT_NE(lstat((directory_ / "net_tree.tm1").c_str(), &status), 0);
-    ASSERT_EQ(lstat("net_tree.tm1", &status), 0);
-    EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_nlink, 1u);
-    EXPECT_EQ(ReadFile("net_tree.tm1"), "own");
-    EXPECT_EQ(ReadFile(directory_ / "elsewhere/target"), "precious");
-    EXPECT_EQ(ReadFile(directory_ / "elsewhere/new"), "(missing)");
-    ASSERT_EQ(file_system.Delete("net_tree.tm1"), 0);
-    ASSERT_EQ(file_system.ReleaseOwnDirectory(), 0);
+  for (const bool group_writes : {false, true}) {
+    for (const Planted& p : planted) {
+      SCOPED_TRACE(std::string(p.name) + (group_writes ? ", the group may write" : ""));
+      ASSERT_EQ(chdir(directory_.c_str()), 0);
+      ASSERT_EQ(chmod(directory_.c_str(), group_writes ? 0770 : 0755), 0);
+      ASSERT_EQ(p.plant("net_tree.tm1"), 0);
+      struct stat planted_status {};
+      ASSERT_EQ(lstat("net_tree.tm1", &planted_status), 0);
+      PosixFileSystem file_system;
+      WriteThrough([&](auto& writer) { return file_system.CreateFresh("net_tree.tm1", writer); },
+                   "own");
+      struct stat status {};
+      ASSERT_EQ(lstat("net_tree.tm1", &status), 0);
+      EXPECT_TRUE(S_ISREG(status.st_mode));
+      EXPECT_EQ(status.st_nlink, 1u);
+      EXPECT_EQ(ReadFile("net_tree.tm1"), "own");
+      // The run directory's name: what was planted, or the program's own file.
+      struct stat in_run_directory {};
+      ASSERT_EQ(lstat((directory_ / "net_tree.tm1").c_str(), &in_run_directory), 0);
+      const struct stat& expected = group_writes ? planted_status : status;
+      EXPECT_EQ(in_run_directory.st_mode & S_IFMT, expected.st_mode & S_IFMT);
+      EXPECT_EQ(in_run_directory.st_size, expected.st_size);
+      EXPECT_EQ(in_run_directory.st_nlink, expected.st_nlink);
+      EXPECT_EQ(ReadFile(directory_ / "elsewhere/target"), "precious");
+      EXPECT_EQ(ReadFile(directory_ / "elsewhere/new"), "(missing)");
+      ASSERT_EQ(file_system.Delete("net_tree.tm1"), 0);
+      ASSERT_EQ(Release(file_system), 0);
+      std::filesystem::remove(directory_ / "net_tree.tm1");
+    }
   }
 }
 
@@ -302,6 +356,32 @@ TEST_F(PosixFiles, TreeFileIsWrittenThroughALinkAndToADevice) {
   ASSERT_EQ(unlink("net_tree.txt"), 0);
   ASSERT_EQ(symlink("/dev/null", "net_tree.txt"), 0);
   WriteThrough(create, "gone");
+}
+
+// Where others may write the run directory, a link that another user made could send the
+// tree over any file this user may write: it is followed only when this user owns it.
+TEST_F(PosixFiles, TreeFileLinkOfAnotherUserIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+  WriteFile("target", "kept");
+  ASSERT_EQ(symlink("target", "net_tree.txt"), 0);
+  ASSERT_EQ(lchown("net_tree.txt", 65534, 65534), 0);
+  for (const bool group_writes : {false, true}) {
+    SCOPED_TRACE(group_writes ? "the group may write" : "only the owner may write");
+    ASSERT_EQ(chmod(directory_.c_str(), group_writes ? 0770 : 0755), 0);
+    PosixFileSystem file_system;
+    std::unique_ptr<ByteWriter> writer;
+    EXPECT_EQ(file_system.OpenForWriting("net_tree.txt", writer),
+              group_writes ? kLinkOfAnotherUser : 0);
+    EXPECT_EQ(writer == nullptr, group_writes);
+  }
+  ASSERT_EQ(lchown("net_tree.txt", geteuid(), getegid()), 0);
+  PosixFileSystem file_system;
+  const auto create = [&](std::unique_ptr<ByteWriter>& writer) {
+    const int error = file_system.OpenForWriting("net_tree.txt", writer);
+    return error != 0 ? error : writer->Empty();
+  };
+  WriteThrough(create, "new");
+  EXPECT_EQ(ReadFile("target"), "new");
 }
 
 // The lock is the run directory's: another holder keeps it, the tree file's name has nothing
@@ -328,23 +408,40 @@ TEST_F(PosixFiles, RunDirectoryLockIsHeldUntilTheRunEnds) {
 }
 
 // Only what a killed run can have left is removed: a directory of this user by the name that
-// mkdtemp gives, with its files; not a link of that name, nor a name of another shape.
-TEST_F(PosixFiles, StaleOwnDirectoriesAreRemoved) {
+// mkdtemp gives, of mode 0700, holding only regular files of the temporary files' names. Not
+// a link of that name, a name of another shape, another mode, or a directory that holds
+// anything else, such as a user's own ".net_tree.backup".
+TEST_F(PosixFiles, OnlyProvablyStaleDirectoriesAreRemoved) {
   ASSERT_EQ(mkdir(".net_tree.Ab12Cd", 0700), 0);
   WriteFile(".net_tree.Ab12Cd/net_tree.tm1", "keys");
+  WriteFile(".net_tree.Ab12Cd/net_tree.tm2", "sorted");
+  ASSERT_EQ(mkdir(".net_tree.Empty0", 0700), 0);
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
   WriteFile("elsewhere/keep", "kept");
   ASSERT_EQ(symlink("elsewhere", ".net_tree.Link00"), 0);
   ASSERT_EQ(mkdir(".net_tree.longer1", 0700), 0);
   ASSERT_EQ(mkdir(".net_tree.a-b_cd", 0700), 0);
+  ASSERT_EQ(mkdir(".net_tree.backup", 0700), 0);
+  WriteFile(".net_tree.backup/net_tree.txt", "last year's tree");
+  ASSERT_EQ(mkdir(".net_tree.Mode55", 0755), 0);
+  WriteFile(".net_tree.Mode55/net_tree.tm1", "keys");
+  ASSERT_EQ(mkdir(".net_tree.Inner0", 0700), 0);
+  ASSERT_EQ(mkdir(".net_tree.Inner0/net_tree.tm1", 0700), 0);
+  ASSERT_EQ(mkdir(".net_tree.Linked", 0700), 0);
+  ASSERT_EQ(symlink("../elsewhere/keep", ".net_tree.Linked/net_tree.tm1"), 0);
   PosixFileSystem file_system;
   ASSERT_EQ(file_system.LockRunDirectory(), 0);
   file_system.RemoveStaleOwnDirectories();
   EXPECT_FALSE(std::filesystem::exists(".net_tree.Ab12Cd"));
+  EXPECT_FALSE(std::filesystem::exists(".net_tree.Empty0"));
   EXPECT_TRUE(std::filesystem::is_symlink(".net_tree.Link00"));
   EXPECT_EQ(ReadFile("elsewhere/keep"), "kept");
   EXPECT_TRUE(std::filesystem::is_directory(".net_tree.longer1"));
   EXPECT_TRUE(std::filesystem::is_directory(".net_tree.a-b_cd"));
+  EXPECT_EQ(ReadFile(".net_tree.backup/net_tree.txt"), "last year's tree");
+  EXPECT_EQ(ReadFile(".net_tree.Mode55/net_tree.tm1"), "keys");
+  EXPECT_TRUE(std::filesystem::is_directory(".net_tree.Inner0/net_tree.tm1"));
+  EXPECT_TRUE(std::filesystem::is_symlink(".net_tree.Linked/net_tree.tm1"));
 }
 
 TEST_F(PosixFiles, TreeFileThatIsAFifoWithoutAReaderFailsAtOnce) {

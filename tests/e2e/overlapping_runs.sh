@@ -42,8 +42,8 @@ env -u COLUMNS PATH="$scratch/bin:/usr/bin:/bin" timeout 10 "$binary" \
   >"$scratch/first.stdout" 2>"$scratch/first.stderr" </dev/null &
 first=$!
 if await "$scratch/marks/sort_started"; then
-  # The first run's route keys, in its own directory.
-  own_keys=$(echo .net_tree.*/net_tree.tm1)
+  # The first run's route keys, in the run directory that only its owner may write.
+  own_keys=net_tree.tm1
   cp "$own_keys" "$scratch/keys_before"
   cp "$other_list" bbslist.net
   env -u COLUMNS timeout 10 "$binary" >"$scratch/second.stdout" 2>"$scratch/second.stderr" </dev/null

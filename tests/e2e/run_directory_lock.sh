@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The lock belongs to the run directory. A second run while the first waits on a slow sort
 # (a fake "sort" first on PATH that holds until it is released, ten seconds at most) stops with
-# error 75, even after net_tree.txt was removed or renamed. A run killed by SIGKILL leaves its
-# own directory, which the next run removes. Two runs in two directories whose
+# error 75, even after net_tree.txt was removed or renamed, and creates no net_tree.txt. A run
+# killed by SIGKILL leaves its temporary files, in the run directory where only its owner may
+# write it and in its private directory where the group may write too; the next run replaces
+# the ones and removes the other. Two runs in two directories whose
 # net_tree.txt are links to /dev/null, or to one shared file, do not exclude each other.
 #
 #   run_directory_lock.sh BINARY FIXTURE_DIR
@@ -66,6 +68,8 @@ for how in "rm net_tree.txt" "mv net_tree.txt published.txt"; do
       fail "second run: console $(cat "$scratch/second.stdout")"
     [ "$(cat "$scratch/second.stderr")" == "net_tree: net_tree.txt: in use by another run" ] ||
       fail "second run: stderr $(cat "$scratch/second.stderr")"
+    [ "$how" != "rm net_tree.txt" ] || [ ! -e "$dir/net_tree.txt" ] ||
+      fail "second run: it created net_tree.txt"
   else
     fail "the first run's sort never started"
   fi
@@ -76,24 +80,32 @@ for how in "rm net_tree.txt" "mv net_tree.txt published.txt"; do
   cmp -s "$scratch/first.stdout" "$fixture/expected.stdout" || fail "first run: console differs"
 done
 
-row="a run killed by SIGKILL during the sort"
-dir=$scratch/run
-fresh "$dir"
-start_run "$dir" killed
-killed=${started[-1]}
-if await_sorts 1; then
-  pkill -KILL -P "$killed" -x net_tree
-  wait "$killed" 2>/dev/null
-  : >"$scratch/release"
-  [ "$(cd "$dir" && echo .net_tree.*)" != ".net_tree.*" ] || fail "no own directory was left"
-  (cd "$dir" && env -u COLUMNS timeout 10 "$binary" >"$scratch/next.stdout" 2>&1 </dev/null)
-  status=$?
-  [ "$status" -eq 0 ] || fail "next run: exit status $status: $(cat "$scratch/next.stdout")"
-  [ "$(ls -A "$dir" | tr '\n' ' ')" == "bbslist.net net_tree.txt " ] ||
-    fail "the next run left: $(ls -A "$dir" | tr '\n' ' ')"
-else
-  fail "the sort never started"
-fi
+for mode in 755 775; do
+  row="a run killed by SIGKILL during the sort, directory mode $mode"
+  dir=$scratch/run
+  fresh "$dir"
+  chmod "$mode" "$dir"
+  start_run "$dir" killed
+  killed=${started[-1]}
+  if await_sorts 1; then
+    pkill -KILL -P "$killed" -x net_tree
+    wait "$killed" 2>/dev/null
+    : >"$scratch/release"
+    if [ "$mode" = 755 ]; then
+      [ -f "$dir/net_tree.tm1" ] || fail "no route keys were left"
+      [ "$(cd "$dir" && echo .net_tree.*)" == ".net_tree.*" ] || fail "a private directory was made"
+    else
+      [ "$(cd "$dir" && echo .net_tree.*)" != ".net_tree.*" ] || fail "no private directory was left"
+    fi
+    (cd "$dir" && env -u COLUMNS timeout 10 "$binary" >"$scratch/next.stdout" 2>&1 </dev/null)
+    status=$?
+    [ "$status" -eq 0 ] || fail "next run: exit status $status: $(cat "$scratch/next.stdout")"
+    [ "$(ls -A "$dir" | tr '\n' ' ')" == "bbslist.net net_tree.txt " ] ||
+      fail "the next run left: $(ls -A "$dir" | tr '\n' ' ')"
+  else
+    fail "the sort never started"
+  fi
+done
 
 for shared in /dev/null "$scratch/shared.txt"; do
   row="two directories, net_tree.txt a link to $shared"
