@@ -55,8 +55,9 @@ struct LeftInPrivateDirectory {
   std::string directory;  // its name in the run directory
   std::vector<std::string> blocked;
   std::vector<std::string> foreign;
+  bool unlisted = false;  // its names could not be read
 
-  bool empty() const { return blocked.empty() && foreign.empty(); }
+  bool empty() const { return blocked.empty() && foreign.empty() && !unlisted; }
 };
 
 class ByteReader {

@@ -41,7 +41,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 // "<dir>: kept, as it holds what is not the run's: f, bbslist.net; the run directory has
 // net_tree.tm1 already".
 std::string DescribeLeft(const LeftInPrivateDirectory& left) {
-  if (left.empty()) return "";
+  if (left.directory.empty()) return "";
   std::string words = left.directory + ": kept";
   if (!left.foreign.empty()) {
     words += ", as it holds what is not the run's: " + JoinedNames(left.foreign);
@@ -50,6 +50,7 @@ std::string DescribeLeft(const LeftInPrivateDirectory& left) {
     words += left.foreign.empty() ? ", as " : "; and ";
     words += "the run directory has " + JoinedNames(left.blocked) + " already";
   }
+  if (left.unlisted) words += ", as its names could not be read";
   return words;
 }
 

@@ -242,7 +242,7 @@ int MemoryFileSystem::Delete(std::string_view name) {
 
 int MemoryFileSystem::ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory& left) {
   releases.push_back(move_back);
-  if (own_directory_exists) left = left_behind;
+  if (own_directory_exists && !left_behind.empty()) left = left_behind;
   own_directory_exists = false;
   return 0;
 }

@@ -343,14 +343,18 @@ int PosixFileSystem::OpenForWriting(std::string_view name, std::unique_ptr<ByteW
 int PosixFileSystem::OpenTrustedForWriting(const std::string& name, int flags, int& fd) {
   fd = ::openat(run_directory_, name.c_str(), flags | O_NOFOLLOW, 0666);
   if (fd >= 0) return 0;
-  if (errno != ELOOP) return errno;
+  // A link gives ELOOP, or EACCES in a sticky directory.
+  const int not_opened = errno;
+  if (not_opened != ELOOP && not_opened != EACCES) return not_opened;
   const int link = ::openat(run_directory_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (link < 0) return errno;
   struct stat status {};
   int error = 0;
   if (::fstat(link, &status) != 0) {
     error = errno;
-  } else if (!S_ISLNK(status.st_mode) || status.st_uid != ::geteuid()) {
+  } else if (!S_ISLNK(status.st_mode)) {
+    error = not_opened;
+  } else if (status.st_uid != ::geteuid()) {
     error = kLinkOfAnotherUser;
   } else {
     fd = OpenThroughLink(run_directory_, link, flags);
@@ -517,15 +521,18 @@ int PosixFileSystem::ReleaseOwnDirectory(bool move_back, LeftInPrivateDirectory&
     left.blocked.push_back(name);
     if (error != EEXIST && first_error == 0) first_error = error;
   }
+  std::sort(left.blocked.begin(), left.blocked.end());
+  std::sort(left.foreign.begin(), left.foreign.end());
   place_ = Place::kUndecided;
   const std::string directory = std::move(private_directory_);
   private_directory_.clear();
   if (::fchdir(run_directory_) != 0) return first_error != 0 ? first_error : errno;
-  if (!left.empty() || listing < 0) {
+  const int error =
+      left.empty() ? RemoveDirectoryIfSame(run_directory_, directory, private_identity_) : 0;
+  if (!left.empty() || error != 0) {
     left.directory = directory;
-    return first_error;
+    left.unlisted = listing < 0;
   }
-  const int error = RemoveDirectoryIfSame(run_directory_, directory, private_identity_);
   return first_error != 0 ? first_error : error;
 }
 
