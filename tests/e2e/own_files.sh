@@ -104,14 +104,18 @@ status=$?
 [ ! -e "$scratch/run/.net_tree.Ab12Cd" ] || fail "a killed run's directory was not removed"
 
 # Every open the run makes, made to fail by the limit of open files, in both kinds of run
-# directory: whatever the failure, no private directory is left.
-for mode in 0755 0770; do
-  for limit in 4 5 6 7 8 9; do
-    row="at most $limit open files, directory mode $mode"
-    fresh "$mode"
-    (cd "$scratch/run" && env -u COLUMNS timeout 20 bash "$limit_open_files" "$limit" "$binary" \
-      >"$scratch/stdout" 2>"$scratch/stderr" </dev/null)
-    [ -z "$(private_directories)" ] || fail "left $(private_directories): $(cat "$scratch/stderr")"
+# directory, with and without a tree file to replace: whatever the failure, no private
+# directory is left.
+for tree_file in none old; do
+  for mode in 0755 0770; do
+    for limit in 4 5 6 7 8 9; do
+      row="at most $limit open files, directory mode $mode, tree file $tree_file"
+      fresh "$mode"
+      [ "$tree_file" = old ] && echo "an old tree" >"$scratch/run/net_tree.txt"
+      (cd "$scratch/run" && env -u COLUMNS timeout 20 bash "$limit_open_files" "$limit" \
+        "$binary" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null)
+      [ -z "$(private_directories)" ] || fail "left $(private_directories): $(cat "$scratch/stderr")"
+    done
   done
 done
 exit "$failures"
