@@ -167,4 +167,19 @@ bbslist.net:4: <Error> Node    5: No Server listed
 bbslist.net: 5 node lines, 2 in the tree, 3 reported
 " "" /dev/null -- --check
 
+# The node view shows the control characters of a line as their pictures, never raw: an
+# escape sequence that would clear the screen, a tab, a line feed that would start a forged line
+# of output, a DEL; a CP437 glyph (0xC4) as itself.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+{
+  node_line 1 "" HST
+  LC_ALL=C printf ' %4s%-54s%-11s%4s\r\n' 7 $' \e[2J\xc4\tBoard\nroute 7 {D}\x7f' HST ""
+  printf '!EOF\r\n'
+} >"$scratch/run/bbslist.net"
+expect node-control-characters 1 "bbslist.net:2: node 7 not in the tree
+    7 ␛[2J─␉Board␊route 7 {D}␡$(printf '%29s' '')HST
+<Error> Node    7: No Server listed
+why: the line names no server in columns 71-74
+" "" /dev/null -- --node=7
+
 exit "$failures"
