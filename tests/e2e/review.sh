@@ -182,4 +182,50 @@ expect node-control-characters 1 "bbslist.net:2: node 7 not in the tree
 why: the line names no server in columns 71-74
 " "" /dev/null -- --node=7
 
+# A -C directory and an OLD whose names are not UTF-8 (Latin-1 bytes): each JSON document names
+# them with U+FFFD and parses as UTF-8; the check's page and digraph, which name no path, are
+# UTF-8 as well.
+rm -rf "$scratch/run" && mkdir -p "$scratch/run/dir"$'\xff'
+cp "$sample" "$scratch/run/dir"$'\xff'/bbslist.net
+cp "$sample" "$scratch/run/dir"$'\xff'/old$'\xe9'.net
+# shows_paths STATUS EXPECTED -- ARGUMENTS: the document's paths, one a line: "list",
+# "old_list" and each "why" of a node's reports, as Python's strict UTF-8 decoder reads them;
+# "text" for a document that is only checked to be UTF-8.
+shows_paths() {
+  local status=$1 expected=$2
+  shift 3
+  (cd "$scratch/run" && "${wrapper[@]}" "$binary" -C "dir"$'\xff' "$@" >"$scratch/stdout" \
+    2>"$scratch/stderr" </dev/null)
+  local actual=$?
+  row="-C dir\\xff $*"
+  [ "$actual" -eq "$status" ] || fail "exit status $actual, expected $status: $(cat "$scratch/stderr")"
+  local shown
+  shown=$(PYTHONIOENCODING=utf-8 python3 -c '
+import json, sys
+text = sys.stdin.buffer.read().decode("utf-8")
+if sys.argv[1] == "text":
+    print("text")
+else:
+    document = json.loads(text)
+    for name in ("list", "old_list"):
+        if name in document:
+            print(document[name])
+    for reported in document.get("reported", []):
+        print(reported["why"])
+' "$expected" <"$scratch/stdout" 2>&1)
+  [ "$shown" == "$expected" ] || fail "shows [$shown], expected [$expected]"
+  row=""
+}
+if command -v python3 >/dev/null; then
+  shows_paths 1 "dir�/bbslist.net" -- --check --format=json
+  shows_paths 0 "dir�/bbslist.net
+dir�/old�.net" -- --diff=old$'\xe9'.net --format=json
+  shows_paths 0 "dir�/bbslist.net
+dir�/bbslist.net:8 names node 22 first" -- --node=22 --format=json
+  shows_paths 1 text -- --check --format=html
+  shows_paths 1 text -- --check --format=dot
+else
+  echo "skipped: python3 is missing, so the documents of a path that is not UTF-8 were not parsed"
+fi
+
 exit "$failures"
