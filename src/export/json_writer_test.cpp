@@ -48,7 +48,7 @@ TEST(JsonString, Utf8TextKeepsItsBytes) {
 
 // Bytes that are not UTF-8 (a directory named in Latin-1) become U+FFFD, one for each longest
 // start of a well-formed sequence or stray byte, so that every document is UTF-8 and parses.
-TEST(JsonString, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+TEST(JsonString, NonUtf8BytesBecomeReplacementCharacters) {
   struct Utf8Case {
     std::string_view name;
     std::string_view text;

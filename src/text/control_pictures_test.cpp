@@ -8,7 +8,7 @@
 namespace net_tree {
 namespace {
 
-TEST(ControlsAsPicturesTest, ShowsEachControlCharacterAsItsPicture) {
+TEST(ControlsAsPicturesTest, ShowsEachControlAsItsPicture) {
   using namespace std::string_literals;
   const struct {
     std::string input;
