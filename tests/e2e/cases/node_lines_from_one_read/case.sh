@@ -8,6 +8,8 @@ elif ! strace -qq -o /dev/null true 2>/dev/null; then
   skip_reason="strace cannot trace processes here"
 fi
 launcher=(strace -f -qq -e trace=%file -o "$scratch/trace")
+# LeakSanitizer cannot work under a tracer; the sanitizers' other checks still run.
+run_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 check() {
   [ "$(grep -cE '^[0-9]+ +open[a-z0-9]*\(.*"bbslist\.net"' "$scratch/trace")" -eq 1 ]
 }
