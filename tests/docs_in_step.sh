@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The error numbers of --help (made from the program's own table) must be the ones the manual
 # page's EXIT STATUS and the README's table list, the limits that --help names for error 9 the
-# ones they name, the manual's SYNOPSIS the options of the usage lines that head --help,
-# --version and the manual's title line the version of the project, and --version's copyright
-# and licence lines what LICENSE says, the README describes every member of the JSON documents;
+# ones they name, the most node lines a review reads the one they name, the manual's SYNOPSIS
+# the options of the usage lines that head --help, --version and the manual's title line the
+# version of the project, and --version's copyright and licence lines what LICENSE says, the
+# README describes every member of the JSON documents;
 # and mandoc finds nothing to say about the manual page (skipped, with the reason, where mandoc is
 # not installed).
 set -u
@@ -41,6 +42,22 @@ else
   grep -q "^| 9 | m$limits |" "$source_dir/README.md" ||
     fail "README's row for error 9 does not say [m$limits]"
   grep -q "^M$limits\.\$" "$man_page" || fail "the manual does not say [M$limits.]"
+fi
+
+# The most node lines that the reviews and documents read, as the program's own error names it
+# for a list far past it, and the same in the README and the manual.
+kept_scratch=$(mktemp -d)
+head -c 1048576 /dev/zero | tr '\0' '\r' >"$kept_scratch/bbslist.net"
+kept_reason=$(cd "$kept_scratch" && "$binary" --check 2>&1 >/dev/null </dev/null)
+rm -rf "$kept_scratch"
+kept=$(sed -n 's/.*the reviews and documents read at most \([0-9]\+\)$/\1/p' <<<"$kept_reason")
+if [ -z "$kept" ]; then
+  fail "--check of a list of a million lines does not name its limit: [$kept_reason]"
+else
+  grep -q "read at most $kept node lines of a list" "$source_dir/README.md" ||
+    fail "the README does not say [read at most $kept node lines of a list]"
+  grep -q "read at most $kept node lines of a list" "$man_page" ||
+    fail "the manual does not say [read at most $kept node lines of a list]"
 fi
 
 usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')

@@ -1,5 +1,6 @@
 #include "driver/review.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -50,9 +51,21 @@ class WhereReporter final : public Reporter {
   std::string line_;
 };
 
+// A review writes to standard output, which must not be a list it reads: it would write into
+// the list. Nothing has been written when it is refused, and the error line goes elsewhere.
+void RefuseListAsStandardOutput(Platform& platform, const InputFile& list,
+                                const std::string& shown_name) {
+  if (!platform.files.IsStandardOutput(list)) return;
+  platform.console.SendToErrorStream();
+  throw Failure(ErrorNumber::kPermissionDenied, Site::kReviewOutputIsNodeList,
+                "standard output is " + shown_name);
+}
+
 // A list read, validated, traced and pruned as a run does, its tree made in memory; every
 // report goes on to `reporter` as well.
-ReviewedList Review(InputFile list, std::string shown_name, Reporter& reporter) {
+ReviewedList Review(Platform& platform, InputFile list, std::string shown_name,
+                    Reporter& reporter) {
+  RefuseListAsStandardOutput(platform, list, shown_name);
   ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTables(), {}, {}};
   KeepingReporter keeping(reporter, reviewed.reports);
   reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table, &reviewed.line_texts);
@@ -63,7 +76,7 @@ ReviewedList Review(InputFile list, std::string shown_name, Reporter& reporter) 
 }
 
 ReviewedList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
-  return Review(platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
+  return Review(platform, platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
                 ShownPath(options.directories, std::string(kNodeListName)), reporter);
 }
 
@@ -88,10 +101,11 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
 
 ReviewedList ReviewOldList(Platform& platform, const RunOptions& options, Reporter& reporter) {
   if (options.old_list == kReadFromStandardInput) {
-    return Review(platform.files.OpenStandardInput(kStandardInputName, Site::kOpenOldList),
+    return Review(platform,
+                  platform.files.OpenStandardInput(kStandardInputName, Site::kOpenOldList),
                   std::string(kStandardInputName), reporter);
   }
-  return Review(platform.files.OpenForReading(options.old_list, Site::kOpenOldList),
+  return Review(platform, platform.files.OpenForReading(options.old_list, Site::kOpenOldList),
                 ShownPath(options.directories, options.old_list), reporter);
 }
 
@@ -107,21 +121,14 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   return changes.empty() ? 0 : 1;
 }
 
-// The node lines at `wanted` (positions in the list, in order) as written, read once more.
-ListedLines ReadListedLines(Files& files, const std::vector<std::int64_t>& wanted) {
+// The node lines at `wanted` (positions in the list) as the review read them.
+ListedLines LinesOf(const ReviewedList& list, const std::vector<std::int64_t>& wanted) {
   ListedLines lines;
-  if (wanted.empty()) return lines;
-  InputFile list = files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  std::string line;
-  std::int64_t line_number = 0;
-  auto next = wanted.begin();
-  while (next != wanted.end() && list.ReadLine(line, Site::kReadNextNodeLine)) {
-    ++line_number;
-    if (line_number != *next) continue;
-    lines.emplace(line_number, std::string(TrimTrailingBlanks(line)));
-    while (next != wanted.end() && *next == line_number) ++next;
+  for (const std::int64_t line_number : wanted) {
+    assert(line_number >= 1 && static_cast<std::size_t>(line_number) <= list.line_texts.size());
+    lines.emplace(line_number,
+                  TrimTrailingBlanks(list.line_texts[static_cast<std::size_t>(line_number - 1)]));
   }
-  list.Close(Site::kCloseNodeList);
   return lines;
 }
 
@@ -129,7 +136,7 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
   const ReviewedList list = ReviewNodeList(platform, options, silent);
   const NodeStanding standing = LookUpNode(list, options.node_number);
-  const ListedLines lines = ReadListedLines(platform.files, LinesShown(standing));
+  const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
                          ? FormatNodeAsText(standing, lines, list.shown_name)
                          : options.format->node({standing, lines, list.shown_name}));

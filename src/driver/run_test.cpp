@@ -452,8 +452,8 @@ TEST(RunModes, CheckRunReportsAndSumsUpWithoutAnyFile) {
   }
 }
 
-// The diff reads the old list from standard input when asked, the node view reads its list
-// twice; neither writes, deletes or sorts anything, and each answers 0 or 1.
+// The diff reads the old list from standard input when asked, the node view shows its lines as
+// it read them; neither writes, deletes or sorts anything, and each answers 0 or 1.
 TEST(RunModes, DiffAndNodeRunsWriteOnlyTheirLines) {
   struct ReviewCase {
     std::string_view name;
@@ -538,6 +538,50 @@ TEST(RunModes, ReviewOfAListChangedWhileReadIsFiftySeven) {
     EXPECT_EQ(RunNetTree(memory.platform, options, out), 57);
     EXPECT_EQ(out.text, "");
     EXPECT_EQ(memory.console.text, "Error  57  at Address  207 \n");
+    EXPECT_TRUE(memory.file_system.created.empty());
+  }
+}
+
+// A review writes to standard output, so a standard output that is a list it reads is refused
+// before anything is written, with or without a format, -C naming the list as the user did.
+TEST(RunModes, ReviewRefusesToWriteIntoAListItReads) {
+  struct RefusedCase {
+    std::string_view name;
+    RunMode mode;
+    std::string_view format;
+    std::string standard_output;
+    std::vector<std::string> directories;
+    std::string_view reason;
+  };
+  const RefusedCase cases[] = {
+      {"check", RunMode::kCheck, "", "bbslist.net", {}, "bbslist.net"},
+      {"check, HTML", RunMode::kCheck, "html", "bbslist.net", {}, "bbslist.net"},
+      {"check under -C", RunMode::kCheck, "", "bbslist.net", {"north"}, "north/bbslist.net"},
+      {"diff, the new list", RunMode::kDiff, "", "bbslist.net", {}, "bbslist.net"},
+      {"diff, the old list, JSON", RunMode::kDiff, "json", "old.net", {}, "old.net"},
+      {"node", RunMode::kNode, "", "bbslist.net", {}, "bbslist.net"},
+      {"node, JSON", RunMode::kNode, "json", "bbslist.net", {}, "bbslist.net"},
+  };
+  const std::string list = NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400") + "!EOF\r\n";
+  for (const RefusedCase& refused : cases) {
+    SCOPED_TRACE(refused.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = list;
+    memory.file_system.files["old.net"] = list;
+    memory.file_system.standard_output = refused.standard_output;
+    RunOptions options;
+    options.directories = refused.directories;
+    options.mode = refused.mode;
+    if (!refused.format.empty()) options.format = DocumentFormatNamed(refused.format);
+    options.old_list = "old.net";
+    options.node_number = 5;
+    StringSink out;
+    EXPECT_EQ(RunNetTree(memory.platform, options, out), 75);
+    EXPECT_EQ(out.text, "");
+    EXPECT_EQ(memory.console.text, "");
+    EXPECT_EQ(memory.console.error_stream,
+              "Error  75  at Address  123 \nnet_tree: standard output is " +
+                  std::string(refused.reason) + "\n");
     EXPECT_TRUE(memory.file_system.created.empty());
   }
 }

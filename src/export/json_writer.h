@@ -13,8 +13,10 @@ namespace net_tree {
 /// as its CP437 character.
 void AppendJsonString(std::string& out, std::string_view cp437);
 
-/// Appends `utf8`, a text already in UTF-8 (a path as the user gave it), as a JSON string: in
-/// quotes, with the quote, the backslash and the control characters escaped.
+/// Appends `utf8`, a text meant to be UTF-8 (a path as the user gave it), as a JSON string: in
+/// quotes, with the quote, the backslash and the control characters escaped. Bytes that are not
+/// UTF-8 (a path's bytes in another character set) become U+FFFD, one for each maximal part of
+/// a broken sequence, so that the document is always UTF-8.
 void AppendJsonUtf8String(std::string& out, std::string_view utf8);
 
 /// Writes one document, each member and element on a line of its own, indented by two blanks

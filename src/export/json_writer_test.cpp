@@ -46,6 +46,36 @@ TEST(JsonString, Utf8TextKeepsItsBytes) {
   EXPECT_EQ(out, "\"lists/K\xC3\xB6ln \\\"n\\\"\\\\\\u0009.net\"");
 }
 
+// Bytes that are not UTF-8 (a directory named in Latin-1) become U+FFFD, one for each longest
+// start of a well-formed sequence or stray byte, so that every document is UTF-8 and parses.
+TEST(JsonString, NonUtf8BytesBecomeReplacementCharacters) {
+  struct Utf8Case {
+    std::string_view name;
+    std::string_view text;
+    std::string_view json;
+  };
+  const Utf8Case cases[] = {
+      {"a byte that begins nothing", "dir\xFF/bbslist.net", "\"dir\uFFFD/bbslist.net\""},
+      {"a continuation byte alone", "\x80", "\"\uFFFD\""},
+      {"a sequence cut by the end", "K\xC3", "\"K\uFFFD\""},
+      {"a sequence cut by ASCII, one for its start", "\xE2\x94x", "\"\uFFFDx\""},
+      {"four bytes cut after three", "\xF1\x80\x80", "\"\uFFFD\""},
+      {"overlong, byte by byte", "\xC0\xAF", "\"\uFFFD\uFFFD\""},
+      {"overlong of three bytes", "\xE0\x80\xAF", "\"\uFFFD\uFFFD\uFFFD\""},
+      {"a surrogate", "\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},
+      {"well-formed after broken", "\xE2\x94\x80\xE2", "\"\u2500\uFFFD\""},
+      {"four bytes kept", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", "\"\U0001F600\U0010FFFF\""},
+      {"a control after broken", "\xC3\n", "\"\uFFFD\\u000a\""},
+  };
+  for (const Utf8Case& utf8 : cases) {
+    SCOPED_TRACE(utf8.name);
+    std::string out;
+    AppendJsonUtf8String(out, utf8.text);
+    EXPECT_EQ(out, utf8.json);
+  }
+}
+
 TEST(JsonWriter, IndentsByTwoPerDepthKeepsEmptyOnesOnOneLine) {
   JsonWriter json;
   json.BeginObject();

@@ -8,6 +8,7 @@
 #include "export/report_json.h"
 #include "export/run_json.h"
 #include "platform/cp437.h"
+#include "text/control_pictures.h"
 
 namespace net_tree {
 
@@ -59,8 +60,10 @@ std::string_view ListedLine(const ListedLines& lines, std::int64_t line_number) 
   return line == lines.end() ? std::string_view() : std::string_view(line->second);
 }
 
+// The line as a terminal shows it: in UTF-8, its control characters as their pictures, so that
+// a line cannot send escape sequences or break into lines of its own.
 std::string LineText(const ListedLines& lines, std::int64_t line_number) {
-  return Cp437ToUtf8(ListedLine(lines, line_number));
+  return ControlsAsPictures(Cp437ToUtf8(ListedLine(lines, line_number)));
 }
 
 std::string Where(const std::string& list_name, std::int64_t file_line) {

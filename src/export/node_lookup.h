@@ -43,7 +43,8 @@ std::vector<std::int64_t> LinesShown(const NodeStanding& standing);
 /// The lines as written, by position in the list: CP437, trailing blanks removed.
 using ListedLines = std::map<std::int64_t, std::string>;
 
-/// The standing as text, in UTF-8. For a node in the tree:
+/// The standing as text, in UTF-8, the control characters of the lines as their pictures
+/// (ControlsAsPictures). For a node in the tree:
 ///   "bbslist.net:22: node 5211 in the tree"
 ///   " 5211 Lantern Hall BBS        Ashcombe        05299 499309 1200       5210"
 ///   "modem {1}, level 6"

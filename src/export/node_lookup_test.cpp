@@ -88,6 +88,25 @@ TEST(LookUpNodeTest, ADuplicateNamesTheFirstLineOfItsNumber) {
             "why: nodes.net:7 names node 9 first\n");
 }
 
+// The lines are shown as a terminal must get them: CP437 glyphs in UTF-8, control characters
+// as their pictures, so that no escape sequence or line break of a line reaches the terminal;
+// the JSON document keeps the line's own bytes, escaped.
+TEST(LookUpNodeTest, LinesShowControlCharactersAsPictures) {
+  ReviewedList list = Sample();
+  list.reports = {Reported(9, ReportKind::kNoServer, 7, 7)};
+  const NodeStanding standing = LookUpNode(list, 9);
+  const ListedLines lines{{7, "    9 \x1B[2J\xC4\tBBS\nError\x7F"}};
+  EXPECT_EQ(FormatNodeAsText(standing, lines, list.shown_name),
+            "nodes.net:7: node 9 not in the tree\n"
+            "    9 \u241B[2J\u2500\u2409BBS\u240AError\u2421\n"
+            "<Error> Node    9: No Server listed\n"
+            "why: the line names no server in columns 71-74\n");
+  const std::string json = FormatNodeAsJson(standing, lines, list.shown_name);
+  EXPECT_NE(json.find("\"text\": \"    9 \\u001b[2J\u2500\\u0009BBS\\u000aError\\u007f\""),
+            std::string::npos)
+      << json;
+}
+
 TEST(LookUpNodeTest, ANumberNoLineNames) {
   const NodeStanding standing = LookUpNode(Sample(), 4242);
   EXPECT_FALSE(standing.in_tree);

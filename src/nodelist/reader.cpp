@@ -50,6 +50,20 @@ void HandleNodeLine(Reporter& reporter, NodeTable& table, std::string_view line,
                 node_list.name() + ": read past the end of the file");
 }
 
+[[noreturn]] void ThrowTooLong(const InputFile& node_list) {
+  const std::string limit = std::to_string(kMaxKeptNodeLines);
+  throw Failure(ErrorNumber::kIndexOutOfRange, Site::kNodeListTooLong,
+                node_list.name() + ": more than " + limit +
+                    " node lines; the reviews and documents read at most " + limit);
+}
+
+// Keeps the text of one more node line, while there is room for it.
+void KeepLineText(const InputFile& node_list, std::vector<std::string>& line_texts,
+                  std::string_view line) {
+  if (line_texts.size() >= static_cast<std::size_t>(kMaxKeptNodeLines)) ThrowTooLong(node_list);
+  line_texts.emplace_back(line);
+}
+
 // The next line of the node list, which must have one: the end marker line is still to come.
 void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
   if (!node_list.ReadLine(line, site)) ThrowPastEnd(node_list, site);
@@ -70,7 +84,7 @@ std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& t
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
     ++node_lines;
-    if (line_texts != nullptr) line_texts->emplace_back(line);
+    if (line_texts != nullptr) KeepLineText(node_list, *line_texts, line);
     HandleNodeLine(reporter, table, line, node_lines, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }

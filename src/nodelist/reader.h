@@ -12,6 +12,13 @@
 
 namespace net_tree {
 
+/// The most node lines a read that keeps their texts takes. The reviews and the documents keep
+/// every node line and its report in memory, and rejected lines never fill the node table: this
+/// keeps the dearest list to hold and write (every line reported, every byte escaped) within
+/// 256 MiB, fifty times the node table's 1000 entries. A count of lines, not bytes: one-byte
+/// lines cost the most per byte.
+inline constexpr std::int64_t kMaxKeptNodeLines = 50000;
+
 /// The characters of `line` in columns `first` to `last` (1-based), as many as are there.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
 
@@ -21,7 +28,9 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 /// counted). Throws Failure kInputPastEnd when the file ends before the end marker line, and
 /// Failure kDeviceIoError when the file changed while it was read (its size or modification
 /// time is not what it was at the open).
-/// `line_texts`, when given, receives the text of every node line as read (CP437), in order.
+/// `line_texts`, when given, receives the text of every node line as read (CP437), in order;
+/// a list of more than kMaxKeptNodeLines node lines then throws Failure kIndexOutOfRange
+/// (kNodeListTooLong) before the line past the limit is handled.
 std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
                           std::vector<std::string>* line_texts = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
+#include "platform/expect_failure.h"
 #include "platform/test_text.h"
 
 namespace net_tree {
@@ -339,6 +341,48 @@ TEST(ReaderTest, LineAfterAThousandEntriesFailsBeforeItIsRead) {
     EXPECT_EQ(run.table.count(), 1000);
     run.ExpectReports({});
   }
+}
+
+// The reviews and the documents keep every node line, so they take kMaxKeptNodeLines of them at
+// most, whatever the lines are; the draw run keeps none and takes any number of rejected lines.
+TEST(ReaderTest, KeptTextsEndTheReadPastTheirLimit) {
+  const auto read = [](std::int64_t node_lines, std::vector<std::string>* texts) {
+    TreeFilePlatform memory;
+    // Empty lines: node 0 without a server, each rejected, the cheapest to read and keep.
+    memory.file_system.files["bbslist.net"] =
+        std::string(static_cast<std::size_t>(node_lines), '\r') + "!EOF\r\n";
+    InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+    NodeTable table;
+    return ReadNodeList(file, memory.output, table, texts);
+  };
+  std::vector<std::string> texts;
+  EXPECT_EQ(read(kMaxKeptNodeLines, &texts), kMaxKeptNodeLines);
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kMaxKeptNodeLines));
+
+  texts.clear();
+  ExpectFailure([&] { read(kMaxKeptNodeLines + 1, &texts); }, ErrorNumber::kIndexOutOfRange,
+                Site::kNodeListTooLong,
+                "bbslist.net: more than 50000 node lines; the reviews and documents read at "
+                "most 50000");
+  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kMaxKeptNodeLines));
+
+  EXPECT_EQ(read(kMaxKeptNodeLines + 1, nullptr), kMaxKeptNodeLines + 1);
+}
+
+// The line past the limit fails before it is handled: the reports of the lines before it are
+// made, its own is not.
+TEST(ReaderTest, LinePastTheKeptLimitIsNotReported) {
+  TreeFilePlatform memory;
+  memory.file_system.files["bbslist.net"] =
+      std::string(static_cast<std::size_t>(kMaxKeptNodeLines), '\r') + NodeLine("5", "") +
+      "!EOF\r\n";
+  InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
+  NodeTable table;
+  std::vector<std::string> texts;
+  EXPECT_THROW(ReadNodeList(file, memory.output, table, &texts), Failure);
+  const std::string console = memory.console.text;
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), kMaxKeptNodeLines);
+  EXPECT_EQ(console.find("Node    5"), std::string::npos);
 }
 
 struct ColumnsCase {

@@ -46,7 +46,8 @@ enum class Site : std::uint32_t {
   // Driver, for the options of the command line.
   kEnterDirectory = 120,
   kWriteDocument = 121,
-  kOpenOldList = 122,  // the other list of --diff
+  kOpenOldList = 122,             // the other list of --diff
+  kReviewOutputIsNodeList = 123,  // a review would write into a list it reads
   // Node list input.
   kReadFirstNodeLine = 201,
   kReadNextNodeLine = 202,
@@ -55,6 +56,7 @@ enum class Site : std::uint32_t {
   kServerField = 205,
   kWriteValidationReport = 206,
   kNodeListChanged = 207,  // the node list's size or time changed while it was read
+  kNodeListTooLong = 208,  // more node lines than a review or a document keeps
   kCreateNodeDump = 211,
   kWriteNodeDump = 212,
   kCloseNodeDump = 213,

@@ -167,4 +167,65 @@ bbslist.net:4: <Error> Node    5: No Server listed
 bbslist.net: 5 node lines, 2 in the tree, 3 reported
 " "" /dev/null -- --check
 
+# The node view shows the control characters of a line as their pictures, never raw: an
+# escape sequence that would clear the screen, a tab, a line feed that would start a forged line
+# of output, a DEL; a CP437 glyph (0xC4) as itself.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+{
+  node_line 1 "" HST
+  LC_ALL=C printf ' %4s%-54s%-11s%4s\r\n' 7 $' \e[2J\xc4\tBoard\nroute 7 {D}\x7f' HST ""
+  printf '!EOF\r\n'
+} >"$scratch/run/bbslist.net"
+expect node-control-characters 1 "bbslist.net:2: node 7 not in the tree
+    7 ␛[2J─␉Board␊route 7 {D}␡$(printf '%29s' '')HST
+<Error> Node    7: No Server listed
+why: the line names no server in columns 71-74
+" "" /dev/null -- --node=7
+
+# A -C directory and an OLD whose names are not UTF-8 (Latin-1 bytes): each JSON document names
+# them with U+FFFD and parses as UTF-8; the check's page and digraph, which name no path, are
+# UTF-8 as well.
+rm -rf "$scratch/run" && mkdir -p "$scratch/run/dir"$'\xff'
+cp "$sample" "$scratch/run/dir"$'\xff'/bbslist.net
+cp "$sample" "$scratch/run/dir"$'\xff'/old$'\xe9'.net
+# shows_paths STATUS EXPECTED -- ARGUMENTS: the document's paths, one a line: "list",
+# "old_list" and each "why" of a node's reports, as Python's strict UTF-8 decoder reads them;
+# "text" for a document that is only checked to be UTF-8.
+shows_paths() {
+  local status=$1 expected=$2
+  shift 3
+  (cd "$scratch/run" && "${wrapper[@]}" "$binary" -C "dir"$'\xff' "$@" >"$scratch/stdout" \
+    2>"$scratch/stderr" </dev/null)
+  local actual=$?
+  row="-C dir\\xff $*"
+  [ "$actual" -eq "$status" ] || fail "exit status $actual, expected $status: $(cat "$scratch/stderr")"
+  local shown
+  shown=$(PYTHONIOENCODING=utf-8 python3 -c '
+import json, sys
+text = sys.stdin.buffer.read().decode("utf-8")
+if sys.argv[1] == "text":
+    print("text")
+else:
+    document = json.loads(text)
+    for name in ("list", "old_list"):
+        if name in document:
+            print(document[name])
+    for reported in document.get("reported", []):
+        print(reported["why"])
+' "$expected" <"$scratch/stdout" 2>&1)
+  [ "$shown" == "$expected" ] || fail "shows [$shown], expected [$expected]"
+  row=""
+}
+if command -v python3 >/dev/null; then
+  shows_paths 1 "dir�/bbslist.net" -- --check --format=json
+  shows_paths 0 "dir�/bbslist.net
+dir�/old�.net" -- --diff=old$'\xe9'.net --format=json
+  shows_paths 0 "dir�/bbslist.net
+dir�/bbslist.net:8 names node 22 first" -- --node=22 --format=json
+  shows_paths 1 text -- --check --format=html
+  shows_paths 1 text -- --check --format=dot
+else
+  echo "skipped: python3 is missing, so the documents of a path that is not UTF-8 were not parsed"
+fi
+
 exit "$failures"

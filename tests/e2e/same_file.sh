@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One file under two names: net_tree.txt that is bbslist.net (a symbolic or a hard link), and a
-# standard output that is net_tree.txt or bbslist.net, in the modes that write net_tree.txt.
-# Each row ends in error 75 at its address with the node list byte for byte as it was and
-# nothing written to the file refused; a device under two names is no one file.
+# standard output that is net_tree.txt or bbslist.net, in the modes that write net_tree.txt; and
+# a standard output that is a list a review reads, bbslist.net or OLD. Each row ends in error 75
+# at its address with the node list byte for byte as it was and nothing written to the file
+# refused; a device under two names is no one file.
 #
 #   same_file.sh BINARY FIXTURE_DIR
 set -u
@@ -65,6 +66,34 @@ expect_refused 114 "standard output is net_tree.txt"
 # The console of a draw run is standard output itself: its error line goes to standard error.
 run_row "draw onto the end of bbslist.net" "" ">>bbslist.net"
 expect_refused 115 "standard output is bbslist.net"
+
+# The reviews write nothing but standard output, which must not be a list they read; the error
+# line of a review without a format, whose console is standard output, goes to standard error.
+review_rows=(
+  "--check"
+  "--check --format=json"
+  "--check --format=dot"
+  "--check --format=html"
+  "--diff=old.net"
+  "--node=5"
+  "--node=5 --format=json"
+)
+for review in "${review_rows[@]}"; do
+  # shellcheck disable=SC2086
+  run_row "$review onto the end of bbslist.net" "cp bbslist.net old.net" ">>bbslist.net" $review
+  expect_refused 123 "standard output is bbslist.net"
+done
+
+run_row "--diff onto the end of OLD" "cp bbslist.net old.net" ">>old.net" --diff=old.net --format=json
+expect_refused 123 "standard output is old.net"
+cmp -s "$dir/run/old.net" "$fixture/bbslist.net" || fail "old.net changed"
+
+run_row "--check under -C onto the end of its bbslist.net" "mkdir sub && mv bbslist.net sub/" \
+  ">>sub/bbslist.net" -C sub --check
+[ "$status" -eq 75 ] || fail "exit status $status, expected 75"
+grep -qx "net_tree: standard output is sub/bbslist.net" "$dir/stderr" ||
+  fail "stderr: $(cat "$dir/stderr")"
+cmp -s "$dir/run/sub/bbslist.net" "$fixture/bbslist.net" || fail "sub/bbslist.net changed"
 
 run_row "net_tree.txt and standard output both /dev/null" "ln -s /dev/null net_tree.txt" ">/dev/null"
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$dir/stderr")"
