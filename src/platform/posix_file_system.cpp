@@ -40,14 +40,7 @@ class FdReader : public ByteReader {
   FdReader& operator=(const FdReader&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size, int& error) override {
-    while (true) {
-      const ssize_t count = ::read(fd_, buffer, size);
-      if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) {
-        error = errno;
-        return 0;
-      }
-    }
+    return ReadFromFd(fd_, buffer, size, error);
   }
 
   FileIdentity Identity() const override { return identity_; }
