@@ -53,7 +53,8 @@ class FdReader : public ByteReader {
     }
     struct stat status {};
     if (::fstat(fd_, &status) != 0) return errno;
-    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+             status.st_ctim.tv_nsec};
     return 0;
   }
 
