@@ -23,14 +23,21 @@ struct ReadEntry {
   std::string_view modem_code;
 };
 
+// What a change during the read does to the list's modification time.
+enum class ModificationTime { kMoves, kSetBack };
+
 // One run of the reader over `node_list` as "bbslist.net", with the tree file open; the list
 // becomes `change_during_read` after its first read, when that is given.
 struct ReaderRun {
   explicit ReaderRun(const std::string& node_list,
-                     std::optional<std::string> change_during_read = std::nullopt) {
+                     std::optional<std::string> change_during_read = std::nullopt,
+                     ModificationTime modification_time = ModificationTime::kMoves) {
     memory.file_system.files["bbslist.net"] = node_list;
     if (change_during_read) {
       memory.file_system.changes_during_read["bbslist.net"] = *change_during_read;
+    }
+    if (modification_time == ModificationTime::kSetBack) {
+      memory.file_system.modification_time_set_back.insert("bbslist.net");
     }
     InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
     try {
@@ -287,19 +294,22 @@ TEST(ReaderTest, StopsAtTheFailingStepKeepingEarlierReports) {
 // marker line, ends the reading once it is done: the lines may have come from two versions.
 TEST(ReaderTest, AListThatChangesWhileItIsReadFails) {
   const std::string list = NodeLine("1", "") + NodeLine("2", "1") + NodeLine("5", "") + "!EOF\r\n";
+  const std::string same_size =
+      NodeLine("1", "") + NodeLine("3", "1") + NodeLine("5", "") + "!EOF\r\n";
   struct ChangeCase {
     std::string_view name;
     std::string changed;
+    ModificationTime modification_time = ModificationTime::kMoves;
   };
   const ChangeCase cases[] = {
       {"a line added behind the end marker", list + "notes\r\n"},
-      {"rewritten in place with the same size",
-       NodeLine("1", "") + NodeLine("3", "1") + NodeLine("5", "") + "!EOF\r\n"},
+      {"rewritten in place with the same size", same_size},
+      {"same size, modification time set back", same_size, ModificationTime::kSetBack},
       {"cut short", NodeLine("1", "")},
   };
   for (const ChangeCase& change : cases) {
     SCOPED_TRACE(change.name);
-    ReaderRun run(list, change.changed);
+    ReaderRun run(list, change.changed, change.modification_time);
     ASSERT_TRUE(run.failure.has_value());
     EXPECT_EQ(run.failure->error_number(), ErrorNumber::kDeviceIoError);
     EXPECT_EQ(run.failure->site(), Site::kNodeListChanged);

@@ -13,10 +13,10 @@ namespace net_tree {
 namespace {
 
 // A descriptor that whoever shares it set not to block (O_NONBLOCK, as some supervisors and
-// editors hand out a pipe) is waited for until it takes bytes again. The interrupt signals are
-// let in only inside ppoll, so that one that comes just before the sleep still ends it. Gives 0,
-// EINTR for a noted signal, or errno.
-int AwaitWritable(int fd) {
+// editors hand out a pipe or a terminal) is waited for until it is ready for `events` (POLLIN,
+// POLLOUT). The interrupt signals are let in only inside ppoll, so that one that comes just
+// before the sleep still ends it. Gives 0, EINTR for a noted signal, or errno.
+int AwaitReady(int fd, short events) {
   sigset_t interrupts;
   sigemptyset(&interrupts);
   for (const int signal_number : kInterruptSignals) sigaddset(&interrupts, signal_number);
@@ -28,8 +28,9 @@ int AwaitWritable(int fd) {
       error = EINTR;
       break;
     }
-    pollfd watched{fd, POLLOUT, 0};
-    // Whatever ends the wait (room, an error, a hang-up) is for the next write to find out.
+    pollfd watched{fd, events, 0};
+    // Whatever ends the wait (bytes, room, an error, a hang-up) is for the next read or write
+    // to find out.
     if (::ppoll(&watched, 1, nullptr, &old_mask) >= 0) break;
     if (errno != EINTR) {
       error = errno;
@@ -40,14 +41,33 @@ int AwaitWritable(int fd) {
   return error;
 }
 
+bool IsWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
 }  // namespace
+
+std::size_t ReadFromFd(int fd, char* buffer, std::size_t size, int& error) {
+  while (true) {
+    const ssize_t count = ::read(fd, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (IsWouldBlock(errno)) {
+      error = AwaitReady(fd, POLLIN);
+      if (error != 0) return 0;
+      continue;
+    }
+    // A noted signal ends a blocked read, so that the run can stop; another is retried.
+    if (errno != EINTR || NotedInterruption() != 0) {
+      error = errno;
+      return 0;
+    }
+  }
+}
 
 int WriteAllToFd(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (const int error = AwaitWritable(fd); error != 0) return error;
+      if (IsWouldBlock(errno)) {
+        if (const int error = AwaitReady(fd, POLLOUT); error != 0) return error;
         continue;
       }
       if (errno != EINTR) return errno;

@@ -1,5 +1,5 @@
-// Writing to file descriptors: every byte, through short writes, interruptions and descriptors
-// that do not block.
+// Reading and writing file descriptors: through short writes, interruptions and descriptors that
+// do not block, with a noted interrupt signal stopping every wait.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,12 @@
 #include "platform/byte_sink.h"
 
 namespace net_tree {
+
+/// Reads up to `size` bytes from `fd`; returns their count, 0 at the end. Sets `error` (errno)
+/// and returns 0 when the read fails. A descriptor that does not block (EAGAIN) is waited for
+/// until it has bytes or its end. A read, or a wait, that a noted interrupt signal cuts short
+/// fails with EINTR; another signal's interruption is retried.
+std::size_t ReadFromFd(int fd, char* buffer, std::size_t size, int& error);
 
 /// Writes all bytes to `fd`, through short writes and interruptions; returns 0 or errno. A
 /// descriptor that does not block (EAGAIN) is waited for until it takes bytes again. A write,

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/interruption.h"
@@ -75,12 +76,13 @@ const char* BlockingName(Blocking blocking) {
   return "";
 }
 
-// True once the thread is asleep in a write to a pipe, or in the wait for room in one.
-bool IsBlockedInPipeWrite(pid_t thread) {
+// True once the thread is asleep in `pipe_call` ("pipe_read", "pipe_write") or in a wait for a
+// pipe that does not block.
+bool IsAsleepIn(pid_t thread, std::string_view pipe_call) {
   std::ifstream wchan("/proc/self/task/" + std::to_string(thread) + "/wchan");
   std::string place;
   return wchan >> place &&
-         (place.find("pipe_write") != std::string::npos || place.find("poll") != std::string::npos);
+         (place.find(pipe_call) != std::string::npos || place.find("poll") != std::string::npos);
 }
 
 // A write into a pipe that nobody reads yet, and a thread that sends the writer one signal once
@@ -107,7 +109,7 @@ class BlockedWrite {
     const pid_t writer_thread = gettid();
     std::atomic<bool> done = false;
     std::thread signaller([&] {
-      for (int tick = 0; tick < 2000 && !IsBlockedInPipeWrite(writer_thread); ++tick) {
+      for (int tick = 0; tick < 2000 && !IsAsleepIn(writer_thread, "pipe_write"); ++tick) {
         usleep(1'000);
       }
       pthread_kill(writer, signal_number_);
@@ -164,6 +166,108 @@ TEST(WriteAllToFd, AnotherSignalDoesNotStopTheWrite) {
     sigaction(SIGWINCH, &action, nullptr);
     BlockedWrite write(SIGWINCH, blocking);
     EXPECT_EQ(write.Run(), 0);
+    SavedSignals::Set(SIGWINCH, SIG_DFL);
+  }
+}
+
+TEST(ReadFromFd, ReadsAPipeToItsEndAndReportsErrno) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "abc", 3), 3);
+  close(ends[1]);
+  char buffer[8] = {};
+  int error = 0;
+  EXPECT_EQ(ReadFromFd(ends[0], buffer, sizeof buffer, error), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "abc");
+  EXPECT_EQ(ReadFromFd(ends[0], buffer, sizeof buffer, error), 0u);
+  EXPECT_EQ(error, 0);
+  close(ends[0]);
+  EXPECT_EQ(ReadFromFd(ends[0], buffer, sizeof buffer, error), 0u);
+  EXPECT_EQ(error, EBADF);
+}
+
+// A pipe that does not block and a writer that sends its bytes after a pause and then some
+// more, as a supervisor's pipe may: every byte arrives, then the end, and no EAGAIN.
+TEST(ReadFromFd, WaitsForANonBlockingPipeWrittenLate) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+  std::thread writer([&] {
+    for (const char* piece : {"first\r\n", "second\r\n"}) {
+      usleep(20'000);
+      EXPECT_GT(write(ends[1], piece, std::string_view(piece).size()), 0);
+    }
+    close(ends[1]);
+  });
+  std::string received;
+  char buffer[64];
+  int error = 0;
+  while (const std::size_t count = ReadFromFd(ends[0], buffer, sizeof buffer, error)) {
+    received.append(buffer, count);
+  }
+  writer.join();
+  close(ends[0]);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(received, "first\r\nsecond\r\n");
+}
+
+// How a read meets the signal: asleep in the read of an empty pipe, or in the wait for bytes
+// of an empty pipe that does not block.
+enum class Reading { kBlocking, kNotBlocking };
+
+// A read from a pipe that nobody writes yet, and a thread that sends the reader one signal
+// once it is asleep. If the read has not ended a while later, the thread writes a few bytes,
+// so that a read that goes on through the signal ends all the same.
+struct BlockedRead {
+  std::size_t count = 0;
+  int error = 0;
+
+  BlockedRead(int signal_number, Reading reading) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    if (reading == Reading::kNotBlocking) fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const pthread_t reader = pthread_self();
+    const pid_t reader_thread = gettid();
+    std::atomic<bool> done = false;
+    std::thread signaller([&] {
+      for (int tick = 0; tick < 2000 && !IsAsleepIn(reader_thread, "pipe_read"); ++tick) {
+        usleep(1'000);
+      }
+      pthread_kill(reader, signal_number);
+      for (int tick = 0; tick < 500 && !done; ++tick) usleep(1'000);
+      if (!done) {
+        EXPECT_EQ(write(ends[1], "late", 4), 4);
+      }
+    });
+    char buffer[16];
+    count = ReadFromFd(ends[0], buffer, sizeof buffer, error);
+    done = true;
+    signaller.join();
+    close(ends[0]);
+    close(ends[1]);
+  }
+};
+
+TEST(ReadFromFd, ANotedSignalStopsARead) {
+  for (const Reading reading : {Reading::kBlocking, Reading::kNotBlocking}) {
+    SCOPED_TRACE(reading == Reading::kBlocking ? "blocking" : "not blocking");
+    const SavedSignals saved;
+    NoteInterruptSignals();
+    const BlockedRead read(SIGTERM, reading);
+    EXPECT_EQ(read.count, 0u);
+    EXPECT_EQ(read.error, EINTR);
+    EXPECT_EQ(NotedInterruption(), SIGTERM);
+  }
+}
+
+TEST(ReadFromFd, AnotherSignalDoesNotStopTheRead) {
+  for (const Reading reading : {Reading::kBlocking, Reading::kNotBlocking}) {
+    SCOPED_TRACE(reading == Reading::kBlocking ? "blocking" : "not blocking");
+    const SavedSignals saved;
+    SavedSignals::Set(SIGWINCH, IgnoreSignal);  // no SA_RESTART: the read returns EINTR
+    const BlockedRead read(SIGWINCH, reading);
+    EXPECT_EQ(read.count, 4u);
+    EXPECT_EQ(read.error, 0);
     SavedSignals::Set(SIGWINCH, SIG_DFL);
   }
 }

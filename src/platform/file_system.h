@@ -38,12 +38,15 @@ struct FileIdentity {
   }
 };
 
-/// What the status of an open file tells of a change to it: its size and the time it was last
-/// modified.
+/// What the status of an open file tells of a change to it: its size, the time it was last
+/// modified, and the time its status last changed, which a write moves too and which, unlike
+/// the modification time, no ordinary program can set back.
 struct FileStamp {
   std::int64_t size = 0;
   std::int64_t modified_seconds = 0;
   std::int64_t modified_nanoseconds = 0;
+  std::int64_t status_changed_seconds = 0;
+  std::int64_t status_changed_nanoseconds = 0;
 
   bool operator==(const FileStamp&) const = default;
 };

@@ -1,7 +1,7 @@
 // The signals that stop a run (SIGINT, SIGTERM, SIGHUP and the others that would end the
-// process): noted when they arrive, and acted on where the program waits for the sort command or
-// for a writable output, reads a block or a line, or finds a write cut short, so that the run can
-// close its files first.
+// process): noted when they arrive, and acted on where the program waits for the sort command,
+// for a writable output or a readable input, reads a block or a line, or finds a read or a write
+// cut short, so that the run can close its files first.
 #pragma once
 
 #include <csignal>

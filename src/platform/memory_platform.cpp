@@ -12,8 +12,8 @@ namespace net_tree {
 namespace {
 
 // Reads the content that the file had at the open, unless a change during the read is set for
-// it: that becomes the content after the first read. The modification time is the count of such
-// changes.
+// it: that becomes the content after the first read. The times of the status change and, unless
+// it is set back, of the modification are the count of such changes.
 class MemoryReader : public ByteReader {
  public:
   MemoryReader(MemoryFileSystem& file_system, std::string name, FileIdentity identity)
@@ -32,7 +32,8 @@ class MemoryReader : public ByteReader {
 
   FileIdentity Identity() const override { return identity_; }
   int Stamp(FileStamp& stamp) override {
-    stamp = {static_cast<std::int64_t>(content_.size()), changes_, 0};
+    const bool set_back = file_system_.modification_time_set_back.contains(name_);
+    stamp = {static_cast<std::int64_t>(content_.size()), set_back ? 0 : changes_, 0, changes_, 0};
     return 0;
   }
 

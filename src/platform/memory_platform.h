@@ -117,6 +117,9 @@ class MemoryFileSystem : public FileSystem {
   /// another process rewrites it or appends to it while it is read: that reader goes on in the
   /// new content from where it was, and its stamp shows the change.
   std::map<std::string, std::string, std::less<>> changes_during_read;
+  /// Files whose change during a read sets their modification time back to what it was, as
+  /// `touch -r` after a rewrite does; the time of the status change moves all the same.
+  std::set<std::string, std::less<>> modification_time_set_back;
   /// Names in the order they were opened for writing or created, or deleted.
   std::vector<std::string> created;
   std::vector<std::string> deleted;

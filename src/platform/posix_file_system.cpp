@@ -44,14 +44,7 @@ class FdReader : public ByteReader {
   FdReader& operator=(const FdReader&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size, int& error) override {
-    while (true) {
-      const ssize_t count = ::read(fd_, buffer, size);
-      if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) {
-        error = errno;
-        return 0;
-      }
-    }
+    return ReadFromFd(fd_, buffer, size, error);
   }
 
   FileIdentity Identity() const override { return identity_; }
@@ -64,7 +57,8 @@ class FdReader : public ByteReader {
     }
     struct stat status {};
     if (::fstat(fd_, &status) != 0) return errno;
-    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    stamp = {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+             status.st_ctim.tv_nsec};
     return 0;
   }
 

@@ -494,24 +494,60 @@ TEST_F(PosixFiles, FilesReadTheLinesOfADiskFile) {
   node_list.Close(Site::kCloseNodeList);
 }
 
-// What another process does to a file while it is read: it adds to it (the size changes), or
-// writes over it in place (the size stays, the modification time moves).
-enum class Change { kAppended, kRewrittenInPlace };
+// What another process does to a file while it is read: it adds to it (the size changes),
+// writes over it in place (the size stays, the modification time moves), or does that and sets
+// the modification time back (only the time of the status change moves).
+enum class Change { kAppended, kRewrittenInPlace, kRewrittenTimeSetBack };
+
+const char* ChangeName(Change change) {
+  switch (change) {
+    case Change::kAppended:
+      return "appended";
+    case Change::kRewrittenInPlace:
+      return "rewritten in place";
+    case Change::kRewrittenTimeSetBack:
+      return "rewritten, time set back";
+  }
+  return "";
+}
+
+// Written long ago, so that a write now moves its time whatever the clock's grain.
+constexpr timespec kLongAgo[2] = {{946684800, 0}, {946684800, 0}};
+
+timespec StatusChangeTime(const std::string& name) {
+  struct stat status {};
+  EXPECT_EQ(stat(name.c_str(), &status), 0);
+  return status.st_ctim;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 void ChangeFile(const std::string& name, Change change) {
-  const int fd = open(name.c_str(), change == Change::kAppended ? O_WRONLY | O_APPEND : O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "x", 1), 1);
-  close(fd);
+  const timespec status_changed = StatusChangeTime(name);
+  // The status-change time follows a clock that may tick only every few milliseconds; the
+  // change is made again until it shows, as it would for a change made later.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = open(name.c_str(), change == Change::kAppended ? O_WRONLY | O_APPEND : O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+    if (change == Change::kRewrittenTimeSetBack) {
+      ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), kLongAgo, 0), 0);
+    }
+    if (!SameTime(StatusChangeTime(name), status_changed)) return;
+    usleep(1'000);
+  }
+  FAIL() << "the status-change time never moved";
 }
 
 TEST_F(PosixFiles, FileWrittenWhileItIsReadIsSeenToHaveChanged) {
-  for (const Change change : {Change::kAppended, Change::kRewrittenInPlace}) {
-    SCOPED_TRACE(change == Change::kAppended ? "appended" : "rewritten in place");
+  for (const Change change :
+       {Change::kAppended, Change::kRewrittenInPlace, Change::kRewrittenTimeSetBack}) {
+    SCOPED_TRACE(ChangeName(change));
     WriteFile("bbslist.net", "first\r\n!EOF\r\n");
-    // Written long ago, so that a write now moves its time whatever the clock's grain.
-    const timespec long_ago[2] = {{946684800, 0}, {946684800, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, "bbslist.net", long_ago, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, "bbslist.net", kLongAgo, 0), 0);
     PosixFileSystem file_system;
     Files files(file_system);
     InputFile node_list = files.OpenForReading("bbslist.net", Site::kOpenNodeList);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A node list that another process changes while the run reads it ends the run with error 57
 # at address 207 before the tree phase, whatever the change: lines added behind the end marker,
-# or a byte written over in place (the size stays, the modification time moves). A list that
-# nobody changes in the same situation gives the whole run.
+# a byte written over in place (the size stays, the modification time moves), or that and the
+# modification time set back to what it was (only the time of the status change moves). A list
+# that nobody changes in the same situation gives the whole run.
 #
 # The reading is held up, so that the change surely falls inside it: the list is thousands of
 # blank lines, each of them reported, and standard output is a pipe that is held open and not
@@ -42,10 +43,26 @@ change() {
     unchanged) ;;
     appended) printf 'notes\r\n' >>bbslist.net ;;
     rewritten) printf 'x' | dd of=bbslist.net bs=1 seek=0 conv=notrunc status=none ;;
+    "rewritten, time set back") rewrite_setting_time_back ;;
   esac
 }
 
-for row in unchanged appended rewritten; do
+# The status-change time follows a clock that may tick only every few milliseconds: the
+# rewrite is made again, a bounded number of times, until that time has moved, as it would
+# for a rewrite made a little later.
+rewrite_setting_time_back() {
+  local status_changed
+  status_changed=$(stat -c %z bbslist.net)
+  for _ in $(seq 100); do
+    printf 'x' | dd of=bbslist.net bs=1 seek=0 conv=notrunc status=none
+    touch -d @946684800 bbslist.net
+    [ "$(stat -c %z bbslist.net)" != "$status_changed" ] && return
+    sleep 0.01
+  done
+  fail "the status-change time never moved"
+}
+
+for row in unchanged appended rewritten "rewritten, time set back"; do
   dir=$scratch/$row
   mkdir -p "$dir/run"
   blank_list >"$dir/run/bbslist.net"
