@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Names moved while runs go on: two processes swap symbolic links over net_tree.tm0 to
 # net_tree.tm3 in a tight loop, one pointing them at a victim file outside the directory, the
-# other at a secret of mode 0600, while 100 runs go on. Run as root, they act as the user nobody
+# other at a secret of mode 0600, while 100 runs go on, in a directory the group may write too.
+# Run as root, they act as the user nobody
 # on a directory that user may write (mode 0777), and also try the names in the runs' own
 # directories they can see, move such a directory away and put a link in its place, and plant
 # a directory of their own under the name of a run's own directory. No file outside the
@@ -23,6 +24,10 @@ chmod 0600 "$scratch/outside/secret"
 
 attacker=()
 other_user=0
+# The swappers move names of the run directory, so others must be able to write it, as the
+# group can here: in a directory that only its owner may write the temporary files live under
+# their own names, and what the owner's own processes do there is the owner's doing.
+chmod 0770 "$run"
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
   attacker=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
   other_user=1
