@@ -122,7 +122,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
   OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
   RunOutput output{memory.console, tree_file};
-  ReadNodeList(node_list, output, inputs->read_table);
+  ReadNodeList(node_list, output, inputs->read_table, Keep::kCountsOnly);
   node_list.Close(Site::kCloseNodeList);
   inputs->pruned_table = inputs->read_table;
   TraceAndPruneRoutes(output, inputs->pruned_table);
@@ -215,7 +215,7 @@ std::unique_ptr<Fresh> WholeRunSetup(const PhaseInputs& inputs) {
 
 void ReadingPhase(Fresh& fresh) {
   RunOutput output = fresh.Output();
-  ReadNodeList(*fresh.node_list, output, *fresh.table);
+  ReadNodeList(*fresh.node_list, output, *fresh.table, Keep::kCountsOnly);
 }
 void TracingPhase(Fresh& fresh) {
   RunOutput output = fresh.Output();

@@ -13,23 +13,22 @@ namespace net_tree {
 
 namespace {
 
-std::string JsonDocument(const FinishedRun& run) {
-  return FormatRunAsJson(RecordRun(kTitle, kDate, run.reports, run.table, run.tree));
+std::string JsonDocument(const ReadList& list) {
+  return FormatRunAsJson(RecordRun(kTitle, kDate, list.reports, list.table, list.tree));
 }
 
-std::string DotDocument(const FinishedRun& run) { return FormatTreeAsDot(run.tree); }
+std::string DotDocument(const ReadList& list) { return FormatTreeAsDot(list.tree); }
 
-std::string HtmlDocument(const FinishedRun& run) {
-  return FormatRunAsHtml(RecordRun(kTitle, kDate, run.reports, run.table, run.tree),
-                         run.line_texts);
+// The page of a draw run, and of a check, which reads its list as the run does.
+std::string HtmlDocument(const ReadList& list) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, list.reports, list.table, list.tree),
+                         list.line_texts);
 }
 
-std::string JsonCheck(const ReviewedList& list) {
+std::string JsonCheck(const ReadList& list) {
   return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
                            list.reports);
 }
-
-std::string DotCheck(const ReviewedList& list) { return FormatTreeAsDot(list.tree); }
 
 std::string JsonDiff(const ComparedLists& lists) {
   return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
@@ -39,10 +38,6 @@ std::string JsonNode(const LookedUpNode& node) {
   return FormatNodeAsJson(node.standing, node.lines, node.list_name);
 }
 
-std::string HtmlCheck(const ReviewedList& list) {
-  return HtmlDocument({list.reports, list.table, list.tree, list.line_texts});
-}
-
 constexpr std::array<DocumentFormat, 3> kFormats = {{
     {"json",
      "run as usual, net_tree.txt included, but write the run\n"
@@ -50,11 +45,11 @@ constexpr std::array<DocumentFormat, 3> kFormats = {{
      "console picture",
      JsonDocument, "their result as one JSON document", JsonCheck, JsonDiff, JsonNode},
     {"dot", "the same, with the tree as a Graphviz digraph", DotDocument, "the tree of the list",
-     DotCheck, nullptr, nullptr},
+     DotDocument, nullptr, nullptr},
     {"html",
      "the same, with the network as one HTML page to search\n"
      "and fold",
-     HtmlDocument, "the check's page and no file", HtmlCheck, nullptr, nullptr},
+     HtmlDocument, "the check's page and no file", HtmlDocument, nullptr, nullptr},
 }};
 
 }  // namespace

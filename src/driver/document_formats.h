@@ -10,21 +10,9 @@
 
 #include "export/list_diff.h"
 #include "export/node_lookup.h"
-#include "export/reviewed_list.h"
-#include "nodelist/node_table.h"
-#include "nodelist/report.h"
-#include "routes/tree_model.h"
+#include "routes/read_list.h"
 
 namespace net_tree {
-
-/// What a document is made of: a complete draw run's or check's reports, its pruned node table
-/// and its tree, and the text of every node line, that of line N at N - 1 (CP437).
-struct FinishedRun {
-  const std::vector<KeptReport>& reports;
-  const NodeTable& table;
-  const TreeModel& tree;
-  std::span<const std::string> line_texts;
-};
 
 /// What the diff's document is made of: the changes from the old list to the new one.
 struct ComparedLists {
@@ -45,14 +33,15 @@ struct DocumentFormat {
   std::string_view name;
   /// What it is, for --help: lines of at most 56 characters, "\n" between them.
   std::string_view help;
-  /// The document, in UTF-8.
-  std::string (*make)(const FinishedRun& run);
+  /// The document of a complete draw run, made of its list with the reports and lines kept, in
+  /// UTF-8.
+  std::string (*make)(const ReadList& run);
   /// What it makes of the reviews that take it, for --help after their options: "their
   /// result as one JSON document". Empty where no review takes it.
   std::string_view review_help;
   /// The document of --check, --diff and --node, in UTF-8; each null where that review does
   /// not take the format.
-  std::string (*check)(const ReviewedList& list);
+  std::string (*check)(const ReadList& list);
   std::string (*diff)(const ComparedLists& lists);
   std::string (*node)(const LookedUpNode& node);
 };

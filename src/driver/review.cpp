@@ -10,11 +10,9 @@
 #include "driver/run_steps.h"
 #include "export/list_diff.h"
 #include "export/node_lookup.h"
-#include "export/reviewed_list.h"
-#include "nodelist/reader.h"
 #include "nodelist/report.h"
 #include "routes/in_memory_tree.h"
-#include "routes/tracing.h"
+#include "routes/read_list.h"
 #include "text/fields.h"
 
 namespace net_tree {
@@ -61,27 +59,23 @@ void RefuseListAsStandardOutput(Platform& platform, const InputFile& list,
                 "standard output is " + shown_name);
 }
 
-// A list read, validated, traced and pruned as a run does, its tree made in memory; every
+// A list read as a run reads it, its reports and lines kept and its tree made in memory; every
 // report goes on to `reporter` as well.
-ReviewedList Review(Platform& platform, InputFile list, std::string shown_name,
-                    Reporter& reporter) {
+ReadList Review(Platform& platform, InputFile list, std::string shown_name, Reporter& reporter) {
   RefuseListAsStandardOutput(platform, list, shown_name);
-  ReviewedList reviewed{std::move(shown_name), 0, {}, AllocateTables(), {}, {}};
-  KeepingReporter keeping(reporter, reviewed.reports);
-  reviewed.node_lines = ReadNodeList(list, keeping, reviewed.table, &reviewed.line_texts);
-  list.Close(Site::kCloseNodeList);
-  TraceAndPruneRoutes(keeping, reviewed.table);
-  reviewed.tree = TreeInMemory(reviewed.table);
-  return reviewed;
+  ReadList read = ReadAndPruneList(std::move(list), std::move(shown_name), AllocateTables(),
+                                   reporter, Keep::kReportsAndLines);
+  read.tree = TreeInMemory(read.table);
+  return read;
 }
 
-ReviewedList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
+ReadList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
   return Review(platform, platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
                 ShownPath(options.directories, std::string(kNodeListName)), reporter);
 }
 
 // "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
-std::string CheckSummary(const ReviewedList& list) {
+std::string CheckSummary(const ReadList& list) {
   return list.shown_name + ": " + std::to_string(list.node_lines) +
          (list.node_lines == 1 ? " node line, " : " node lines, ") +
          std::to_string(list.tree.nodes().size()) + " in the tree, " +
@@ -94,12 +88,12 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
   SilentReporter silent;
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
-  const ReviewedList list = ReviewNodeList(platform, options, reporter);
+  const ReadList list = ReviewNodeList(platform, options, reporter);
   WriteDocument(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
   return list.reports.empty() ? 0 : 1;
 }
 
-ReviewedList ReviewOldList(Platform& platform, const RunOptions& options, Reporter& reporter) {
+ReadList ReviewOldList(Platform& platform, const RunOptions& options, Reporter& reporter) {
   if (options.old_list == kReadFromStandardInput) {
     return Review(platform,
                   platform.files.OpenStandardInput(kStandardInputName, Site::kOpenOldList),
@@ -111,8 +105,8 @@ ReviewedList ReviewOldList(Platform& platform, const RunOptions& options, Report
 
 int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
-  const ReviewedList new_list = ReviewNodeList(platform, options, silent);
-  const ReviewedList old_list = ReviewOldList(platform, options, silent);
+  const ReadList new_list = ReviewNodeList(platform, options, silent);
+  const ReadList old_list = ReviewOldList(platform, options, silent);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
   WriteDocument(out,
                 options.format == nullptr
@@ -122,7 +116,7 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
 }
 
 // The node lines at `wanted` (positions in the list) as the review read them.
-ListedLines LinesOf(const ReviewedList& list, const std::vector<std::int64_t>& wanted) {
+ListedLines LinesOf(const ReadList& list, const std::vector<std::int64_t>& wanted) {
   ListedLines lines;
   for (const std::int64_t line_number : wanted) {
     assert(line_number >= 1 && static_cast<std::size_t>(line_number) <= list.line_texts.size());
@@ -134,7 +128,7 @@ ListedLines LinesOf(const ReviewedList& list, const std::vector<std::int64_t>& w
 
 int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
-  const ReviewedList list = ReviewNodeList(platform, options, silent);
+  const ReadList list = ReviewNodeList(platform, options, silent);
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr

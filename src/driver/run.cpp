@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -15,11 +14,10 @@
 #include "driver/run_steps.h"
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
-#include "nodelist/reader.h"
 #include "nodelist/report.h"
 #include "platform/interruption.h"
+#include "routes/read_list.h"
 #include "routes/route_keys.h"
-#include "routes/tracing.h"
 #include "routes/transformation.h"
 #include "tree/drawing.h"
 #include "tree/output.h"
@@ -46,12 +44,6 @@ TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTa
   WriteTree(output, loaded.lines, loaded.tree);
   return std::move(loaded.tree);
 }
-
-// What a draw run leaves: the pruned node table and the tree.
-struct DrawnRun {
-  NodeTable table;
-  TreeModel tree;
-};
 
 // The run directory's lock, held to the end, keeps a second run in this directory from
 // writing the tree file beside this one; where there are no locks the run says so and goes on.
@@ -95,11 +87,10 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
   }
 }
 
-// The draw run. Every report goes to the console and the tree file, and is kept in `kept` too
-// when that is given; the text of every node line goes to `line_texts` when that is given. A
-// failure leaves the files open to the error trap, which closes them all.
-DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
-                     std::vector<std::string>* line_texts = nullptr) {
+// The draw run; gives the list as it read it, with what `keep` asks kept, and its tree. Every
+// report goes to the console and the tree file. A failure leaves the files open to the error
+// trap, which closes them all.
+ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
@@ -110,20 +101,16 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
   RefuseOneFileUnderTwoNames(platform, node_list, tree_file);
   tree_file.Empty(Site::kCreateTreeFile);
   RunOutput output{platform.console, tree_file};
-  std::optional<KeepingReporter> keeping;
-  Reporter& reporter =
-      kept != nullptr ? static_cast<Reporter&>(keeping.emplace(output, *kept)) : output;
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadNodeList(node_list, reporter, table, line_texts);
-  node_list.Close(Site::kCloseNodeList);
-  TraceAndPruneRoutes(reporter, table);
-  WriteNodeDump(platform.files, table);
-  TreeModel tree = RunTreePhase(platform, output, table);
+  ReadList read =
+      ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table), output, keep);
+  WriteNodeDump(platform.files, read.table);
+  read.tree = RunTreePhase(platform, output, read.table);
   tree_file.Close(Site::kCloseTreeFile);
   ReleaseOwnDirectory(platform);
   platform.console.Flush();
-  return {std::move(table), std::move(tree)};
+  return read;
 }
 
 // The console of a run whose standard output carries a document: the picture is not shown.
@@ -136,30 +123,31 @@ class UnseenConsole final : public Console {
   void WriteErrorStream(std::string_view /*line*/) override {}
 };
 
-// The draw run with its picture unseen, then the document of the run in `format`. The console
-// of `platform` is left to the error trap.
-void DocumentSequence(Platform& platform, const DocumentFormat& format, ByteSink& document) {
+// The draw run with its picture unseen, then the document of the run in the format of
+// `options`. The console of `platform` is left to the error trap.
+void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& document) {
+  assert(options.format != nullptr && "a document run has its format");
   UnseenConsole unseen;
   Platform unseen_platform{unseen, platform.files, platform.commands};
-  std::vector<KeptReport> reports;
-  std::vector<std::string> line_texts;
-  const DrawnRun drawn = RunSequence(unseen_platform, &reports, &line_texts);
-  WriteDocument(document, format.make({reports, drawn.table, drawn.tree, line_texts}));
+  const ReadList run =
+      RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
+                  Keep::kReportsAndLines);
+  WriteDocument(document, options.format->make(run));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
   EnterDirectories(platform.files, options.directories);
   switch (options.mode) {
     case RunMode::kDraw:
-      RunSequence(platform, nullptr);
+      RunSequence(platform, ShownPath(options.directories, std::string(kNodeListName)),
+                  Keep::kCountsOnly);
       return 0;
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
       return RunReview(platform, options, document);
     case RunMode::kDocument:
-      assert(options.format != nullptr && "a document run has its format");
-      DocumentSequence(platform, *options.format, document);
+      DocumentSequence(platform, options, document);
       return 0;
   }
   return 0;
@@ -187,7 +175,7 @@ int RunTrapped(Platform& platform, Job job) {
 
 int RunNetTree(Platform& platform) {
   return RunTrapped(platform, [&] {
-    RunSequence(platform, nullptr);
+    RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly);
     return 0;
   });
 }

@@ -30,7 +30,7 @@ ListChange ChangeOf(ChangeKind kind, std::int16_t node_number) {
 }
 
 // The reports of `list` that `other` does not make as often, as changes of `kind`.
-void AddUnmatchedReports(const ReviewedList& list, const ReviewedList& other, ChangeKind kind,
+void AddUnmatchedReports(const ReadList& list, const ReadList& other, ChangeKind kind,
                          std::vector<ListChange>& changes) {
   std::map<ReportKey, int> other_count;
   for (const KeptReport& kept : other.reports) ++other_count[KeyOf(kept.report)];
@@ -220,7 +220,7 @@ void WriteChange(JsonWriter& json, const ListChange& change) {
 
 }  // namespace
 
-std::vector<ListChange> DiffLists(const ReviewedList& old_list, const ReviewedList& new_list) {
+std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_list) {
   std::vector<ListChange> changes;
   AddTreeChanges(old_list.tree, new_list.tree, changes);
   AddUnmatchedReports(new_list, old_list, ChangeKind::kNewReport, changes);

@@ -9,6 +9,7 @@
 
 #include "export/reviewed_list.h"
 #include "nodelist/report.h"
+#include "routes/read_list.h"
 
 namespace net_tree {
 
@@ -38,7 +39,7 @@ struct ListChange {
 /// The changes from `old_list` to `new_list`, ordered by node number and, for one node, by
 /// kind. Two reports are the same when they say the same about the same node, wherever their
 /// lines stand; a report made twice in one list and once in the other is one change.
-std::vector<ListChange> DiffLists(const ReviewedList& old_list, const ReviewedList& new_list);
+std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_list);
 
 /// One line per change and the summary line, in UTF-8:
 ///   "+ 5211 {1}: 5211 → 5210 → 1"                    added, with its route

@@ -16,7 +16,7 @@ namespace {
 
 // The first line that names the node and was not turned away by the entry checks: the one a
 // later duplicate is measured against.
-std::int64_t FirstFileLine(const ReviewedList& list, std::int16_t node_number) {
+std::int64_t FirstFileLine(const ReadList& list, std::int16_t node_number) {
   std::optional<std::pair<std::int64_t, std::int64_t>> first;  // line number, file line
   const auto consider = [&first](const Entry& entry) {
     if (!first || entry.line_number < first->first) first = {entry.line_number, entry.file_line};
@@ -84,7 +84,7 @@ void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
 
 }  // namespace
 
-NodeStanding LookUpNode(const ReviewedList& list, std::int16_t node_number) {
+NodeStanding LookUpNode(const ReadList& list, std::int16_t node_number) {
   NodeStanding standing;
   standing.node_number = node_number;
   if (const std::optional<std::size_t> place = PlaceInTree(list.tree, node_number)) {

@@ -1,5 +1,5 @@
-// Where one node stands in a reviewed list: its line, its place in the tree and its route, or
-// the reports that keep its lines out of the tree.
+// Where one node stands in a list that was read: its line, its place in the tree and its
+// route, or the reports that keep its lines out of the tree.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "export/reviewed_list.h"
 #include "nodelist/node_table.h"
 #include "nodelist/report.h"
+#include "routes/read_list.h"
 
 namespace net_tree {
 
@@ -34,7 +35,7 @@ struct NodeStanding {
 };
 
 /// The standing of `node_number` in `list`.
-NodeStanding LookUpNode(const ReviewedList& list, std::int16_t node_number);
+NodeStanding LookUpNode(const ReadList& list, std::int16_t node_number);
 
 /// The positions in the list of the lines the standing shows (its tree line, its reported
 /// lines), in order.

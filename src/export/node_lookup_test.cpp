@@ -27,8 +27,8 @@ KeptReport Reported(std::int16_t node, ReportKind kind, std::int64_t line, std::
 }
 
 // 1 serving 2 and 5, 2 serving 20 and 21, 20 serving 200; lines 1 to 6 in that order.
-ReviewedList Sample() {
-  ReviewedList list;
+ReadList Sample() {
+  ReadList list;
   list.shown_name = "nodes.net";
   list.table = MakeTable({{1, 0, 1, "{D}"},
                           {2, 1, 2, "{H}"},
@@ -50,7 +50,7 @@ ReviewedList Sample() {
 }
 
 TEST(LookUpNodeTest, ANodeInTheTreeHasItsRouteAndWhatItServes) {
-  const ReviewedList list = Sample();
+  const ReadList list = Sample();
   const NodeStanding two = LookUpNode(list, 2);
   ASSERT_TRUE(two.in_tree);
   EXPECT_EQ(two.in_tree->line_number, 2);
@@ -68,7 +68,7 @@ TEST(LookUpNodeTest, ANodeInTheTreeHasItsRouteAndWhatItServes) {
 // A duplicate is measured against the first line of its number that passed the entry checks,
 // even when that line's route is broken and it is not in the tree either.
 TEST(LookUpNodeTest, ADuplicateNamesTheFirstLineOfItsNumber) {
-  ReviewedList list = Sample();
+  ReadList list = Sample();
   list.reports = {Reported(9, ReportKind::kCircular, 7, 7, 9),
                   Reported(9, ReportKind::kDuplicate, 9, 8)};
   const NodeStanding standing = LookUpNode(list, 9);
@@ -92,7 +92,7 @@ TEST(LookUpNodeTest, ADuplicateNamesTheFirstLineOfItsNumber) {
 // as their pictures, so that no escape sequence or line break of a line reaches the terminal;
 // the JSON document keeps the line's own bytes, escaped.
 TEST(LookUpNodeTest, LinesShowControlCharactersAsPictures) {
-  ReviewedList list = Sample();
+  ReadList list = Sample();
   list.reports = {Reported(9, ReportKind::kNoServer, 7, 7)};
   const NodeStanding standing = LookUpNode(list, 9);
   const ListedLines lines{{7, "    9 \x1B[2J\xC4\tBBS\nError\x7F"}};

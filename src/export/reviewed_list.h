@@ -1,5 +1,5 @@
-// A node list as the review options see it: read, validated, traced and pruned as a run does,
-// and its tree made in memory.
+// What the reviews ask of a tree: a node's place, its route to the root and the nodes it
+// serves.
 #pragma once
 
 #include <cstddef>
@@ -9,23 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "nodelist/node_table.h"
-#include "nodelist/report.h"
 #include "routes/tree_model.h"
 
 namespace net_tree {
-
-struct ReviewedList {
-  /// The list as the user named it: "lists/north/bbslist.net", "standard input".
-  std::string shown_name;
-  std::int64_t node_lines = 0;
-  /// In the order the run makes them.
-  std::vector<KeptReport> reports;
-  NodeTable table;
-  TreeModel tree;
-  /// The text of every node line, that of line N at N - 1 (CP437).
-  std::vector<std::string> line_texts;
-};
 
 /// One step of a route: a node and its modem code.
 struct RouteHop {

@@ -76,16 +76,15 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
-                          std::vector<std::string>* line_texts) {
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep) {
   // Each line is handled before the next is read.
   std::string_view line;
-  std::int64_t node_lines = 0;
+  NodeLines node_lines;
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
   while (!IsEndMarkerLine(line)) {
-    ++node_lines;
-    if (line_texts != nullptr) KeepLineText(node_list, *line_texts, line);
-    HandleNodeLine(reporter, table, line, node_lines, node_list.FileLine());
+    ++node_lines.count;
+    if (keep == Keep::kReportsAndLines) KeepLineText(node_list, node_lines.texts, line);
+    HandleNodeLine(reporter, table, line, node_lines.count, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
   }
   // A list rewritten or added to while it was read may have given lines of two versions.

@@ -12,6 +12,17 @@
 
 namespace net_tree {
 
+/// What a read of the node list keeps beside the entries it puts in the table and the count of
+/// its node lines.
+enum class Keep : std::uint8_t {
+  /// Nothing more, so that the memory of the draw run does not grow with the lines it rejects.
+  kCountsOnly,
+  /// Every report and the text of every node line, at most kMaxKeptNodeLines of them: what the
+  /// reviews and the documents show. The reader keeps the texts; the reports are kept where
+  /// they are received, since tracing makes reports too.
+  kReportsAndLines,
+};
+
 /// The most node lines a read that keeps their texts takes. The reviews and the documents keep
 /// every node line and its report in memory, and rejected lines never fill the node table: this
 /// keeps the dearest list to hold and write (every line reported, every byte escaped) within
@@ -19,19 +30,25 @@ namespace net_tree {
 /// lines cost the most per byte.
 inline constexpr std::int64_t kMaxKeptNodeLines = 50000;
 
+/// The node lines a read went through.
+struct NodeLines {
+  std::int64_t count = 0;
+  /// The text of every node line as read (CP437), that of line N at N - 1; empty unless the
+  /// read kept them.
+  std::vector<std::string> texts;
+};
+
 /// The characters of `line` in columns `first` to `last` (1-based), as many as are there.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
 
 /// Reads node lines from `node_list` until the end marker line ("!EOF" in columns 1-4),
 /// building, classifying and validating one entry per line, which carries the line's number;
-/// reports go to `reporter`. Gives the number of node lines read (the end marker line not
-/// counted). Throws Failure kInputPastEnd when the file ends before the end marker line, and
-/// Failure kDeviceIoError when the file changed while it was read (its size or modification
-/// time is not what it was at the open).
-/// `line_texts`, when given, receives the text of every node line as read (CP437), in order;
-/// a list of more than kMaxKeptNodeLines node lines then throws Failure kIndexOutOfRange
+/// reports go to `reporter`. Gives the node lines read, the end marker line not counted, with
+/// their texts when `keep` is Keep::kReportsAndLines. Throws Failure kInputPastEnd when the file
+/// ends before the end marker line, and Failure kDeviceIoError when the file changed while it
+/// was read (its size or modification time is not what it was at the open). A read that keeps
+/// the texts of more than kMaxKeptNodeLines node lines throws Failure kIndexOutOfRange
 /// (kNodeListTooLong) before the line past the limit is handled.
-std::int64_t ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table,
-                          std::vector<std::string>* line_texts = nullptr);
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep);
 
 }  // namespace net_tree

@@ -41,7 +41,7 @@ struct ReaderRun {
     }
     InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
     try {
-      ReadNodeList(file, memory.output, table);
+      ReadNodeList(file, memory.output, table, Keep::kCountsOnly);
     } catch (const Failure& caught) {
       failure = caught;
     }
@@ -160,7 +160,7 @@ TEST(ReaderTest, CountsTheNodeLinesAndNumbersTheirEntries) {
   std::vector<KeptReport> kept;
   KeepingReporter reporter(memory.output, kept);
   NodeTable table;
-  EXPECT_EQ(ReadNodeList(file, reporter, table), 5);
+  EXPECT_EQ(ReadNodeList(file, reporter, table, Keep::kCountsOnly).count, 5);
   ASSERT_EQ(table.count(), 2);
   EXPECT_EQ(table.at(1).line_number, 1);
   EXPECT_EQ(table.at(2).line_number, 4);
@@ -187,7 +187,7 @@ TEST(ReaderTest, EntriesCarryTheLineOfTheFileTheyStartOn) {
   std::vector<KeptReport> kept;
   KeepingReporter reporter(memory.output, kept);
   NodeTable table;
-  EXPECT_EQ(ReadNodeList(file, reporter, table), 4);
+  EXPECT_EQ(ReadNodeList(file, reporter, table, Keep::kCountsOnly).count, 4);
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].entry.line_number, 2);
   EXPECT_EQ(kept[0].report.file_line, 2);
@@ -212,9 +212,9 @@ TEST(ReaderTest, KeepsTheTextOfEveryNodeLineWhenAsked) {
       root + "\r\n\r\n" + with_glyph + "\r\n!EOF\r\n" + NodeLine("7", "1");
   InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
   NodeTable table;
-  std::vector<std::string> texts;
-  EXPECT_EQ(ReadNodeList(file, memory.output, table, &texts), 3);
-  EXPECT_EQ(texts, (std::vector<std::string>{root, "", with_glyph}));
+  const NodeLines lines = ReadNodeList(file, memory.output, table, Keep::kReportsAndLines);
+  EXPECT_EQ(lines.count, 3);
+  EXPECT_EQ(lines.texts, (std::vector<std::string>{root, "", with_glyph}));
 }
 
 struct FailureCase {
@@ -356,27 +356,27 @@ TEST(ReaderTest, LineAfterAThousandEntriesFailsBeforeItIsRead) {
 // The reviews and the documents keep every node line, so they take kMaxKeptNodeLines of them at
 // most, whatever the lines are; the draw run keeps none and takes any number of rejected lines.
 TEST(ReaderTest, KeptTextsEndTheReadPastTheirLimit) {
-  const auto read = [](std::int64_t node_lines, std::vector<std::string>* texts) {
+  const auto read = [](std::int64_t node_lines, Keep keep) {
     TreeFilePlatform memory;
     // Empty lines: node 0 without a server, each rejected, the cheapest to read and keep.
     memory.file_system.files["bbslist.net"] =
         std::string(static_cast<std::size_t>(node_lines), '\r') + "!EOF\r\n";
     InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
     NodeTable table;
-    return ReadNodeList(file, memory.output, table, texts);
+    return ReadNodeList(file, memory.output, table, keep);
   };
-  std::vector<std::string> texts;
-  EXPECT_EQ(read(kMaxKeptNodeLines, &texts), kMaxKeptNodeLines);
-  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kMaxKeptNodeLines));
+  const NodeLines at_limit = read(kMaxKeptNodeLines, Keep::kReportsAndLines);
+  EXPECT_EQ(at_limit.count, kMaxKeptNodeLines);
+  EXPECT_EQ(at_limit.texts.size(), static_cast<std::size_t>(kMaxKeptNodeLines));
 
-  texts.clear();
-  ExpectFailure([&] { read(kMaxKeptNodeLines + 1, &texts); }, ErrorNumber::kIndexOutOfRange,
-                Site::kNodeListTooLong,
+  ExpectFailure([&] { read(kMaxKeptNodeLines + 1, Keep::kReportsAndLines); },
+                ErrorNumber::kIndexOutOfRange, Site::kNodeListTooLong,
                 "bbslist.net: more than 50000 node lines; the reviews and documents read at "
                 "most 50000");
-  EXPECT_EQ(texts.size(), static_cast<std::size_t>(kMaxKeptNodeLines));
 
-  EXPECT_EQ(read(kMaxKeptNodeLines + 1, nullptr), kMaxKeptNodeLines + 1);
+  const NodeLines past_limit = read(kMaxKeptNodeLines + 1, Keep::kCountsOnly);
+  EXPECT_EQ(past_limit.count, kMaxKeptNodeLines + 1);
+  EXPECT_TRUE(past_limit.texts.empty());
 }
 
 // The line past the limit fails before it is handled: the reports of the lines before it are
@@ -388,8 +388,7 @@ TEST(ReaderTest, LinePastTheKeptLimitIsNotReported) {
       "!EOF\r\n";
   InputFile file = memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList);
   NodeTable table;
-  std::vector<std::string> texts;
-  EXPECT_THROW(ReadNodeList(file, memory.output, table, &texts), Failure);
+  EXPECT_THROW(ReadNodeList(file, memory.output, table, Keep::kReportsAndLines), Failure);
   const std::string console = memory.console.text;
   EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), kMaxKeptNodeLines);
   EXPECT_EQ(console.find("Node    5"), std::string::npos);

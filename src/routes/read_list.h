@@ -1,0 +1,38 @@
+// A node list read, validated, traced and pruned: the one value that the draw run, the check,
+// the documents, the diff and the node view take.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nodelist/node_table.h"
+#include "nodelist/reader.h"
+#include "nodelist/report.h"
+#include "platform/files.h"
+#include "routes/tree_model.h"
+
+namespace net_tree {
+
+struct ReadList {
+  /// The list as the user named it: "lists/north/bbslist.net", "standard input".
+  std::string shown_name;
+  std::int64_t node_lines = 0;
+  /// Every report, in the order they were made; empty unless the read kept them.
+  std::vector<KeptReport> reports;
+  /// The pruned node table: the entries that reach the root, each with its level.
+  NodeTable table;
+  /// The text of every node line, that of line N at N - 1 (CP437); empty unless the read kept
+  /// them.
+  std::vector<std::string> line_texts;
+  /// The tree of `table`; empty until the tree phase of a draw run or TreeInMemory makes it.
+  TreeModel tree;
+};
+
+/// Reads `list` into `table`, which is empty, closes it, and traces and prunes the routes, as
+/// ReadNodeList and TraceAndPruneRoutes do; every report goes to `reporter` as it is made, and
+/// `keep` says what the value keeps beside the table and the count. Fails as they do.
+ReadList ReadAndPruneList(InputFile list, std::string shown_name, NodeTable table,
+                          Reporter& reporter, Keep keep);
+
+}  // namespace net_tree
