@@ -84,13 +84,13 @@ struct ChildStart {
 };
 
 // The child stays in the program's process group, so that a signal to the whole run (a
-// terminal's Ctrl-C, `timeout -s KILL`, a cancelled job) reaches the shell and the sort too: a
-// group of their own would outlive a SIGKILL of the run's. What a group of their own gave is
-// kept otherwise: the wait counts a signal noted by the time the command ended before the
-// command's status, and ending the command stops and ends the processes below the shell one by
-// one. The child also dies by SIGKILL with the program, which reaches the shell, and the sort
-// where the shell runs it in its place (one that forks the sort leaves it to the group's
-// signal); the parent is checked after the setting, as it may have ended before it.
+// terminal's Ctrl-C, `timeout -s KILL`, a cancelled job) reaches the shell and the sort too; a
+// SIGKILL of the run's group would miss a group of their own. What such a group would give is
+// had otherwise: a signal noted by the time the command ended counts before the command's
+// status (Wait), and ending the command stops and kills every process below the shell
+// (ProcessTree). The child also dies with the program (PR_SET_PDEATHSIG), which reaches the
+// shell, but the sort only where the shell runs it in its place: the system shell forks it,
+// hence the group. The parent is checked after the setting, as it may have ended before.
 bool DiesWithParent(pid_t parent) {
   return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent;
 }
@@ -141,8 +141,9 @@ int ReadStartReport(int report) {
 // Starts the child and waits until it runs the shell or has failed to; every signal is blocked
 // meanwhile, so that no handler of the parent runs in the child. Gives 0 or the errno value.
 // vfork, not fork, as the child only makes system calls: fork's copy of the page tables, and
-// the faults after it, cost 3 to 6 % of a whole run (paired runs, one by one). The child reports
-// through a pipe, not the memory it shares, so that a vfork that forks (valgrind) works alike.
+// the faults after it, cost 3 to 6 % of a whole run (paired runs, interleaved one by one). The
+// child reports through a pipe, not the memory it shares, so that a vfork that forks (as under
+// valgrind) works alike.
 int SpawnShell(ChildStart& start, pid_t& child) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return errno;
