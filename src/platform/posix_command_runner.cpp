@@ -1,10 +1,10 @@
 #include "platform/posix_command_runner.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sched.h>
-#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,24 +70,35 @@ struct ChildDefaultSignals {
   }
 };
 
-// Everything the child needs between its start and the shell, made ready by the parent: the
-// child shares the parent's memory until the shell runs, so it only makes system calls.
+// Everything the child needs between its start and exec, made ready by the parent, so that the
+// child only makes system calls.
 struct ChildStart {
   const char* path = nullptr;
   char* const* argv = nullptr;
   char* const* envp = nullptr;
   int error_output = -1;
+  int start_report = -1;  // where the child writes its errno when it cannot run the shell
+  pid_t parent = 0;
   ChildDefaultSignals defaults;
   rlimit file_size_limit{};
-  int error = 0;  // set by the child when it cannot run the shell
 };
 
-// The child: the default actions above, a process group of its own (so that it can be ended
-// with everything it started, and a terminal's Ctrl-C reaches only us), standard error onto
-// the pipe, the file size limit and an empty signal mask, then the shell. A pipe end that is
-// standard error already only loses its close-on-exec.
-extern "C" int StartShell(void* argument) {
-  ChildStart& start = *static_cast<ChildStart*>(argument);
+// The child stays in the program's process group, so that a signal to the whole run (a
+// terminal's Ctrl-C, `timeout -s KILL`, a cancelled job) reaches the shell and the sort too; a
+// SIGKILL of the run's group would miss a group of their own. What such a group would give is
+// had otherwise: a signal noted by the time the command ended counts before the command's
+// status (Wait), and ending the command stops and kills every process below the shell
+// (ProcessTree). The child also dies with the program (PR_SET_PDEATHSIG), which reaches the
+// shell, but the sort only where the shell runs it in its place: the system shell forks it,
+// hence the group. The parent is checked after the setting, as it may have ended before.
+bool DiesWithParent(pid_t parent) {
+  return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent;
+}
+
+// The child: the default actions above, death with the parent, standard error onto the pipe,
+// the file size limit and an empty signal mask, then the shell. A pipe end that is standard
+// error already only loses its close-on-exec.
+[[noreturn]] void StartShell(const ChildStart& start) {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   for (std::size_t index = 0; index < start.defaults.count; ++index) {
@@ -94,46 +106,66 @@ extern "C" int StartShell(void* argument) {
   }
   sigset_t empty;
   sigemptyset(&empty);
-  const bool ready = ::setpgid(0, 0) == 0 &&
+  const bool ready = DiesWithParent(start.parent) &&
                      (start.error_output == STDERR_FILENO
                           ? ::fcntl(STDERR_FILENO, F_SETFD, 0) == 0
                           : ::dup2(start.error_output, STDERR_FILENO) == STDERR_FILENO) &&
                      ::setrlimit(RLIMIT_FSIZE, &start.file_size_limit) == 0 &&
                      ::sigprocmask(SIG_SETMASK, &empty, nullptr) == 0;
   if (ready) ::execve(start.path, start.argv, start.envp);
-  start.error = errno;
+  const int error = errno;
+  // A parent that is gone reads nothing; one that waits learns why the shell did not run.
+  [[maybe_unused]] const ssize_t reported = ::write(start.start_report, &error, sizeof error);
   ::_exit(127);
 }
 
-// The program's file size limit, lowered to `limit` for the child.
+// The program's file size limit, lowered to `limit` for the child, soft and hard, so that the
+// child cannot raise it again.
 int ChildFileSizeLimit(std::uint64_t limit, rlimit& child_limit) {
   if (::getrlimit(RLIMIT_FSIZE, &child_limit) != 0) return errno;
   if (limit < child_limit.rlim_cur) child_limit.rlim_cur = static_cast<rlim_t>(limit);
+  if (limit < child_limit.rlim_max) child_limit.rlim_max = static_cast<rlim_t>(limit);
   return 0;
 }
 
-// Starts the child on a stack of its own while the parent waits, with every signal blocked so
-// that no handler of the parent runs in the child; gives 0 or the errno value.
+// The errno value that the child wrote before it ended, or 0 once the shell runs (the report
+// pipe closes on exec with nothing in it).
+int ReadStartReport(int report) {
+  int error = 0;
+  ssize_t count = 0;
+  while ((count = ::read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  return count == sizeof error ? error : 0;
+}
+
+// Starts the child and waits until it runs the shell or has failed to; every signal is blocked
+// meanwhile, so that no handler of the parent runs in the child. Gives 0 or the errno value.
+// vfork, not fork, as the child only makes system calls: fork's copy of the page tables, and
+// the faults after it, cost 3 to 6 % of a whole run (paired runs, interleaved one by one). The
+// child reports through a pipe, not the memory it shares, so that a vfork that forks (as under
+// valgrind) works alike.
 int SpawnShell(ChildStart& start, pid_t& child) {
-  constexpr std::size_t kStackSize = std::size_t{64} * 1024;
-  void* const stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  if (stack == MAP_FAILED) return errno;
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  start.start_report = report[1];
+  start.parent = ::getpid();
   sigset_t all;
   sigset_t old;
   sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &old);
-  const pid_t pid = ::clone(StartShell, static_cast<char*>(stack) + kStackSize,
-                            CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
-  const int clone_error = errno;
+  const pid_t pid = ::vfork();
+  if (pid == 0) StartShell(start);
+  const int fork_error = errno;
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  ::munmap(stack, kStackSize);
-  if (pid < 0) return clone_error;
-  if (start.error != 0) {
+  ::close(report[1]);
+  const int error = pid < 0 ? fork_error : ReadStartReport(report[0]);
+  ::close(report[0]);
+  if (pid < 0) return error;
+  if (error != 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return start.error;
+    return error;
   }
   child = pid;
   return 0;
@@ -164,6 +196,75 @@ std::optional<int> SignalThatEnded(int status) {
   if (signal > 0 && signal < NSIG) return signal;
   return std::nullopt;
 }
+
+// The shell and what it started, gathered top down from the children that /proc lists for
+// each thread, each process stopped before its children are read, so that none can start
+// another or let one go meanwhile; then all are ended at once. (The shell shares the program's
+// process group, so a kill of the group would end the program too.) At most kLimit processes
+// are gathered; without /proc only the shell is.
+class ProcessTree {
+ public:
+  explicit ProcessTree(pid_t root) { Add(root); }
+
+  void StopAndGather() noexcept {
+    for (std::size_t index = 0; index < count_; ++index) {
+      ::kill(pids_[index], SIGSTOP);
+      AddChildren(pids_[index]);
+    }
+  }
+
+  void Kill() const noexcept {
+    for (std::size_t index = 0; index < count_; ++index) ::kill(pids_[index], SIGKILL);
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 256;
+
+  void Add(pid_t pid) noexcept {
+    if (count_ < kLimit) pids_[count_++] = pid;
+  }
+
+  void AddChildren(pid_t pid) noexcept {
+    std::array<char, 64> path{};
+    if (!Fits(std::snprintf(path.data(), path.size(), "/proc/%d/task", pid), path)) return;
+    DIR* const tasks = ::opendir(path.data());
+    if (tasks == nullptr) return;
+    while (const dirent* task = ::readdir(tasks)) {
+      if (task->d_name[0] == '.') continue;
+      const int length =
+          std::snprintf(path.data(), path.size(), "/proc/%d/task/%s/children", pid, task->d_name);
+      if (Fits(length, path)) AddListed(path.data());
+    }
+    ::closedir(tasks);
+  }
+
+  static bool Fits(int length, const std::array<char, 64>& path) {
+    return length > 0 && static_cast<std::size_t>(length) < path.size();
+  }
+
+  // The numbers of a children file: decimal numbers, each followed by a blank.
+  void AddListed(const char* path) noexcept {
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    std::array<char, 512> buffer{};
+    pid_t number = 0;
+    ssize_t count = 0;
+    while ((count = ::read(file, buffer.data(), buffer.size())) > 0) {
+      for (const char byte : std::string_view(buffer.data(), static_cast<std::size_t>(count))) {
+        if (byte >= '0' && byte <= '9') {
+          number = number * 10 + (byte - '0');
+        } else if (number != 0) {
+          Add(number);
+          number = 0;
+        }
+      }
+    }
+    ::close(file);
+  }
+
+  std::array<pid_t, kLimit> pids_{};
+  std::size_t count_ = 0;
+};
 
 // The first line of the child's standard error, at most kCommandErrorLineLimit bytes; the rest
 // is read and dropped, so that a talkative command never blocks on a full pipe.
@@ -271,6 +372,9 @@ class PosixRunningCommand : public RunningCommand {
         DrainErrorOutput();
       }
     }
+    // A signal to the whole process group (a terminal's Ctrl-C) may end the command before the
+    // program notes it, which it has done by now: the run ends by the signal, not the status.
+    ThrowIfInterrupted();
     // What the shell and its children wrote before the shell ended is in the pipe by now.
     DrainErrorOutput();
     CloseDescriptor(error_output_);
@@ -330,10 +434,12 @@ class PosixRunningCommand : public RunningCommand {
     }
   }
 
-  // Ends the child's process group, which the child leads until it is reaped, and reaps it.
+  // Ends the child and what it started, and reaps the child.
   void EndChild() noexcept {
     if (reaped_) return;
-    ::kill(-child_, SIGKILL);
+    ProcessTree tree(child_);
+    tree.StopAndGather();
+    tree.Kill();
     int status = 0;
     while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }

@@ -106,7 +106,7 @@ TEST_F(PosixRunner, ChildsErrorOutputGoesNowhereElse) {
   EXPECT_EQ(ReadFile("stderr.txt"), "");
 }
 
-TEST_F(PosixRunner, ChildLeadsOwnGroupNoSignalBlockedOrIgnored) {
+TEST_F(PosixRunner, ChildInOurGroupNoSignalBlockedOrIgnored) {
   const SavedSignals saved;
   // What the program does for itself: SIGPIPE and SIGXFSZ ignored, the interrupt signals
   // caught; and as if it had been started with SIGHUP ignored, and with SIGTERM blocked.
@@ -123,7 +123,8 @@ TEST_F(PosixRunner, ChildLeadsOwnGroupNoSignalBlockedOrIgnored) {
   // a shell that waits for a command blocks signals for a moment. SigIgn shows signal N as bit
   // N - 1; of signals 1 to 31 (the C library keeps two of its own above them) only SIGHUP (1)
   // is left ignored: a signal the program was started with ignored stays so.
-  EXPECT_NO_THROW(commands.Run("test \"$(cut -d' ' -f5 /proc/$$/stat)\" = $$", Site::kRunSort));
+  EXPECT_NO_THROW(commands.Run(
+      "test \"$(cut -d' ' -f5 /proc/$$/stat)\" = " + std::to_string(getpgrp()), Site::kRunSort));
   EXPECT_NO_THROW(
       commands.Run("exec grep -q '^SigBlk:[[:space:]]*0*$' /proc/self/status", Site::kRunSort));
   EXPECT_NO_THROW(
@@ -156,14 +157,18 @@ bool HasEnded(pid_t pid) {
 TEST_F(PosixRunner, NotedSignalEndsTheCommandAndWhatItStarted) {
   const SavedSignals saved;
   PosixCommandRunner commands;
+  // The sleepers are the shell's child and its grandchild, in the shell's process group.
   std::unique_ptr<RunningCommand> command = commands.Start(
-      "sleep 30 & echo $! > sleeper.tmp; mv sleeper.tmp sleeper; echo $$ > shell.tmp; "
-      "mv shell.tmp shell; wait",
+      "sleep 30 & echo $! > sleeper.tmp; mv sleeper.tmp sleeper; "
+      "sh -c 'sleep 30 & echo $! > deep.tmp; mv deep.tmp deep; wait' & "
+      "echo $$ > shell.tmp; mv shell.tmp shell; wait",
       Site::kRunSort);
   const pid_t shell = PidFrom("shell");
   const pid_t sleeper = PidFrom("sleeper");
+  const pid_t deep_sleeper = PidFrom("deep");
   ASSERT_NE(shell, 0);
   ASSERT_NE(sleeper, 0);
+  ASSERT_NE(deep_sleeper, 0);
   NoteInterruption(SIGTERM);
   try {
     command->Wait();
@@ -172,12 +177,34 @@ TEST_F(PosixRunner, NotedSignalEndsTheCommandAndWhatItStarted) {
     EXPECT_EQ(interruption.signal_number(), SIGTERM);
     EXPECT_STREQ(interruption.what(), "interrupted by SIGTERM");
   }
-  // The shell was ours to reap; the sleeper is its child.
+  // The shell was ours to reap; the sleepers are reaped by others.
   EXPECT_EQ(kill(shell, 0), -1);
   EXPECT_EQ(errno, ESRCH);
-  for (int attempt = 0; attempt < 500 && !HasEnded(sleeper); ++attempt) usleep(10'000);
-  EXPECT_TRUE(HasEnded(sleeper));
-  if (!HasEnded(sleeper)) kill(sleeper, SIGKILL);
+  for (const pid_t pid : {sleeper, deep_sleeper}) {
+    for (int attempt = 0; attempt < 500 && !HasEnded(pid); ++attempt) usleep(10'000);
+    EXPECT_TRUE(HasEnded(pid)) << pid;
+    if (!HasEnded(pid)) kill(pid, SIGKILL);
+  }
+}
+
+TEST_F(PosixRunner, SignalNotedAsTheCommandEndedWinsOverIt) {
+  // As when a terminal's Ctrl-C reaches the whole process group: the command has ended by the
+  // time the wait begins, and the program has noted the signal.
+  const SavedSignals saved;
+  PosixCommandRunner commands;
+  std::unique_ptr<RunningCommand> command =
+      commands.Start("echo $$ > shell.tmp; mv shell.tmp shell; exit 3", Site::kRunSort);
+  const pid_t shell = PidFrom("shell");
+  ASSERT_NE(shell, 0);
+  for (int attempt = 0; attempt < 500 && !HasEnded(shell); ++attempt) usleep(10'000);
+  ASSERT_TRUE(HasEnded(shell));
+  NoteInterruption(SIGINT);
+  try {
+    command->Wait();
+    ADD_FAILURE() << "the wait returned";
+  } catch (const Interruption& interruption) {
+    EXPECT_EQ(interruption.signal_number(), SIGINT);
+  }
 }
 
 TEST_F(PosixRunner, SignalDuringTheWaitEndsIt) {
@@ -202,7 +229,7 @@ TEST_F(PosixRunner, SignalDuringTheWaitEndsIt) {
     signaller.join();
     const pid_t shell = PidFrom("shell");
     EXPECT_EQ(kill(shell, 0), -1);
-    std::remove("shell");
+    EXPECT_EQ(std::remove("shell"), 0);
   }
 }
 
@@ -282,8 +309,17 @@ TEST_F(PosixRunner, SortCommandOrdersByPlainBytes) {
   EXPECT_EQ(ReadFile("sorted"), "    1\r\n  b\r\n a\r\nz\r\n\xB3\r\n");
 }
 
+TEST_F(PosixRunner, ShellThatCannotStartIsAFailure) {
+  // A variable longer than any one string that exec takes (128 KiB) stops the shell's start.
+  const ScopedVariable huge("NET_TREE_PROBE", std::string(200'000, 'x').c_str());
+  PosixCommandRunner commands;
+  ExpectFailure([&] { commands.Run("true", Site::kRunSort); }, ErrorNumber::kCommandFailed,
+                Site::kRunSort, "cannot start /bin/sh: " + DescribeErrno(E2BIG));
+}
+
 // A command that writes past its file size limit is ended by SIGXFSZ with its file at the
-// limit; the program's own limit is as it was, and a smaller one of its own stays.
+// limit, and cannot raise that limit, soft or hard; the program's own limit is as it was, and
+// a smaller one of its own stays.
 TEST_F(PosixRunner, CommandIsStoppedAtItsFileSizeLimit) {
   rlimit own{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &own), 0);
@@ -293,9 +329,13 @@ TEST_F(PosixRunner, CommandIsStoppedAtItsFileSizeLimit) {
                 "head -c 1000000 /dev/zero > big: killed by signal " + std::to_string(SIGXFSZ) +
                     ": File size limit exceeded");
   EXPECT_EQ(ReadFile("big").size(), 4096u);
+  EXPECT_NO_THROW(
+      commands.Run("exec grep -q '^Max file size  *4096  *4096  *bytes' /proc/self/limits", 4096,
+                   Site::kRunSort));
   rlimit after{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &after), 0);
   EXPECT_EQ(after.rlim_cur, own.rlim_cur);
+  EXPECT_EQ(after.rlim_max, own.rlim_max);
   EXPECT_NO_THROW(commands.Run("head -c 100000 /dev/zero > fits", 200000, Site::kRunSort));
   EXPECT_EQ(ReadFile("fits").size(), 100000u);
 

@@ -4,7 +4,8 @@
 # that nobody reads, and SIGINT while a huge sparse node list is read. Each run must end by the
 # signal itself (status 128 + N), with one line on standard error, the tree file holding what
 # was written before the signal up to a whole line, the sort and everything it started ended,
-# and no file changing after the program has gone.
+# and no file changing after the program has gone. A SIGKILL of the run's whole process group
+# during the sort, which the program cannot see, must end the sort too.
 #
 #   signals.sh BINARY FIXTURE_DIR
 #
@@ -115,6 +116,48 @@ for signal in INT TERM HUP QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
   sleep 1
   [ "$(snapshot "$dir/run")" == "$before" ] || fail "a file changed after the exit"
 done
+
+# A SIGKILL of the run's whole process group, as `timeout -s KILL` or a cancelled job sends it:
+# net_tree has no say in it, and the sort, in a process group of its own, must end with it all
+# the same. The fake sort writes its pid and sleeps (30 s at most) in short steps.
+row="SIGKILL to the run's process group during the sort"
+dir=$scratch/group_kill
+mkdir -p "$dir/bin" "$dir/run"
+cat >"$dir/bin/sort" <<EOF
+#!/bin/sh
+echo \$\$ > "$dir/sort.tmp"; mv "$dir/sort.tmp" "$dir/sort"
+for step in \$(seq 300); do sleep 0.1; done
+exec $real_sort "\$@"
+EOF
+chmod +x "$dir/bin/sort"
+cp "$fixture/bbslist.net" "$dir/run/"
+(
+  cd "$dir/run" || exit 1
+  exec env -u COLUMNS PATH="$dir/bin:/usr/bin:/bin" timeout -s KILL 2 "$binary" \
+    >"$dir/stdout" 2>"$dir/stderr" </dev/null
+) &
+run_pid=$!
+started+=("$run_pid")
+if await_file "$dir/sort"; then
+  sort_pid=$(cat "$dir/sort")
+  started+=("$sort_pid")
+  sort_group=$(ps -o pgid= -p "$sort_pid" | tr -d ' ')
+  [ -n "$sort_group" ] || sort_group=$sort_pid
+  wait "$run_pid" 2>/dev/null
+  status=$?
+  [ "$status" -eq 137 ] || fail "exit status $status, expected 137 (killed)"
+  # The sort's last short sleep may still be ending.
+  for _ in $(seq 200); do
+    has_ended "$sort_pid" && ! pgrep -g "$sort_group" >/dev/null && break
+    sleep 0.01
+  done
+  has_ended "$sort_pid" || fail "the sort lives on"
+  for member in $(pgrep -g "$sort_group"); do
+    has_ended "$member" || fail "process $member of the sort's group lives on"
+  done
+else
+  fail "the sort did not start"
+fi
 
 # A list whose tree file takes about 160 KB and its console more: a chain from node 1 down to
 # node 19 and 981 nodes below node 19, each on a line of 20 cells.

@@ -28,6 +28,8 @@ count=0
 # run_row NAME BODY [LIMIT]: runs net_tree with BODY as the fake sort's script (standard input:
 # the keys, standard output: net_tree.tm2). LIMIT, when given, is an address-space limit in KiB
 # for net_tree, so that a read without bounds fails instead of taking the machine's memory.
+# `launcher`, when set, is a command line that starts net_tree in a row's place.
+launcher=()
 run_row() {
   row=$1
   count=$((count + 1))
@@ -48,7 +50,7 @@ run_row() {
     cd "$dir/run" || exit 1
     ulimit -v "$limit"
     exec env -u COLUMNS PATH="$dir/bin:/usr/bin:/bin" ASAN_OPTIONS="$sanitizer_options" \
-      timeout 60 "${wrapper[@]}" "$binary" >"$dir/stdout" 2>"$dir/stderr" </dev/null
+      timeout 60 "${launcher[@]}" "${wrapper[@]}" "$binary" >"$dir/stdout" 2>"$dir/stderr" </dev/null
   )
   status=$?
 }
@@ -104,6 +106,18 @@ run_row "a sort that writes without end" "$real_sort; yes | head -c 200000000"
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
 [ "$elapsed_ms" -lt 5000 ] || fail "took $elapsed_ms ms"
+[ "$(stat -c %s "$dir/run/net_tree.tm2")" -le $((${#keys} + 4096)) ] ||
+  fail "net_tree.tm2 holds $(stat -c %s "$dir/run/net_tree.tm2") bytes"
+
+# The same behind a wrapper that lifts its own file size limit, soft and hard, as a shell's
+# `ulimit -f unlimited` does, and a sort that lifts its limit again before it writes (64 MiB,
+# so that a program whose limit can be lifted leaves a bounded file). Root could lift any hard
+# limit: as root the run goes without that privilege.
+launcher=(bash -c 'ulimit -f unlimited 2>/dev/null || ulimit -f "$(ulimit -H -f)"; exec "$@"' wrapper)
+[ "$(id -u)" -eq 0 ] && launcher=(setpriv --inh-caps=-sys_resource --bounding-set=-sys_resource "${launcher[@]}")
+run_row "a sort that lifts its limit" "$real_sort; ulimit -f unlimited 2>/dev/null; head -c 64M /dev/zero"
+launcher=()
+expect_failure 316 "net_tree: $command_line: killed by signal 25: File size limit exceeded"
 [ "$(stat -c %s "$dir/run/net_tree.tm2")" -le $((${#keys} + 4096)) ] ||
   fail "net_tree.tm2 holds $(stat -c %s "$dir/run/net_tree.tm2") bytes"
 
