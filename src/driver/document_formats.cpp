@@ -4,6 +4,8 @@
 
 #include "driver/banner.h"
 #include "export/check_json.h"
+#include "export/diff_json.h"
+#include "export/node_json.h"
 #include "export/record_run.h"
 #include "export/run_html.h"
 #include "export/run_json.h"

@@ -7,10 +7,6 @@
 #include <tuple>
 #include <utility>
 
-#include "export/json_writer.h"
-#include "export/report_json.h"
-#include "export/run_json.h"
-
 namespace net_tree {
 
 namespace {
@@ -92,37 +88,6 @@ bool ListedBefore(const ListChange& a, const ListChange& b) {
          std::tuple(b.node_number, b.kind, KeyOf(b.report), b.report.file_line);
 }
 
-struct ChangeCounts {
-  std::size_t added = 0, gone = 0, moved = 0, recoded = 0, new_reports = 0, resolved = 0;
-};
-
-ChangeCounts CountChanges(const std::vector<ListChange>& changes) {
-  ChangeCounts counts;
-  for (const ListChange& change : changes) {
-    switch (change.kind) {
-      case ChangeKind::kAdded:
-        ++counts.added;
-        break;
-      case ChangeKind::kGone:
-        ++counts.gone;
-        break;
-      case ChangeKind::kMoved:
-        ++counts.moved;
-        break;
-      case ChangeKind::kRecoded:
-        ++counts.recoded;
-        break;
-      case ChangeKind::kNewReport:
-        ++counts.new_reports;
-        break;
-      case ChangeKind::kResolved:
-        ++counts.resolved;
-        break;
-    }
-  }
-  return counts;
-}
-
 // "bbslist.net:37: <Error> Node   37: No Server listed"
 std::string ReportWhere(std::string_view list_name, const NodeReport& report) {
   return std::string(list_name) + ":" + std::to_string(report.file_line) + ": " +
@@ -163,61 +128,6 @@ std::string SummaryLine(const ChangeCounts& counts, std::string_view new_name,
          " resolved";
 }
 
-std::string_view ChangeName(ChangeKind kind) {
-  switch (kind) {
-    case ChangeKind::kAdded:
-      return "added";
-    case ChangeKind::kGone:
-      return "gone";
-    case ChangeKind::kMoved:
-      return "moved";
-    case ChangeKind::kRecoded:
-      return "re-coded";
-    case ChangeKind::kNewReport:
-      return "new-report";
-    case ChangeKind::kResolved:
-      return "resolved";
-  }
-  return "";
-}
-
-void WriteRoute(JsonWriter& json, std::string_view name, const std::vector<RouteHop>& route) {
-  json.Key(name);
-  json.BeginArray();
-  for (const RouteHop& hop : route) json.Number(hop.node_number);
-  json.EndArray();
-}
-
-void WriteChange(JsonWriter& json, const ListChange& change) {
-  json.BeginObject();
-  json.Member("change", ChangeName(change.kind));
-  json.Member("node", change.node_number);
-  switch (change.kind) {
-    case ChangeKind::kAdded:
-      json.Member("modem", change.modem_code);
-      WriteRoute(json, "route", change.route);
-      break;
-    case ChangeKind::kGone:
-      json.Member("old_modem", change.old_modem_code);
-      WriteRoute(json, "old_route", change.old_route);
-      break;
-    case ChangeKind::kMoved:
-      WriteRoute(json, "route", change.route);
-      WriteRoute(json, "old_route", change.old_route);
-      break;
-    case ChangeKind::kRecoded:
-      json.Member("modem", change.modem_code);
-      json.Member("old_modem", change.old_modem_code);
-      break;
-    case ChangeKind::kNewReport:
-    case ChangeKind::kResolved:
-      json.Key("report");
-      WriteReportObject(json, change.report);
-      break;
-  }
-  json.EndObject();
-}
-
 }  // namespace
 
 std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_list) {
@@ -241,29 +151,31 @@ std::string FormatDiffAsText(const std::vector<ListChange>& changes, std::string
   return text;
 }
 
-std::string FormatDiffAsJson(const std::vector<ListChange>& changes, std::string_view new_name,
-                             std::string_view old_name) {
-  const ChangeCounts counts = CountChanges(changes);
-  JsonWriter json;
-  json.BeginObject();
-  json.Member("format", kJsonFormatVersion);
-  json.Utf8Member("list", new_name);
-  json.Utf8Member("old_list", old_name);
-  json.Key("changes");
-  json.BeginArray();
-  for (const ListChange& change : changes) WriteChange(json, change);
-  json.EndArray();
-  json.Key("counts");
-  json.BeginObject();
-  json.Member("added", static_cast<std::int64_t>(counts.added));
-  json.Member("gone", static_cast<std::int64_t>(counts.gone));
-  json.Member("moved", static_cast<std::int64_t>(counts.moved));
-  json.Member("re_coded", static_cast<std::int64_t>(counts.recoded));
-  json.Member("new_reports", static_cast<std::int64_t>(counts.new_reports));
-  json.Member("resolved", static_cast<std::int64_t>(counts.resolved));
-  json.EndObject();
-  json.EndObject();
-  return std::move(json).Finish();
+ChangeCounts CountChanges(const std::vector<ListChange>& changes) {
+  ChangeCounts counts;
+  for (const ListChange& change : changes) {
+    switch (change.kind) {
+      case ChangeKind::kAdded:
+        ++counts.added;
+        break;
+      case ChangeKind::kGone:
+        ++counts.gone;
+        break;
+      case ChangeKind::kMoved:
+        ++counts.moved;
+        break;
+      case ChangeKind::kRecoded:
+        ++counts.recoded;
+        break;
+      case ChangeKind::kNewReport:
+        ++counts.new_reports;
+        break;
+      case ChangeKind::kResolved:
+        ++counts.resolved;
+        break;
+    }
+  }
+  return counts;
 }
 
 }  // namespace net_tree

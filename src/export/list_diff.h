@@ -53,8 +53,10 @@ std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_
 std::string FormatDiffAsText(const std::vector<ListChange>& changes, std::string_view new_name,
                              std::string_view old_name);
 
-/// The changes as one JSON document.
-std::string FormatDiffAsJson(const std::vector<ListChange>& changes, std::string_view new_name,
-                             std::string_view old_name);
+/// How many changes of each kind.
+struct ChangeCounts {
+  std::size_t added = 0, gone = 0, moved = 0, recoded = 0, new_reports = 0, resolved = 0;
+};
+ChangeCounts CountChanges(const std::vector<ListChange>& changes);
 
 }  // namespace net_tree

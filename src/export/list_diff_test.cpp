@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/diff_json.h"
 #include "routes/test_trees.h"
 
 namespace net_tree {

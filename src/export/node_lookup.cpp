@@ -4,9 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "export/json_writer.h"
-#include "export/report_json.h"
-#include "export/run_json.h"
 #include "platform/cp437.h"
 #include "text/control_pictures.h"
 
@@ -34,32 +31,6 @@ std::int64_t FirstFileLine(const ReadList& list, std::int16_t node_number) {
   return first ? first->second : 0;
 }
 
-std::string WhyNotInTree(const NodeReportStanding& standing, const std::string& list_name) {
-  const NodeReport& report = standing.kept.report;
-  switch (report.kind) {
-    case ReportKind::kNoServer:
-      return "the line names no server in columns 71-74";
-    case ReportKind::kOutOfRange:
-      return "node numbers lie between -999 and 9999";
-    case ReportKind::kDuplicate:
-      return list_name + ":" + std::to_string(standing.first_file_line) + " names node " +
-             std::to_string(report.node_number) + " first";
-    case ReportKind::kUnknownServer:
-      return "its route reaches node " + std::to_string(report.connecting_node) +
-             ", whose server " + std::to_string(report.other_node) + " no line names";
-    case ReportKind::kCircular:
-      return "its route comes back to node " + std::to_string(report.other_node) +
-             " and never reaches node 1";
-  }
-  return {};
-}
-
-// The line as written, in CP437.
-std::string_view ListedLine(const ListedLines& lines, std::int64_t line_number) {
-  const auto line = lines.find(line_number);
-  return line == lines.end() ? std::string_view() : std::string_view(line->second);
-}
-
 // The line as a terminal shows it: in UTF-8, its control characters as their pictures, so that
 // a line cannot send escape sequences or break into lines of its own.
 std::string LineText(const ListedLines& lines, std::int64_t line_number) {
@@ -68,18 +39,6 @@ std::string LineText(const ListedLines& lines, std::int64_t line_number) {
 
 std::string Where(const std::string& list_name, std::int64_t file_line) {
   return list_name + ":" + std::to_string(file_line) + ": ";
-}
-
-void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
-  json.Key("route");
-  json.BeginArray();
-  for (const RouteHop& hop : route) {
-    json.BeginObject();
-    json.Member("node", hop.node_number);
-    json.Member("modem", hop.modem_code);
-    json.EndObject();
-  }
-  json.EndArray();
 }
 
 }  // namespace
@@ -103,6 +62,31 @@ NodeStanding LookUpNode(const ReadList& list, std::int16_t node_number) {
               return a.kept.entry.line_number < b.kept.entry.line_number;
             });
   return standing;
+}
+
+std::string WhyNotInTree(const NodeReportStanding& standing, const std::string& list_name) {
+  const NodeReport& report = standing.kept.report;
+  switch (report.kind) {
+    case ReportKind::kNoServer:
+      return "the line names no server in columns 71-74";
+    case ReportKind::kOutOfRange:
+      return "node numbers lie between -999 and 9999";
+    case ReportKind::kDuplicate:
+      return list_name + ":" + std::to_string(standing.first_file_line) + " names node " +
+             std::to_string(report.node_number) + " first";
+    case ReportKind::kUnknownServer:
+      return "its route reaches node " + std::to_string(report.connecting_node) +
+             ", whose server " + std::to_string(report.other_node) + " no line names";
+    case ReportKind::kCircular:
+      return "its route comes back to node " + std::to_string(report.other_node) +
+             " and never reaches node 1";
+  }
+  return {};
+}
+
+std::string_view ListedLine(const ListedLines& lines, std::int64_t line_number) {
+  const auto line = lines.find(line_number);
+  return line == lines.end() ? std::string_view() : std::string_view(line->second);
 }
 
 std::vector<std::int64_t> LinesShown(const NodeStanding& standing) {
@@ -140,44 +124,6 @@ std::string FormatNodeAsText(const NodeStanding& standing, const ListedLines& li
     text += "node " + number + ": no line of " + list_name + " names it\n";
   }
   return text;
-}
-
-std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& lines,
-                             const std::string& list_name) {
-  JsonWriter json;
-  json.BeginObject();
-  json.Member("format", kJsonFormatVersion);
-  json.Utf8Member("list", list_name);
-  json.Member("node", standing.node_number);
-  json.Key("in_tree");
-  if (const std::optional<Entry>& entry = standing.in_tree) {
-    json.BeginObject();
-    json.Member("line", entry->line_number);
-    json.Member("file_line", entry->file_line);
-    json.Member("text", ListedLine(lines, entry->line_number));
-    json.Member("modem", entry->modem_code);
-    json.Member("level", entry->level);
-    WriteHops(json, standing.route);
-    json.Member("serves_directly", static_cast<std::int64_t>(standing.served_directly));
-    json.Member("serves_in_all", static_cast<std::int64_t>(standing.served_in_all));
-    json.EndObject();
-  } else {
-    json.Null();
-  }
-  json.Key("reported");
-  json.BeginArray();
-  for (const NodeReportStanding& report : standing.reports) {
-    json.BeginObject();
-    json.Member("text", ListedLine(lines, report.kept.entry.line_number));
-    json.Member("modem", report.kept.entry.modem_code);
-    json.Key("report");
-    WriteReportObject(json, report.kept.report);
-    json.Utf8Member("why", WhyNotInTree(report, list_name));
-    json.EndObject();
-  }
-  json.EndArray();
-  json.EndObject();
-  return std::move(json).Finish();
 }
 
 }  // namespace net_tree

@@ -56,8 +56,9 @@ using ListedLines = std::map<std::int64_t, std::string>;
 std::string FormatNodeAsText(const NodeStanding& standing, const ListedLines& lines,
                              const std::string& list_name);
 
-/// The standing as one JSON document.
-std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& lines,
-                             const std::string& list_name);
+/// The line as written (CP437), or empty when it is not among `lines`.
+std::string_view ListedLine(const ListedLines& lines, std::int64_t line_number);
+/// Why the reported line is not in the tree, in plain words.
+std::string WhyNotInTree(const NodeReportStanding& standing, const std::string& list_name);
 
 }  // namespace net_tree

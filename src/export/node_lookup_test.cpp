@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "export/node_json.h"
 #include "nodelist/test_nodes.h"
 #include "routes/test_trees.h"
 
