@@ -25,6 +25,7 @@ from pathlib import Path
 CASES = ["node1", "wide", "deep", "random", "unknown", "loop", "duplicates"]
 CASE_TITLES = {"node1": "node 1 alone"}
 SORT_STEP = ["/bin/sh", "-c", "sort < keys > sorted"]
+NEW_NAME_SORT_STEP = ["/bin/sh", "-c", "sort < keys > sorted.{round}"]
 
 # Targets of the whole mode.
 MAX_NODE1_RATIO = 1.65
@@ -41,10 +42,18 @@ class Command:
 
     `{round}` in an argument stands for the number of the round."""
 
-    def __init__(self, name, argv, cwd, fresh=(), sweep=()):
+    def __init__(self, name, argv, cwd, fresh=(), sweep=(), sweep_every=1):
         self.name, self.argv, self.cwd = name, argv, str(cwd)
         self.fresh = [str(Path(cwd) / name) for name in fresh]
         self.sweep = [Path(cwd) / pattern for pattern in sweep]
+        self.sweep_every = sweep_every
+
+    def sweep_after(self, round_index):
+        """Removes the files of the sweep patterns after every `sweep_every` rounds."""
+        if (round_index + 1) % self.sweep_every == 0:
+            for pattern in self.sweep:
+                for path in pattern.parent.glob(pattern.name):
+                    remove(path)
 
     def argv_of(self, round_number):
         return [argument.replace("{round}", str(round_number)) for argument in self.argv]
@@ -64,7 +73,7 @@ def remove(path):
         pass
 
 
-def run_rounds(commands, rounds, warmup, error_log, sweep_every=20):
+def run_rounds(commands, rounds, warmup, error_log):
     """Times each command once per round; gives {name: [nanoseconds per round]}.
 
     Every command starts the same way: the same environment (ours, with LC_ALL=C, which net_tree
@@ -96,11 +105,8 @@ def run_rounds(commands, rounds, warmup, error_log, sweep_every=20):
                              f"ended with wait status {status}; see {error_log}")
                 if round_number >= 0:
                     times[command.name].append(elapsed)
-            if (round_index + 1) % sweep_every == 0:
-                for command in commands:
-                    for pattern in command.sweep:
-                        for path in pattern.parent.glob(pattern.name):
-                            remove(path)
+            for command in commands:
+                command.sweep_after(round_index)
             gc.collect()
     finally:
         gc.enable()
@@ -139,8 +145,10 @@ def yardstick_commands(work):
     for case in CASES:
         commands += [
             Command(f"fresh {case}", SORT_STEP, work / "fresh" / case, fresh=["sorted"]),
-            Command(f"new name {case}", ["/bin/sh", "-c", "sort < keys > sorted.{round}"],
-                    work / "new_name" / case, sweep=["sorted.*"]),
+            Command(f"new name {case}", NEW_NAME_SORT_STEP, work / "new_name" / case,
+                    sweep=["sorted.*"]),
+            Command(f"new names kept {case}", NEW_NAME_SORT_STEP, work / "new_names_kept" / case,
+                    sweep=["sorted.*"], sweep_every=20),
             Command(f"cut {case}", SORT_STEP, work / "cut" / case),
         ]
     return commands
@@ -291,9 +299,7 @@ def verdict(low, high):
 
 def report_compare(work, record):
     times = record["times_ns"]
-    old, new = record["binaries"]
     print(f"NEW / OLD, paired: {record['rounds']} rounds, {record['seconds']} s")
-    print(f"  OLD {old}\n  NEW {new}")
     print(f"{'case':<13} {'OLD ms':>8} {'NEW ms':>8} {'NEW/OLD':>8} {'p10-p90':>11} "
           f"{'NEW faster':>10}   {'instructions OLD':>16} {'NEW':>11}   outcome")
     for case in CASES:
@@ -310,19 +316,25 @@ def report_compare(work, record):
           "less time than OLD.")
 
 
+YARDSTICK_VARIANTS = ["new name", "new names kept", "cut"]
+
+
 def report_yardstick(record):
     times = record["times_ns"]
     print(f"Sort step variants against the fresh output (removed before the clock starts): "
-          f"{record['rounds']} rounds, {record['seconds']} s")
-    print(f"{'case':<13} {'fresh ms':>8} {'new name / fresh':>16} {'p10-p90':>11} "
-          f"{'cut / fresh':>11} {'p10-p90':>11}")
+          f"{record['rounds']} rounds, {record['seconds']} s; variant / fresh, median [p10-p90]")
+    print(f"{'case':<13} {'fresh ms':>8}" + "".join(f" {variant:>20}" for variant in
+                                                    YARDSTICK_VARIANTS))
     for case in CASES:
-        named, named_low, named_high = spread(ratios(times, f"new name {case}", f"fresh {case}"))
-        cut, cut_low, cut_high = spread(ratios(times, f"cut {case}", f"fresh {case}"))
-        print(f"{title(case):<13} {ms(times, f'fresh {case}'):>8.3f} {named:>16.3f} "
-              f"{named_low:>5.3f}-{named_high:.3f} {cut:>11.3f} {cut_low:>5.3f}-{cut_high:.3f}")
-    print("\"new name\" writes sorted.N, a new name at every start, the old ones removed every "
-          "20 rounds; \"cut\" writes over its own previous output.")
+        cells = []
+        for variant in YARDSTICK_VARIANTS:
+            ratio, low, high = spread(ratios(times, f"{variant} {case}", f"fresh {case}"))
+            cells.append(f"{ratio:.3f} [{low:.3f}-{high:.3f}]")
+        print(f"{title(case):<13} {ms(times, f'fresh {case}'):>8.3f}" +
+              "".join(f" {cell:>20}" for cell in cells))
+    print("\"new name\" writes sorted.N, a new name at every start, removed at the end of the "
+          "round; \"new names kept\"\nremoves them every 20 rounds; \"cut\" writes over its own "
+          "previous output.")
 
 
 def report(work):

@@ -114,9 +114,9 @@ prepare_cases() {
 # "case command peak_rss_kib faults" per run. net_tree runs with the real sort, which own_usage
 # leaves out along with the shell.
 measure_memory() {
-  local case i kind command
+  local case kind command
   for case in "${cases[@]}"; do
-    for i in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
       for kind in net_tree do_nothing; do
         command="$net_tree"
         [[ "$kind" == do_nothing ]] && command="$do_nothing"
@@ -137,7 +137,21 @@ count_instructions() {
   callgrind_annotate --threshold=100 "$dir/callgrind.out" >"$dir/exclusive.txt"
 }
 
+# Copies of the binaries in $work/bin/DIR, by their names, are what is run: a binary just written
+# by the linker ran 3 % slower here than a copy of itself (paired NEW/OLD 0.97, where two copies
+# give 1.00), and the shell and the sort that it is compared with are files installed long ago.
+copy_binaries() {
+  local dir="$work/bin/$1" binary
+  shift
+  mkdir -p "$dir"
+  for binary in "$@"; do cp "$binary" "$dir/"; done
+}
+
 whole() {
+  copy_binaries whole "$net_tree" "$do_nothing" "$floor_replay"
+  net_tree="$work/bin/whole/net_tree"
+  do_nothing="$work/bin/whole/do_nothing"
+  floor_replay="$work/bin/whole/floor_replay"
   prepare_cases whole
   place bbslist.net run callgrind
   place keys sort floor
@@ -153,7 +167,9 @@ whole() {
 }
 
 compare() {
-  local old="$1" new="$2" case
+  local old="$work/bin/old/$(basename "$1")" new="$work/bin/new/$(basename "$2")" case
+  copy_binaries old "$1"
+  copy_binaries new "$2"
   prepare_cases compare
   place bbslist.net old new callgrind/old callgrind/new
   "$python" "$source_dir/bench/whole_run.py" time compare "$work" "$old" "$new" \
@@ -166,7 +182,7 @@ compare() {
 
 yardstick() {
   prepare_cases yardstick
-  place keys fresh new_name cut
+  place keys fresh new_name new_names_kept cut
   "$python" "$source_dir/bench/whole_run.py" time yardstick "$work" "${ROUNDS:-500}" "$warmup"
 }
 
@@ -192,7 +208,12 @@ main() {
   if [[ "${KEEP_WORK:-0}" != 1 ]]; then trap 'rm -rf "$work"' EXIT; fi
   echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); $(valgrind --version);" \
     "size: $size lines"
-  echo "net_tree: ${new:-$net_tree}"
+  if [[ "$mode" == compare ]]; then
+    echo "OLD: $old"
+    echo "NEW: $new"
+  else
+    echo "net_tree: $net_tree"
+  fi
   local started=$SECONDS
   case "$mode" in
     whole) whole ;;
