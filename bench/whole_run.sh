@@ -17,7 +17,8 @@
 # KEEP_WORK=1 keeps the temporary directory.
 set -euo pipefail
 
-readonly source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly source_dir
 readonly warmup="${WARMUP:-10}"
 readonly size="${SIZE:-1000}"
 readonly shapes=(wide deep random unknown loop duplicates)
@@ -167,7 +168,9 @@ whole() {
 }
 
 compare() {
-  local old="$work/bin/old/$(basename "$1")" new="$work/bin/new/$(basename "$2")" case
+  local old new case
+  old="$work/bin/old/$(basename "$1")"
+  new="$work/bin/new/$(basename "$2")"
   copy_binaries old "$1"
   copy_binaries new "$2"
   prepare_cases compare
