@@ -42,9 +42,11 @@ class Command:
 
     `{round}` in an argument stands for the number of the round."""
 
-    def __init__(self, name, argv, cwd, fresh=(), sweep=(), sweep_every=1):
+    def __init__(self, name, argv, cwd, remove_before=(), remove_after=(), sweep=(),
+                 sweep_every=1):
         self.name, self.argv, self.cwd = name, argv, str(cwd)
-        self.fresh = [str(Path(cwd) / name) for name in fresh]
+        self.remove_before = [str(Path(cwd) / name) for name in remove_before]
+        self.remove_after = [str(Path(cwd) / name) for name in remove_after]
         self.sweep = [Path(cwd) / pattern for pattern in sweep]
         self.sweep_every = sweep_every
 
@@ -79,8 +81,8 @@ def run_rounds(commands, rounds, warmup, error_log):
     Every command starts the same way: the same environment (ours, with LC_ALL=C, which net_tree
     gives its sort as well), standard input and output on /dev/null, standard error to the log,
     posix_spawn and waitpid between two readings of the clock. What is done for one command but
-    not another (its directory entered, its fresh files removed) happens before the clock
-    starts."""
+    not another (its directory entered, its output removed) happens before the clock starts or
+    after it stops."""
     environment = dict(os.environ, LC_ALL="C")
     null = os.open(os.devnull, os.O_RDWR)
     errors = os.open(error_log, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
@@ -93,13 +95,15 @@ def run_rounds(commands, rounds, warmup, error_log):
             round_number = round_index - warmup
             for command in order_of_round(commands, round_index):
                 os.chdir(command.cwd)
-                for path in command.fresh:
+                for path in command.remove_before:
                     remove(path)
                 argv = command.argv_of(round_index)
                 start = time.perf_counter_ns()
                 pid = os.posix_spawn(argv[0], argv, environment, file_actions=actions)
                 _, status = os.waitpid(pid, 0)
                 elapsed = time.perf_counter_ns() - start
+                for path in command.remove_after:
+                    remove(path)
                 if status != 0:
                     sys.exit(f"whole_run.py: {command.name} ({' '.join(argv)}) in {command.cwd} "
                              f"ended with wait status {status}; see {error_log}")
@@ -121,11 +125,12 @@ def whole_commands(work, net_tree, do_nothing, floor_replay):
         commands += [
             Command(f"run {case}", [net_tree], work / "run" / case),
             # The sort inside a run writes net_tree.tm2 where no file has the name; so does this
-            # one, its output removed before the clock starts. A file cut to length 0 instead
-            # would be flushed at the sort's close (ext4 does so for a file it was asked to cut),
-            # a cost that a run does not have. "time yardstick" compares this way with a new
-            # name for every start.
-            Command(f"sort {case}", SORT_STEP, work / "sort" / case, fresh=["sorted"]),
+            # one, its output removed before the clock starts, which costs it nothing and starts
+            # no process. A file cut to length 0 instead is flushed at the sort's close (ext4
+            # does so for a file it was asked to cut), a cost that a run does not have. "time
+            # yardstick" compares this way with a new name at every start and with the same name
+            # removed as the clock stops.
+            Command(f"sort {case}", SORT_STEP, work / "sort" / case, remove_before=["sorted"]),
             Command(f"floor {case}", [floor_replay], work / "floor" / case),
         ]
     commands.append(Command("do-nothing", [do_nothing], work))
@@ -144,7 +149,10 @@ def yardstick_commands(work):
     commands = []
     for case in CASES:
         commands += [
-            Command(f"fresh {case}", SORT_STEP, work / "fresh" / case, fresh=["sorted"]),
+            Command(f"removed before {case}", SORT_STEP, work / "removed_before" / case,
+                    remove_before=["sorted"]),
+            Command(f"removed after {case}", SORT_STEP, work / "removed_after" / case,
+                    remove_after=["sorted"]),
             Command(f"new name {case}", NEW_NAME_SORT_STEP, work / "new_name" / case,
                     sweep=["sorted.*"]),
             Command(f"new names kept {case}", NEW_NAME_SORT_STEP, work / "new_names_kept" / case,
@@ -316,25 +324,28 @@ def report_compare(work, record):
           "less time than OLD.")
 
 
-YARDSTICK_VARIANTS = ["new name", "new names kept", "cut"]
+YARDSTICK_BASE = "removed before"
+YARDSTICK_VARIANTS = ["removed after", "new name", "new names kept", "cut"]
 
 
 def report_yardstick(record):
     times = record["times_ns"]
-    print(f"Sort step variants against the fresh output (removed before the clock starts): "
-          f"{record['rounds']} rounds, {record['seconds']} s; variant / fresh, median [p10-p90]")
-    print(f"{'case':<13} {'fresh ms':>8}" + "".join(f" {variant:>20}" for variant in
-                                                    YARDSTICK_VARIANTS))
+    print(f"Ways of the sort step against its output removed before the clock starts: "
+          f"{record['rounds']} rounds, {record['seconds']} s;\nthe way / removed before, median "
+          f"[p10-p90]")
+    print(f"{'case':<13} {'before ms':>9}" + "".join(f" {variant:>20}" for variant in
+                                                     YARDSTICK_VARIANTS))
     for case in CASES:
+        base = f"{YARDSTICK_BASE} {case}"
         cells = []
         for variant in YARDSTICK_VARIANTS:
-            ratio, low, high = spread(ratios(times, f"{variant} {case}", f"fresh {case}"))
+            ratio, low, high = spread(ratios(times, f"{variant} {case}", base))
             cells.append(f"{ratio:.3f} [{low:.3f}-{high:.3f}]")
-        print(f"{title(case):<13} {ms(times, f'fresh {case}'):>8.3f}" +
+        print(f"{title(case):<13} {ms(times, base):>9.3f}" +
               "".join(f" {cell:>20}" for cell in cells))
-    print("\"new name\" writes sorted.N, a new name at every start, removed at the end of the "
-          "round; \"new names kept\"\nremoves them every 20 rounds; \"cut\" writes over its own "
-          "previous output.")
+    print("\"removed after\": the same name, removed as the clock stops; \"new name\": sorted.N, "
+          "a new name at every start, removed at\nthe end of the round; \"new names kept\": "
+          "removed every 20 rounds; \"cut\": written over its own previous output.")
 
 
 def report(work):

@@ -185,7 +185,7 @@ compare() {
 
 yardstick() {
   prepare_cases yardstick
-  place keys fresh new_name new_names_kept cut
+  place keys removed_before removed_after new_name new_names_kept cut
   "$python" "$source_dir/bench/whole_run.py" time yardstick "$work" "${ROUNDS:-500}" "$warmup"
 }
 
