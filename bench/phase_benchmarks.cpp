@@ -25,7 +25,8 @@
 #include "nodelist/node_dump.h"
 #include "nodelist/node_table.h"
 #include "nodelist/reader.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/create_for_writing.h"
+#include "platform/testing/memory_platform.h"
 #include "routes/memory_sort.h"
 #include "routes/route_files.h"
 #include "routes/route_keys.h"
@@ -56,7 +57,7 @@ struct Fresh : MemoryPlatform {
   }
 
   void OpenTreeFile() {
-    tree_file.emplace(files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile));
+    tree_file.emplace(CreateForWriting(files, kTreeFileName, Site::kCreateTreeFile));
   }
   void PutNodeList(const std::string& text) {
     file_system.files[kNodeListName] = text;
@@ -120,7 +121,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   DefineMemorySort(memory);
   memory.file_system.files[kNodeListName] = inputs->list.text;
   InputFile node_list = memory.files.OpenForReading(kNodeListName, Site::kOpenNodeList);
-  OutputFile tree_file = memory.files.CreateForWriting(kTreeFileName, Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(memory.files, kTreeFileName, Site::kCreateTreeFile);
   RunOutput output{memory.console, tree_file};
   ReadNodeList(node_list, output, inputs->read_table, Keep::kCountsOnly);
   node_list.Close(Site::kCloseNodeList);

@@ -10,7 +10,7 @@
 #include "check.h"
 #include "driver/run.h"
 #include "node_list_model.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/memory_platform.h"
 #include "routes/memory_sort.h"
 #include "routes/route_files.h"
 #include "tree_check.h"

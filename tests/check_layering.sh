@@ -2,17 +2,19 @@
 # Keeps the folders of src/ in one order of dependency. A file in a folder includes only its own
 # folder and folders before it in this order:
 #
-#   text  platform  nodelist  routes  tree  export  driver
+#   text  platform  nodelist  tree  routes  review  render  driver
 #
 # and every folder's library links exactly the folders its own sources include (its unit tests
-# and test helpers aside), so the CMake target graph is the include graph. src/main.cpp, bench/
+# and test helpers aside), so the CMake target graph is the include graph. The test doubles and
+# helpers of platform/testing/ count as platform's, and only tests and other test helpers
+# include them: no production source includes a header of a testing/ folder. src/main.cpp, bench/
 # and fuzz/ stand above every folder and may use them all. Headers that the build generates
 # (the version) stand outside the folders and may be included anywhere.
 #
 #   tests/check_layering.sh SOURCE_DIR
 set -euo pipefail
 
-order=(text platform nodelist routes tree export driver)
+order=(text platform nodelist tree routes review render driver)
 generated=(net_tree_version.h)
 src="$1/src"
 status=0
@@ -45,7 +47,8 @@ cmake_arguments() {
 
 for folder in "${order[@]}"; do
   rank=$(rank_of "$folder")
-  for file in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
+  for file in "$src/$folder"/*.h "$src/$folder"/*.cpp "$src/$folder"/testing/*.h \
+    "$src/$folder"/testing/*.cpp; do
     [ -e "$file" ] || continue
     while IFS=: read -r line path; do
       [[ " ${generated[*]} " == *" $path "* ]] && continue
@@ -59,6 +62,19 @@ for folder in "${order[@]}"; do
       fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
              sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
+  done
+
+  # The library's own sources and the headers beside them use no test double or helper; the
+  # sources of the folder's own test helper library (<folder>_testing) may.
+  helpers=" $(cmake_arguments "$src/$folder/CMakeLists.txt" add_library "${folder}_testing" | tr '\n' ' ') "
+  for file in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
+    [ -e "$file" ] || continue
+    base=$(basename "$file")
+    case $file in *_test.cpp | */test_*) continue ;; esac
+    [[ "$helpers" == *" ${base%.h}.cpp "* || "$helpers" == *" $base "* ]] && continue
+    if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/testing/' "$file"; then
+      fail "${file#"$src"/} is production code and includes a test double or helper"
+    fi
   done
 
   # The library's own sources and the headers beside them.

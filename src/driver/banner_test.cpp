@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "nodelist/tree_file_platform.h"
-#include "platform/test_text.h"
+#include "platform/testing/test_text.h"
 
 namespace net_tree {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "driver/error_messages.h"
 #include "net_tree_version.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/memory_platform.h"
 
 namespace net_tree {
 namespace {

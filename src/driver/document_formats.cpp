@@ -3,13 +3,13 @@
 #include <array>
 
 #include "driver/banner.h"
-#include "export/check_json.h"
-#include "export/diff_json.h"
-#include "export/node_json.h"
-#include "export/record_run.h"
-#include "export/run_html.h"
-#include "export/run_json.h"
-#include "export/tree_dot.h"
+#include "render/check_json.h"
+#include "render/diff_json.h"
+#include "render/node_json.h"
+#include "render/record_run.h"
+#include "render/run_html.h"
+#include "render/run_json.h"
+#include "render/tree_dot.h"
 
 namespace net_tree {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/list_diff.h"
-#include "export/node_lookup.h"
+#include "review/list_diff.h"
+#include "review/node_lookup.h"
 #include "routes/read_list.h"
 
 namespace net_tree {

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/interruption.h"
-#include "platform/memory_platform.h"
 #include "platform/terminal_console.h"
+#include "platform/testing/create_for_writing.h"
+#include "platform/testing/memory_platform.h"
+#include "platform/testing/saved_signals.h"
 
 namespace net_tree {
 namespace {
@@ -88,7 +90,7 @@ TEST(TrapWithoutPlatform, WritesTheSameLinesAsTheTrapOfTheRun) {
 
 TEST(TrapInterruption, ClosesFilesThenWritesALineAfterTheText) {
   ConsolePlatform real(80);
-  OutputFile tree_file = real.files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(real.files, "net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("the reports", Site::kWriteTree);
   real.console.Write("the reports");
   real.console.EndLine();

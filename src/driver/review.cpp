@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "driver/run_steps.h"
-#include "export/list_diff.h"
-#include "export/node_lookup.h"
 #include "nodelist/report.h"
+#include "review/list_check.h"
+#include "review/list_diff.h"
+#include "review/node_lookup.h"
 #include "routes/in_memory_tree.h"
 #include "routes/read_list.h"
 #include "text/fields.h"
@@ -34,19 +35,12 @@ class WhereReporter final : public Reporter {
  public:
   WhereReporter(ByteSink& out, std::string_view list_name) : out_(out), list_name_(list_name) {}
   void Report(const Entry& /*entry*/, const NodeReport& report, Site /*site*/) override {
-    line_ = list_name_;
-    line_ += ':';
-    line_ += std::to_string(report.file_line);
-    line_ += ": ";
-    AppendReportLine(line_, report);
-    line_ += '\n';
-    WriteDocument(out_, line_);
+    WriteDocument(out_, CheckLine(list_name_, report));
   }
 
  private:
   ByteSink& out_;
   std::string_view list_name_;
-  std::string line_;
 };
 
 // A review writes to standard output, which must not be a list it reads: it would write into
@@ -72,14 +66,6 @@ ReadList Review(Platform& platform, InputFile list, std::string shown_name, Repo
 ReadList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
   return Review(platform, platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
                 ShownPath(options.directories, std::string(kNodeListName)), reporter);
-}
-
-// "bbslist.net: 41 node lines, 33 in the tree, 8 reported".
-std::string CheckSummary(const ReadList& list) {
-  return list.shown_name + ": " + std::to_string(list.node_lines) +
-         (list.node_lines == 1 ? " node line, " : " node lines, ") +
-         std::to_string(list.tree.nodes().size()) + " in the tree, " +
-         std::to_string(list.reports.size()) + " reported\n";
 }
 
 int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) {

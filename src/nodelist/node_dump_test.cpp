@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/expect_failure.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/memory_platform.h"
 
 namespace net_tree {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "nodelist/test_nodes.h"
-#include "platform/expect_failure.h"
+#include "platform/testing/expect_failure.h"
 
 namespace net_tree {
 namespace {

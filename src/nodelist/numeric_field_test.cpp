@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/expect_failure.h"
+#include "platform/testing/expect_failure.h"
 #include "text/fields.h"
 #include "text/layout.h"
 

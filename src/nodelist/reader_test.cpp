@@ -11,8 +11,8 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
-#include "platform/expect_failure.h"
-#include "platform/test_text.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/test_text.h"
 
 namespace net_tree {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "nodelist/report.h"
 #include "platform/files.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/create_for_writing.h"
+#include "platform/testing/memory_platform.h"
 
 namespace net_tree {
 
@@ -14,7 +15,7 @@ struct TreeFilePlatform : MemoryPlatform {
   /// Closes the tree file and gives what was written to it.
   std::string ClosedTreeFile();
 
-  OutputFile tree_file = files.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(files, "net_tree.txt", Site::kCreateTreeFile);
   RunOutput output{console, tree_file};
 };
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/interruption.h"
-#include "platform/saved_signals.h"
+#include "platform/testing/saved_signals.h"
 
 namespace net_tree {
 namespace {

@@ -181,12 +181,6 @@ OutputFile Files::OpenForWriting(std::string_view name, Site site) {
   return OutputFor(std::move(file));
 }
 
-OutputFile Files::CreateForWriting(std::string_view name, Site site) {
-  OutputFile file = OpenForWriting(name, site);
-  file.Empty(site);
-  return file;
-}
-
 bool Files::IsStandardOutput(const FileHandle& file) {
   return file.file().identity.IsSameRegularFile(file_system_.StandardOutputIdentity());
 }

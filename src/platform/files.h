@@ -174,8 +174,6 @@ class Files {
   /// is) and created when missing, but not emptied: OutputFile::Empty does that once the file
   /// is known to be the right one.
   OutputFile OpenForWriting(std::string_view name, Site site);
-  /// OpenForWriting and Empty in one.
-  OutputFile CreateForWriting(std::string_view name, Site site);
   /// True when standard output is the regular file that `file` is open on.
   bool IsStandardOutput(const FileHandle& file);
 

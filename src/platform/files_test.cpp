@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/expect_failure.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/create_for_writing.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/memory_platform.h"
 
 namespace net_tree {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(FilesTest, RefusalsGiveMappedNumbersAndReasons) {
           files.OpenForReading(name, Site::kOpenNodeList);
           break;
         case Operation::kCreate:
-          files.CreateForWriting(name, Site::kOpenNodeList);
+          CreateForWriting(files, name, Site::kOpenNodeList);
           break;
         case Operation::kCreateFresh:
           files.CreateFresh(name, Site::kOpenNodeList);
@@ -239,7 +240,7 @@ TEST_F(FilesTest, TreeFileFollowsALinkAndAFreshFileReplacesOne) {
   file_system_.links["net_tree.tm0"] = "precious";
   file_system_.files["precious"] = "keep me";
   file_system_.not_regular.insert("net_tree.tm1");
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(files_, "net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteBanner);
   tree_file.Close(Site::kCloseTreeFile);
   for (const char* name : {"net_tree.tm0", "net_tree.tm1"}) {
@@ -264,7 +265,7 @@ TEST_F(FilesTest, DeleteRemovesTheFile) {
 
 TEST_F(FilesTest, DiskFullSurfacesAtClose) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 4, .error = ENOSPC};
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(files_, "net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("banner", Site::kWriteBanner);
   ExpectFailure([&] { tree_file.Close(Site::kCloseTreeFile); }, ErrorNumber::kDiskFull,
                 Site::kCloseTreeFile, "net_tree.txt: no space left on device");
@@ -299,7 +300,7 @@ TEST_F(FilesTest, LargeWritesReachTheFileBeforeClose) {
 TEST_F(FilesTest, CloseAllAfterFailureKeepsWhatEachFileWasGiven) {
   file_system_.files["bbslist.net"] = "A\r\n";
   InputFile node_list = files_.OpenForReading("bbslist.net", Site::kOpenNodeList);
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(files_, "net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   {
     // A handle dropped without Close, as when a failure unwinds past it, leaves its file open.
@@ -334,7 +335,7 @@ TEST_F(FilesTest, LineThatFillsABatchIsHandedOnBeforeItsLineEnd) {
 TEST_F(FilesTest, CloseAllAfterFailureNamesFilesNotWrittenWhole) {
   file_system_.write_faults["net_tree.txt"] = {.limit = 3, .error = ENOSPC};
   file_system_.close_errors["net_tree.tm1"] = EIO;
-  OutputFile tree_file = files_.CreateForWriting("net_tree.txt", Site::kCreateTreeFile);
+  OutputFile tree_file = CreateForWriting(files_, "net_tree.txt", Site::kCreateTreeFile);
   tree_file.WriteLine("report", Site::kWriteTracingReport);
   OutputFile keys = files_.CreateFresh("net_tree.tm1", Site::kCreateRouteKeys);
   keys.WriteLine("    1", Site::kWriteRouteKey);

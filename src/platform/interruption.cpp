@@ -41,8 +41,6 @@ void NoteInterruption(int signal_number) {
   if (interruption_detail::noted_signal == 0) interruption_detail::noted_signal = signal_number;
 }
 
-void ForgetInterruption() { interruption_detail::noted_signal = 0; }
-
 std::string SignalName(int signal_number) {
   switch (signal_number) {
     case SIGINT:

@@ -37,7 +37,7 @@ class Interruption : public std::exception {
 void NoteInterruptSignals();
 
 namespace interruption_detail {
-// Written only by NoteInterruption, the signal handler's, and by ForgetInterruption.
+// Written only by NoteInterruption, the signal handler's, and by the tests' ForgetInterruption.
 inline volatile std::sig_atomic_t noted_signal = 0;
 [[noreturn]] void ThrowInterruption(int signal_number);
 }  // namespace interruption_detail
@@ -55,9 +55,6 @@ inline void ThrowIfInterrupted() {
 
 /// What the signal handler does; tests call it to play a signal's arrival.
 void NoteInterruption(int signal_number);
-
-/// Forgets a noted signal; for tests.
-void ForgetInterruption();
 
 /// The name of a signal of kInterruptSignals ("SIGINT"), or "signal N" for another.
 std::string SignalName(int signal_number);

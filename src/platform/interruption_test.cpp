@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/in_temp_directory.h"
-#include "platform/saved_signals.h"
+#include "platform/testing/in_temp_directory.h"
+#include "platform/testing/saved_signals.h"
 
 namespace net_tree {
 namespace {

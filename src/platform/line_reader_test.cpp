@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/interruption.h"
-#include "platform/saved_signals.h"
+#include "platform/testing/saved_signals.h"
 
 namespace net_tree {
 namespace {

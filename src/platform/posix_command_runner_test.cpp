@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/expect_failure.h"
-#include "platform/in_temp_directory.h"
 #include "platform/interruption.h"
-#include "platform/saved_signals.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/in_temp_directory.h"
+#include "platform/testing/saved_signals.h"
 
 namespace net_tree {
 namespace {

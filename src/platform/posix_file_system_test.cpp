@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/expect_failure.h"
 #include "platform/files.h"
-#include "platform/in_temp_directory.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/in_temp_directory.h"
 
 namespace net_tree {
 namespace {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/failure.h"
+#include "text/cp437.h"
 #include "text/fields.h"
 
 namespace net_tree {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/expect_failure.h"
 #include "platform/failure.h"
-#include "platform/memory_platform.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/memory_platform.h"
+#include "text/cp437.h"
 
 namespace net_tree {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "nodelist/node_table.h"
-#include "routes/tree_model.h"
+#include "tree/tree_model.h"
 
 namespace net_tree {
 

@@ -7,7 +7,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
-#include "platform/expect_failure.h"
+#include "platform/testing/expect_failure.h"
 #include "routes/memory_sort.h"
 #include "routes/route_keys.h"
 #include "routes/transformation.h"

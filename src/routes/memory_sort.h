@@ -1,7 +1,7 @@
 // Test double of the sort command for the in-memory platform.
 #pragma once
 
-#include "platform/memory_platform.h"
+#include "platform/testing/memory_platform.h"
 
 namespace net_tree {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/expect_failure.h"
+#include "platform/testing/expect_failure.h"
 #include "routes/route_files.h"
 
 namespace net_tree {

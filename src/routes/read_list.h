@@ -10,7 +10,7 @@
 #include "nodelist/reader.h"
 #include "nodelist/report.h"
 #include "platform/files.h"
-#include "routes/tree_model.h"
+#include "tree/tree_model.h"
 
 namespace net_tree {
 

@@ -8,7 +8,7 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
-#include "platform/test_text.h"
+#include "platform/testing/test_text.h"
 
 namespace net_tree {
 namespace {

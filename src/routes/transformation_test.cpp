@@ -17,11 +17,12 @@
 
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
-#include "platform/expect_failure.h"
-#include "platform/memory_platform.h"
-#include "platform/test_text.h"
+#include "platform/testing/expect_failure.h"
+#include "platform/testing/memory_platform.h"
+#include "platform/testing/test_text.h"
 #include "routes/memory_sort.h"
 #include "routes/route_keys.h"
+#include "tree/test_trees.h"
 
 namespace net_tree {
 namespace {
@@ -69,19 +70,6 @@ struct SketchCase {
   std::vector<std::string> sorted_keys;
   std::vector<std::string_view> lines;
 };
-
-TEST(PackedLinesTest, KeepsEveryLineApartEmptyOnesIncluded) {
-  PackedLines lines;
-  lines.Add("");
-  lines.Add("    1    2");
-  lines.text().append("\xC4   1");
-  lines.text().push_back('\r');
-  lines.EndLine();
-  lines.EndLine();
-  lines.Add("x\n");
-  EXPECT_EQ(UnpackedLines(lines),
-            (std::vector<std::string>{"", "    1    2", "\xC4   1\r", "", "x\n"}));
-}
 
 TEST(TransformKeys, PlacesEveryNodeOnceInTheCellOfItsLevel) {
   const SketchCase cases[] = {

@@ -1,7 +1,7 @@
 // The drawing pass: settles the box-drawing connectors of the raw tree lines in place.
 #pragma once
 
-#include "routes/transformation.h"
+#include "tree/tree_lines.h"
 
 namespace net_tree {
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/test_text.h"
+#include "platform/testing/test_text.h"
+#include "tree/test_trees.h"
 
 namespace net_tree {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "nodelist/report.h"
-#include "routes/transformation.h"
-#include "routes/tree_model.h"
+#include "tree/tree_lines.h"
+#include "tree/tree_model.h"
 
 namespace net_tree {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "nodelist/tree_file_platform.h"
-#include "platform/test_text.h"
-#include "routes/test_trees.h"
-#include "routes/transformation.h"
+#include "platform/testing/test_text.h"
 #include "tree/drawing.h"
+#include "tree/test_trees.h"
+#include "tree/tree_lines.h"
 
 namespace net_tree {
 namespace {

@@ -1,0 +1,68 @@
+#include "render/node_json.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "render/json_writer.h"
+#include "render/report_json.h"
+#include "render/run_json.h"
+
+namespace net_tree {
+
+namespace {
+
+void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
+  json.Key("route");
+  json.BeginArray();
+  for (const RouteHop& hop : route) {
+    json.BeginObject();
+    json.Member("node", hop.node_number);
+    json.Member("modem", hop.modem_code);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+}  // namespace
+
+std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& lines,
+                             const std::string& list_name) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Member("format", kJsonFormatVersion);
+  json.Utf8Member("list", list_name);
+  json.Member("node", standing.node_number);
+  json.Key("in_tree");
+  if (const std::optional<Entry>& entry = standing.in_tree) {
+    json.BeginObject();
+    json.Member("line", entry->line_number);
+    json.Member("file_line", entry->file_line);
+    json.Member("text", ListedLine(lines, entry->line_number));
+    json.Member("modem", entry->modem_code);
+    json.Member("level", entry->level);
+    WriteHops(json, standing.route);
+    json.Member("serves_directly", static_cast<std::int64_t>(standing.served_directly));
+    json.Member("serves_in_all", static_cast<std::int64_t>(standing.served_in_all));
+    json.EndObject();
+  } else {
+    json.Null();
+  }
+  json.Key("reported");
+  json.BeginArray();
+  for (const NodeReportStanding& report : standing.reports) {
+    json.BeginObject();
+    json.Member("text", ListedLine(lines, report.kept.entry.line_number));
+    json.Member("modem", report.kept.entry.modem_code);
+    json.Key("report");
+    WriteReportObject(json, report.kept.report);
+    json.Utf8Member("why", WhyNotInTree(report, list_name));
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  return std::move(json).Finish();
+}
+
+}  // namespace net_tree

@@ -1,0 +1,41 @@
+#include "render/report_json.h"
+
+namespace net_tree {
+
+std::string_view ReportKindName(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::kNoServer:
+      return "no-server";
+    case ReportKind::kOutOfRange:
+      return "out-of-range";
+    case ReportKind::kDuplicate:
+      return "duplicate";
+    case ReportKind::kUnknownServer:
+      return "unknown-server";
+    case ReportKind::kCircular:
+      return "circular";
+  }
+  return "";
+}
+
+void WriteReportMembers(JsonWriter& json, const NodeReport& report) {
+  json.Member("kind", ReportKindName(report.kind));
+  if (report.kind == ReportKind::kUnknownServer) {
+    json.Member("connecting_node", report.connecting_node);
+  }
+  if (report.kind == ReportKind::kUnknownServer || report.kind == ReportKind::kCircular) {
+    json.Member("other_node", report.other_node);
+  }
+  json.Member("report", ReportWords(report));
+}
+
+void WriteReportObject(JsonWriter& json, const NodeReport& report) {
+  json.BeginObject();
+  json.Member("line", report.line_number);
+  json.Member("file_line", report.file_line);
+  json.Member("node", report.node_number);
+  WriteReportMembers(json, report);
+  json.EndObject();
+}
+
+}  // namespace net_tree
