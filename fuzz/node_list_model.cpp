@@ -156,9 +156,9 @@ bool HasRouteTooDeep(const std::vector<ModelEntry>& entries) {
 
 }  // namespace
 
-NodeLines SplitNodeLines(std::string_view bytes) {
+ModelNodeLines SplitNodeLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
-  NodeLines node_lines;
+  ModelNodeLines node_lines;
   std::size_t position = 0;
   while (position < bytes.size()) {
     std::string line = ReadOneLine(bytes, position);
@@ -177,7 +177,7 @@ std::string FourPositionField(std::int32_t value) {
   return std::string(4 - digits.size(), ' ') + digits;
 }
 
-ExpectedRun PredictRun(const NodeLines& node_lines) {
+ExpectedRun PredictRun(const ModelNodeLines& node_lines) {
   ExpectedRun run;
   std::vector<ModelEntry> table;
   std::set<std::int16_t> held;

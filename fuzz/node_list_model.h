@@ -10,7 +10,7 @@
 namespace net_tree {
 
 /// The node lines of a node list split by the reading rules, up to the end marker line.
-struct NodeLines {
+struct ModelNodeLines {
   std::vector<std::string> lines;
   bool has_end_marker = false;
 };
@@ -18,7 +18,7 @@ struct NodeLines {
 /// Splits `bytes` into lines: a CR ends a line unless the line so far ends with a LF; the LFs
 /// right after a line-ending CR are skipped; a line holds at most 255 characters and a CR right
 /// after a full piece ends that piece; 0x1A or the physical end ends the file.
-NodeLines SplitNodeLines(std::string_view bytes);
+ModelNodeLines SplitNodeLines(std::string_view bytes);
 
 /// A node number as the messages and tree cells show it: right-aligned in four positions, or
 /// "%", the digits and one blank when it needs more.
@@ -46,6 +46,6 @@ struct ExpectedRun {
 };
 
 /// The outcome that the run must have for these node lines.
-ExpectedRun PredictRun(const NodeLines& node_lines);
+ExpectedRun PredictRun(const ModelNodeLines& node_lines);
 
 }  // namespace net_tree

@@ -223,7 +223,7 @@ void CheckRunOn(std::string_view node_list) {
   platform.file_system.files[std::string(kNodeListName)] = std::string(node_list);
   const int status = RunNetTree(platform.platform);
 
-  const NodeLines node_lines = SplitNodeLines(node_list);
+  const ModelNodeLines node_lines = SplitNodeLines(node_list);
   const ExpectedRun expected = PredictRun(node_lines);
   if (status != expected.status) {
     FailCheck("the exit status",
