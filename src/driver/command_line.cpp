@@ -11,6 +11,7 @@
 #include "driver/error_messages.h"
 #include "net_tree_version.h"
 #include "platform/failure.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -36,6 +37,7 @@ enum LongOption : int {
   kFormatOption,
   kDiffOption,
   kNodeOption,
+  kCapacityOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -54,6 +56,7 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
+    {"capacity", required_argument, nullptr, kCapacityOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -144,6 +147,14 @@ std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
   const char* const begin = text.starts_with('+') ? text.data() + 1 : text.data();
   const auto [stop, error] = std::from_chars(begin, end, number);
   if (error != std::errc() || stop != end || begin == end) return std::nullopt;
+  return number;
+}
+
+// A capacity of the node table that a run can ask for: a whole number from the default up to
+// an entry for every node number.
+std::optional<std::int16_t> CapacityArgument(std::string_view text) {
+  const std::optional<std::int16_t> number = NodeNumberArgument(text);
+  if (!number || *number < kDefaultNodeCapacity || *number > kMaxNodeCapacity) return std::nullopt;
   return number;
 }
 
@@ -248,6 +259,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         }
         result.run.node_number = *number;
         fault = choice.Review(RunMode::kNode);
+        break;
+      }
+      case kCapacityOption: {
+        const std::optional<std::int16_t> capacity = CapacityArgument(optarg);
+        if (!capacity) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--capacity' (" +
+                            CapacityRange() + ")");
+        }
+        result.run.capacity = *capacity;
         break;
       }
       case kFormatOption: {

@@ -73,14 +73,28 @@ std::string FormatOptionLines(const DocumentFormat& format) {
   return option;
 }
 
+// "      --capacity=N     let the list...", `words` wrapped as AppendWrapped does.
+std::string LongOptionLines(std::string_view option, std::string_view words) {
+  std::string lines = "      " + std::string(option);
+  lines.resize(std::max(kOptionWordsColumn, lines.size() + 1), ' ');
+  AppendWrapped(lines, words);
+  lines += '\n';
+  return lines;
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
          "                [--format=" +
          DocumentFormatNames("|") +
-         "]\n"
+         "] [--capacity=N]\n"
          "   or: net_tree -h | --help | --version\n";
+}
+
+std::string CapacityRange() {
+  return "a whole number from " + std::to_string(kDefaultNodeCapacity) + " to " +
+         std::to_string(kMaxNodeCapacity);
 }
 
 std::string HelpText() {
@@ -107,6 +121,9 @@ std::string HelpText() {
       "      --node=N         where node N stands: its line, modem code, level, route\n"
       "                       and the nodes it serves, or why it is not in the tree\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
+  text += LongOptionLines("--capacity=N", "let the list have up to N node lines rather than " +
+                                              std::to_string(kDefaultNodeCapacity) + ", N " +
+                                              CapacityRange());
   text +=
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"

@@ -55,9 +55,10 @@ void RefuseListAsStandardOutput(Platform& platform, const InputFile& list,
 
 // A list read as a run reads it, its reports and lines kept and its tree made in memory; every
 // report goes on to `reporter` as well.
-ReadList Review(Platform& platform, InputFile list, std::string shown_name, Reporter& reporter) {
+ReadList Review(Platform& platform, InputFile list, std::string shown_name, Reporter& reporter,
+                std::int16_t capacity) {
   RefuseListAsStandardOutput(platform, list, shown_name);
-  ReadList read = ReadAndPruneList(std::move(list), std::move(shown_name), AllocateTables(),
+  ReadList read = ReadAndPruneList(std::move(list), std::move(shown_name), AllocateTables(capacity),
                                    reporter, Keep::kReportsAndLines);
   read.tree = TreeInMemory(read.table);
   return read;
@@ -65,7 +66,8 @@ ReadList Review(Platform& platform, InputFile list, std::string shown_name, Repo
 
 ReadList ReviewNodeList(Platform& platform, const RunOptions& options, Reporter& reporter) {
   return Review(platform, platform.files.OpenForReading(kNodeListName, Site::kOpenNodeList),
-                ShownPath(options.directories, std::string(kNodeListName)), reporter);
+                ShownPath(options.directories, std::string(kNodeListName)), reporter,
+                options.capacity);
 }
 
 int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
@@ -83,10 +85,10 @@ ReadList ReviewOldList(Platform& platform, const RunOptions& options, Reporter& 
   if (options.old_list == kReadFromStandardInput) {
     return Review(platform,
                   platform.files.OpenStandardInput(kStandardInputName, Site::kOpenOldList),
-                  std::string(kStandardInputName), reporter);
+                  std::string(kStandardInputName), reporter, options.capacity);
   }
   return Review(platform, platform.files.OpenForReading(options.old_list, Site::kOpenOldList),
-                ShownPath(options.directories, options.old_list), reporter);
+                ShownPath(options.directories, options.old_list), reporter, options.capacity);
 }
 
 int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {

@@ -90,8 +90,8 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
 // The draw run; gives the list as it read it, with what `keep` asks kept, and its tree. Every
 // report goes to the console and the tree file. A failure leaves the files open to the error
 // trap, which closes them all.
-ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
-  NodeTable table = AllocateTables();
+ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep, std::int16_t capacity) {
+  NodeTable table = AllocateTables(capacity);
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
   // A run that another one's lock refuses creates no tree file.
@@ -131,7 +131,7 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   Platform unseen_platform{unseen, platform.files, platform.commands};
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kReportsAndLines);
+                  Keep::kReportsAndLines, options.capacity);
   WriteDocument(document, options.format->make(run));
 }
 
@@ -140,7 +140,7 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
   switch (options.mode) {
     case RunMode::kDraw:
       RunSequence(platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kCountsOnly);
+                  Keep::kCountsOnly, options.capacity);
       return 0;
     case RunMode::kCheck:
     case RunMode::kDiff:
@@ -175,7 +175,7 @@ int RunTrapped(Platform& platform, Job job) {
 
 int RunNetTree(Platform& platform) {
   return RunTrapped(platform, [&] {
-    RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly);
+    RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly, kDefaultNodeCapacity);
     return 0;
   });
 }

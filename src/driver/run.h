@@ -8,6 +8,7 @@
 #include "driver/document_formats.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -37,6 +38,9 @@ struct RunOptions {
   std::string old_list = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
+  /// The most entries the node table of each list takes, kDefaultNodeCapacity to
+  /// kMaxNodeCapacity.
+  std::int16_t capacity = kDefaultNodeCapacity;
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -2,6 +2,7 @@
 // its failure named, and text written to standard output.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "nodelist/node_table.h"
@@ -11,8 +12,9 @@ namespace net_tree {
 
 inline constexpr std::string_view kNodeListName = "bbslist.net";
 
-/// A new node table; no memory for it is Failure kOutOfMemory at kAllocateTables.
-NodeTable AllocateTables();
+/// A new node table for `capacity` entries; no memory for it is Failure kOutOfMemory at
+/// kAllocateTables.
+NodeTable AllocateTables(std::int16_t capacity);
 
 /// Writes `text` to standard output; a refused write is Failure at kWriteDocument.
 void WriteDocument(ByteSink& out, std::string_view text);
