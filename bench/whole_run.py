@@ -119,11 +119,17 @@ def run_rounds(commands, rounds, warmup, error_log):
     return times
 
 
+def arguments_of(variable):
+    """The net_tree arguments that whole_run.sh gives in the environment variable."""
+    return os.environ.get(variable, "").split()
+
+
 def whole_commands(work, net_tree, do_nothing, floor_replay):
     commands = []
+    net_tree_argv = [net_tree] + arguments_of("WHOLE_RUN_NET_TREE_ARGS")
     for case in CASES:
         commands += [
-            Command(f"run {case}", [net_tree], work / "run" / case),
+            Command(f"run {case}", net_tree_argv, work / "run" / case),
             # The sort inside a run writes net_tree.tm2 where no file has the name; so does this
             # one, its output removed before the clock starts, which costs it nothing and starts
             # no process. A file cut to length 0 instead is flushed at the sort's close (ext4
@@ -139,9 +145,11 @@ def whole_commands(work, net_tree, do_nothing, floor_replay):
 
 def compare_commands(work, old, new):
     commands = []
+    old_argv = [old] + arguments_of("WHOLE_RUN_OLD_ARGS")
+    new_argv = [new] + arguments_of("WHOLE_RUN_NET_TREE_ARGS")
     for case in CASES:
-        commands += [Command(f"old {case}", [old], work / "old" / case),
-                     Command(f"new {case}", [new], work / "new" / case)]
+        commands += [Command(f"old {case}", old_argv, work / "old" / case),
+                     Command(f"new {case}", new_argv, work / "new" / case)]
     return commands
 
 

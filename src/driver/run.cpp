@@ -18,6 +18,7 @@
 #include "platform/interruption.h"
 #include "routes/read_list.h"
 #include "routes/route_keys.h"
+#include "routes/sort_and_load.h"
 #include "routes/transformation.h"
 #include "tree/drawing.h"
 #include "tree/output.h"
@@ -38,8 +39,7 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 // result, the transformation through the tree line file, the drawing and the tree output.
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
-  const SortedRouteFile sorted = sort.Finish(platform.files);
-  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sorted.keys, table);
+  LoadedTree loaded = SortAndLoadRoutes(platform.files, sort, table);
   DrawTree(loaded.lines);
   WriteTree(output, loaded.lines, loaded.tree);
   return std::move(loaded.tree);

@@ -91,12 +91,12 @@ class RouteKeyBuilder {
     return split.AtEnd();
   }
 
-  /// The keys of entries 1 to the count, all built, in that order.
-  std::vector<std::string> InSortOrder() const {
-    std::vector<std::string> keys;
+  /// The keys of entries 1 to the count, all built, in plain byte order: views that hold while
+  /// this lives.
+  std::vector<std::string_view> InSortOrder() const {
+    std::vector<std::string_view> keys;
     keys.reserve(KeyCount());
-    for (std::int16_t index = 1; index <= table_.count(); ++index)
-      keys.emplace_back(BuiltKey(index));
+    for (std::int16_t index = 1; index <= table_.count(); ++index) keys.push_back(BuiltKey(index));
     std::sort(keys.begin(), keys.end());
     return keys;
   }
@@ -187,7 +187,8 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
 std::vector<std::string> SortedRouteKeys(const NodeTable& table) {
   RouteKeyBuilder builder(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) builder.KeyOf(index);
-  return builder.InSortOrder();
+  const std::vector<std::string_view> keys = builder.InSortOrder();
+  return {keys.begin(), keys.end()};
 }
 
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
@@ -214,14 +215,25 @@ RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
 RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
 RouteKeySort::~RouteKeySort() = default;
 
+std::span<const std::string_view> RouteKeySort::ExpectedKeys() {
+  if (!expected_) expected_ = keys_->InSortOrder();
+  return *expected_;
+}
+
 SortedRouteFile RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
   // One byte more than a correct result takes tells a longer one, however long it is.
+  const std::size_t limit = static_cast<std::size_t>(keys_->KeyFileSize()) + 1;
+  if (expected_ && HoldsExpectedKeys(files, limit)) {
+    files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+    return {FileBytes(nullptr, 0), std::move(*expected_), true};
+  }
+  // Anything else is checked as it stands, and fails unless it is the keys in their order.
   SortedRouteFile result{
-      files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
-                          Site::kOpenSortResult, Site::kReadSortResult),
-      {}};
+      files.ReadOwnAtMost(kSortedRouteFile, limit, Site::kOpenSortResult, Site::kReadSortResult),
+      {},
+      false};
   result.keys.reserve(keys_->KeyCount());
   if (!keys_->HoldsKeysInByteOrder(result.bytes.text(), result.keys)) {
     throw Failure(
@@ -230,6 +242,14 @@ SortedRouteFile RouteKeySort::Finish(Files& files) {
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
   return result;
+}
+
+bool RouteKeySort::HoldsExpectedKeys(Files& files, std::size_t limit) const {
+  CrLfLinesMatcher<std::vector<std::string_view>> matcher(*expected_);
+  files.ReadOwnInBlocks(
+      kSortedRouteFile, limit, [&](std::string_view block) { matcher.Take(block); },
+      Site::kOpenSortResult, Site::kReadSortResult);
+  return matcher.Matched();
 }
 
 }  // namespace net_tree
