@@ -14,16 +14,17 @@
 
 namespace net_tree {
 
+// The small fields first, so that they share the first eight bytes: 40 bytes an entry.
 struct Entry {
   std::int16_t node_number = 0;
   /// Number of nodes from the root down to this one; 0 until route tracing sets it.
   std::int16_t level = 0;
   /// The node this one connects through; 0 only for the root, node 1.
   std::int16_t server = 0;
+  bool broken_route = false;
   /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}": a view of text that outlives the
   /// table (the constant codes ClassifyModem gives), so that entries are plain values to copy.
   std::string_view modem_code;
-  bool broken_route = false;
   /// Position of the entry's node line in the node list, 1 for the first.
   std::int64_t line_number = 0;
   /// The line of the file the node line starts on, as an editor counts lines: the same as
