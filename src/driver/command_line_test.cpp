@@ -375,6 +375,8 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html]\n"
+      "                [--label=NAME] [LIST]\n"
+      "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 
