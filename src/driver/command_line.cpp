@@ -228,8 +228,9 @@ struct ListOperand {
 // What is wrong with the operand and the label of a command line read whole, if anything.
 std::optional<CommandLine> ListFault(const ModeChoice& choice, const ListOperand& operand,
                                      const RunOptions& run) {
-  if (operand.list && !choice.review)
+  if (operand.list && !choice.review) {
     return UsageError("unexpected argument " + Quoted(*operand.list));
+  }
   if (operand.list && operand.list->empty()) {
     return UsageError("invalid argument '' for the list (a node list, or - for standard input)");
   }

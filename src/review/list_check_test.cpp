@@ -30,7 +30,7 @@ TEST(ListCheckTest, LinesSayWhereEachReportStandsAndTheSummaryCounts) {
 
 // Against an older list the new reports are marked after their place, which stays first, and
 // the summary counts them.
-TEST(ListCheckTest, NewReportsAreMarkedAfterTheirPlaceAndCounted) {
+TEST(ListCheckTest, NewReportsAreMarkedAndCounted) {
   NodeReport report;
   report.kind = ReportKind::kDuplicate;
   report.node_number = 22;
@@ -55,7 +55,7 @@ NodeReport Report(ReportKind kind, std::int16_t node, std::int16_t other, std::i
 
 // A report is old when the older list says the same about the same node, wherever its line
 // stood; each old report matches once.
-TEST(ListCheckTest, NewReportsAreThoseTheOlderListDoesNotMakeAsOften) {
+TEST(ListCheckTest, ReportIsNewUnlessTheOlderListMakesIt) {
   const std::vector<KeptReport> old_reports = {
       {Entry(), Report(ReportKind::kNoServer, 37, 0, 15)},
       {Entry(), Report(ReportKind::kCircular, 300, 300, 36)},

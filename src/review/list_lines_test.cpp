@@ -64,7 +64,7 @@ const HandLine kFive{5, "{C}", "    5 Quayside BBS", ReportKind::kNoServer};
 // Each node line says what the run made of it, in the tree or reported, with its listing; the
 // lines follow the node numbers, two lines of one number the order of the list, and a report
 // comes right after its line.
-TEST(ListLinesTest, OneLinePerNodeLineByNumberEachReportAfterIt) {
+TEST(ListLinesTest, OneLinePerNodeLineByNumber) {
   EXPECT_EQ(FormatListAsLines(ListOf({kRoot, kFive, kTwo, kTwoAgain, kMinusThree}, "a.net")),
             "-3 {V}: -3 \u2192 2 \u2192 1 |\n"
             "1 {D}: 1 | Harbour Lights BBS     Tarrow\n"
