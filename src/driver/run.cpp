@@ -145,6 +145,7 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
+    case RunMode::kTextconv:
       return RunReview(platform, options, document);
     case RunMode::kDocument:
       DocumentSequence(platform, options, document);
