@@ -11,7 +11,7 @@
 namespace net_tree {
 namespace {
 
-TEST(ListCheckTest, LinesSayWhereEachReportStandsAndTheSummaryCounts) {
+TEST(ListCheckTest, LinesSayWhereAndTheSummaryCounts) {
   NodeReport report;
   report.kind = ReportKind::kNoServer;
   report.node_number = 37;
