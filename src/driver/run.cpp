@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -130,7 +129,7 @@ DrawnRun RunSequence(Platform& platform, std::vector<KeptReport>* kept,
 class UnseenConsole final : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view /*text*/, std::span<const PieceRun> /*runs*/) override {}
+  void Write(std::string_view /*piece*/) override {}
   void EndLine() override {}
   void Flush() override {}
   void WriteErrorStream(std::string_view /*line*/) override {}

@@ -51,8 +51,12 @@ TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool i
   assert(width > 0 && "console width must be positive");
 }
 
-// Never throws: what is still buffered is handed over once, and a refusal is passed over.
+// Never throws: what is still buffered is handed over, and a refusal is passed over.
 TerminalConsole::~TerminalConsole() {
+  try {
+    ConvertRow();
+  } catch (const Failure&) {
+  }
   if (buffered_ != 0) (void)out_->Write(buffer_.get(), buffered_);
 }
 
@@ -62,94 +66,55 @@ void TerminalConsole::SendToErrorStream() {
 }
 
 void TerminalConsole::Clear() {
+  ConvertRow();
   if (is_terminal_) Put(kClearScreen);
   column_ = 0;
 }
 
-// The text of one WritePieces call as it is placed in the console's rows: how much of it is
-// placed, and how much of that is converted, so that all that goes in one row is converted at
-// once.
-class TerminalConsole::RowPlacer {
- public:
-  RowPlacer(TerminalConsole& console, std::string_view text)
-      : console_(console), text_(text), width_(console.width_), column_(console.column_) {}
-
-  // The pairs that fit the rest of the row whole are placed at once: each of their pieces fits
-  // behind the one before it. The pair that does not goes piece by piece, by the rule of Write,
-  // which breaks the row inside it.
-  void PlaceRun(const PieceRun& run) {
-    const std::size_t pair_size = run.first_size + run.second_size;
-    for (std::size_t left = run.count; left > 0;) {
-      const std::size_t whole = pair_size == 0 ? left : std::min(left, RoomInRow() / pair_size);
-      PlaceInRow(whole * pair_size);
-      left -= whole;
-      if (left == 0) return;
-      PlacePiece(run.first_size);
-      PlacePiece(run.second_size);
-      --left;
-    }
+// The console's one wrap rule: a piece that does not fit the rest of a non-empty row starts on
+// the next row (a full row, with no room at all, included); one longer than a row is cut at the
+// row ends.
+void TerminalConsole::Write(std::string_view piece) {
+  if (column_ > 0 && piece.size() > width_ - column_) EndRow();
+  for (; piece.size() > width_; piece.remove_prefix(width_)) {
+    AddToRow(piece.substr(0, width_));
+    EndRow();
   }
-
-  // Converts what is placed and leaves the console at the end of it.
-  void Finish() {
-    ConvertPlaced();
-    console_.column_ = column_;
-  }
-
- private:
-  // A piece that does not fit the rest of a non-empty row starts on the next row (a full row,
-  // with no room at all, included); one longer than a row is split at the row ends.
-  void PlacePiece(std::size_t size) {
-    if (size <= RoomInRow()) return PlaceInRow(size);
-    if (column_ > 0) BreakRow();
-    for (; size > width_; size -= width_) {
-      PlaceInRow(width_);
-      BreakRow();
-    }
-    PlaceInRow(size);
-  }
-
-  void PlaceInRow(std::size_t size) {
-    placed_ += size;
-    column_ += size;
-  }
-  std::size_t RoomInRow() const { return width_ - column_; }
-
-  void BreakRow() {
-    ConvertPlaced();
-    console_.PutByte('\n');
-    column_ = 0;
-  }
-  void ConvertPlaced() {
-    console_.Put(std::string_view(text_.data() + converted_, placed_ - converted_));
-    converted_ = placed_;
-  }
-
-  TerminalConsole& console_;
-  std::string_view text_;
-  std::size_t width_;
-  std::size_t column_;
-  std::size_t placed_ = 0;
-  std::size_t converted_ = 0;
-};
-
-void TerminalConsole::WritePieces(std::string_view text, std::span<const PieceRun> runs) {
-  RowPlacer placer(*this, text);
-  for (const PieceRun& run : runs) placer.PlaceRun(run);
-  placer.Finish();
+  AddToRow(piece);
 }
 
-void TerminalConsole::EndLine() {
+void TerminalConsole::EndLine() { EndRow(); }
+
+void TerminalConsole::AddToRow(std::string_view text) {
+  row_.append(text);
+  column_ += text.size();
+}
+
+void TerminalConsole::EndRow() {
+  ConvertRow();
   PutByte('\n');
   column_ = 0;
 }
 
+void TerminalConsole::ConvertRow() {
+  Put(row_);
+  row_.clear();
+}
+
 void TerminalConsole::Flush() {
+  ConvertRow();
+  HandOver();
+}
+
+void TerminalConsole::HandOver() {
   if (buffered_ == 0) return;
   const int error = out_->Write(buffer_.get(), buffered_);
-  // The text is dropped either way, so that a refused flush is not repeated.
+  // The text is dropped either way, so that a refused flush is not repeated; after a refusal
+  // the row being converted goes too, and the next piece starts a row of its own.
   buffered_ = 0;
   if (error != 0) {
+    row_.clear();
+    column_ = 0;
     throw Failure(ErrorNumberForErrno(error), Site::kFlushConsole,
                   "standard output: " + DescribeErrno(error));
   }
@@ -178,13 +143,13 @@ void TerminalConsole::Put(std::string_view cp437) {
 
 // Text whose longest UTF-8 form fits an empty block.
 void TerminalConsole::PutInBlock(std::string_view cp437) {
-  if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) Flush();
+  if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) HandOver();
   char* const start = buffer_.get() + buffered_;
   buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
 }
 
 void TerminalConsole::PutByte(char byte) {
-  if (buffered_ == kConsoleBufferSize) Flush();
+  if (buffered_ == kConsoleBufferSize) HandOver();
   buffer_[buffered_++] = byte;
 }
 

@@ -110,35 +110,6 @@ TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
   }
 }
 
-// Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
-TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
-  for (const WrapCase& c : kWrapCases) {
-    SCOPED_TRACE(c.name);
-    StringSink out;
-    StringSink err;
-    TerminalConsole console(out, err, 10, /*is_terminal=*/true);
-    std::string text;
-    std::vector<PieceRun> runs;
-    const auto hand_over = [&] {
-      console.WritePieces(text, runs);
-      text.clear();
-      runs.clear();
-    };
-    for (const Step& step : c.steps) {
-      if (step.kind == Step::Kind::kWrite) {
-        text += step.piece;
-        runs.push_back({1, step.piece.size(), 0});
-        continue;
-      }
-      hand_over();
-      console.EndLine();
-    }
-    hand_over();
-    console.Flush();
-    EXPECT_EQ(out.text, c.expected);
-  }
-}
-
 // The rule of Write, written out character by character: a piece that does not fit the rest of
 // a non-empty row starts on the next row, and a row is full at the width.
 struct RowRule {
@@ -160,55 +131,37 @@ struct RowRule {
   }
 };
 
-// Runs of pairs of pieces, as a tree line's cells and code fields are, in rows of any width:
-// placed as one Write per piece, and as the rule places them.
-TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
+// Lines of pieces, mostly small, some empty, some longer than a row, in rows of any width:
+// placed as the rule places them.
+TEST(TerminalConsole, RandomPiecesArePlacedAsByTheRule) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
   };
   for (int round = 0; round < 300; ++round) {
     const auto width = static_cast<int>(1 + below(30));
-    StringSink by_pieces;
-    StringSink by_writes;
+    StringSink out;
     StringSink err;
-    TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
-    TerminalConsole writes_console(by_writes, err, width, /*is_terminal=*/false);
+    TerminalConsole console(out, err, width, /*is_terminal=*/false);
     RowRule rule{static_cast<std::size_t>(width), 0, ""};
-    // Mostly small pieces, some empty, some longer than a row.
     const auto piece_size = [&] {
       return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
     };
+    char letter = 'a';
     for (std::size_t line = below(4); line > 0; --line) {
-      std::string text;
-      std::vector<PieceRun> runs(below(12));
-      char letter = 'a';
-      const auto write_piece = [&](std::size_t size) {
-        const std::size_t begin = text.size();
-        text.resize(begin + size, letter);
+      for (std::size_t piece = below(60); piece > 0; --piece) {
+        const std::string text(piece_size(), letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
-        writes_console.Write(std::string_view(text).substr(begin));
-        rule.Write(std::string_view(text).substr(begin));
-      };
-      for (PieceRun& run : runs) {
-        run = {below(3) == 0 ? below(3) : below(25), piece_size(),
-               below(5) == 0 ? 0 : piece_size()};
-        for (std::size_t pair = 0; pair < run.count; ++pair) {
-          write_piece(run.first_size);
-          write_piece(run.second_size);
-        }
+        console.Write(text);
+        rule.Write(text);
       }
-      pieces_console.WritePieces(text, runs);
       if (below(4) != 0) {
-        pieces_console.EndLine();
-        writes_console.EndLine();
+        console.EndLine();
         rule.EndLine();
       }
     }
-    pieces_console.Flush();
-    writes_console.Flush();
-    ASSERT_EQ(by_pieces.text, by_writes.text) << "round " << round << ", width " << width;
-    ASSERT_EQ(by_writes.text, rule.text) << "round " << round << ", width " << width;
+    console.Flush();
+    ASSERT_EQ(out.text, rule.text) << "round " << round << ", width " << width;
   }
 }
 
@@ -296,6 +249,30 @@ TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
   out.text.clear();
   EXPECT_NO_THROW(console.Flush());
   EXPECT_EQ(out.text, "");
+}
+
+// A row goes into the block once the block is handed over, when the block might not take it;
+// when that hand-over is refused, the row goes with the block, and the next piece starts a row.
+TEST(TerminalConsole, RefusedHandOverDropsTheRowToo) {
+  StringSink out;
+  StringSink err;
+  out.error = ENOSPC;
+  TerminalConsole console(out, err, 100, false);
+  const std::string row(100, 'x');
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 1000; ++i) {
+          console.Write(row);
+          console.EndLine();
+        }
+      },
+      ErrorNumber::kDiskFull, Site::kFlushConsole, "standard output: no space left on device");
+  out.error = 0;
+  out.text.clear();
+  console.Write("z");
+  console.EndLine();
+  console.Flush();
+  EXPECT_EQ(out.text, "z\n");
 }
 
 TEST(TerminalConsole, ErrorStreamLineFollowsFlushedText) {
