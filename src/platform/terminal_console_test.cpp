@@ -251,6 +251,45 @@ TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
   EXPECT_EQ(out.text, "");
 }
 
+// Keeps every hand-over apart.
+struct HandOverSink : ByteSink {
+  int Write(const char* data, std::size_t size) override {
+    hand_overs.emplace_back(data, size);
+    return 0;
+  }
+  std::vector<std::string> hand_overs;
+};
+
+// Rows go into the block whole, so that a run whose standard output fails stops after a row
+// however the row was cut into pieces: every hand-over before the last flush ends a row.
+TEST(TerminalConsole, BlockIsHandedOverBetweenRows) {
+  HandOverSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 80, false);
+  RowRule rule{80, 0, ""};
+  // Lines of up to thirteen cells with their code fields, so the longer ones take two rows.
+  for (int line = 0; line < 3000; ++line) {
+    for (int cell = 0; cell <= line % 13; ++cell) {
+      for (const std::string_view piece : {"\xC3\xC4  1", "{H}"}) {
+        console.Write(piece);
+        rule.Write(piece);
+      }
+    }
+    console.EndLine();
+    rule.EndLine();
+  }
+  console.Flush();
+  ASSERT_GT(out.hand_overs.size(), 2u);
+  std::string all;
+  for (std::size_t i = 0; i < out.hand_overs.size(); ++i) {
+    if (i + 1 < out.hand_overs.size()) {
+      EXPECT_EQ(out.hand_overs[i].back(), '\n') << i;
+    }
+    all += out.hand_overs[i];
+  }
+  EXPECT_EQ(all, Cp437ToUtf8(rule.text));
+}
+
 // A row goes into the block once the block is handed over, when the block might not take it;
 // when that hand-over is refused, the row goes with the block, and the next piece starts a row.
 TEST(TerminalConsole, RefusedHandOverDropsTheRowToo) {
