@@ -51,12 +51,8 @@ TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool i
   assert(width > 0 && "console width must be positive");
 }
 
-// Never throws: what is still buffered is handed over, and a refusal is passed over.
+// Never throws: what is still buffered is handed over once, and a refusal is passed over.
 TerminalConsole::~TerminalConsole() {
-  try {
-    ConvertRow();
-  } catch (const Failure&) {
-  }
   if (buffered_ != 0) (void)out_->Write(buffer_.get(), buffered_);
 }
 
@@ -66,55 +62,53 @@ void TerminalConsole::SendToErrorStream() {
 }
 
 void TerminalConsole::Clear() {
-  ConvertRow();
   if (is_terminal_) Put(kClearScreen);
   column_ = 0;
 }
 
+void TerminalConsole::Write(std::string_view piece) {
+  const std::size_t size = piece.size();
+  WritePieces(piece, std::span<const std::size_t>(&size, 1));
+}
+
 // The console's one wrap rule: a piece that does not fit the rest of a non-empty row starts on
 // the next row (a full row, with no room at all, included); one longer than a row is cut at the
-// row ends.
-void TerminalConsole::Write(std::string_view piece) {
-  if (column_ > 0 && piece.size() > width_ - column_) EndRow();
-  for (; piece.size() > width_; piece.remove_prefix(width_)) {
-    AddToRow(piece.substr(0, width_));
-    EndRow();
+// row ends. What goes in one row is converted at once; the console moves to the end of the
+// text only once all of it is converted.
+void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
+  std::size_t column = column_;
+  std::size_t row_begin = 0;  // where the text of the current row begins
+  std::size_t placed = 0;
+  const auto break_row = [&] {
+    Put(text.substr(row_begin, placed - row_begin));
+    PutByte('\n');
+    row_begin = placed;
+    column = 0;
+  };
+  for (std::size_t size : piece_sizes) {
+    if (column > 0 && size > width_ - column) break_row();
+    for (; size > width_; size -= width_) {
+      placed += width_;
+      break_row();
+    }
+    placed += size;
+    column += size;
   }
-  AddToRow(piece);
+  Put(text.substr(row_begin, placed - row_begin));
+  column_ = column;
 }
 
-void TerminalConsole::EndLine() { EndRow(); }
-
-void TerminalConsole::AddToRow(std::string_view text) {
-  row_.append(text);
-  column_ += text.size();
-}
-
-void TerminalConsole::EndRow() {
-  ConvertRow();
+void TerminalConsole::EndLine() {
   PutByte('\n');
   column_ = 0;
 }
 
-void TerminalConsole::ConvertRow() {
-  Put(row_);
-  row_.clear();
-}
-
 void TerminalConsole::Flush() {
-  ConvertRow();
-  HandOver();
-}
-
-void TerminalConsole::HandOver() {
   if (buffered_ == 0) return;
   const int error = out_->Write(buffer_.get(), buffered_);
-  // The text is dropped either way, so that a refused flush is not repeated; after a refusal
-  // the row being converted goes too, and the next piece starts a row of its own.
+  // The text is dropped either way, so that a refused flush is not repeated.
   buffered_ = 0;
   if (error != 0) {
-    row_.clear();
-    column_ = 0;
     throw Failure(ErrorNumberForErrno(error), Site::kFlushConsole,
                   "standard output: " + DescribeErrno(error));
   }
@@ -143,13 +137,13 @@ void TerminalConsole::Put(std::string_view cp437) {
 
 // Text whose longest UTF-8 form fits an empty block.
 void TerminalConsole::PutInBlock(std::string_view cp437) {
-  if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) HandOver();
+  if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) Flush();
   char* const start = buffer_.get() + buffered_;
   buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
 }
 
 void TerminalConsole::PutByte(char byte) {
-  if (buffered_ == kConsoleBufferSize) HandOver();
+  if (buffered_ == kConsoleBufferSize) Flush();
   buffer_[buffered_++] = byte;
 }
 

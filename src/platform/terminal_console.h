@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
 
 #include "platform/byte_sink.h"
@@ -27,6 +27,9 @@ class TerminalConsole : public Console {
 
   void Clear() override;
   void Write(std::string_view piece) override;
+  // A tree line's pieces in one call, each row's text converted at once: on the deep shape
+  // about 5 million instructions and 7 % of a whole run fewer than one Write per piece.
+  void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) override;
   void EndLine() override;
   void Flush() override;
   void WriteErrorStream(std::string_view line) override;
@@ -38,16 +41,9 @@ class TerminalConsole : public Console {
   std::size_t width_;
   bool is_terminal_;
 
-  // The CP437 text of the current row, converted at once when the row ends or the console is
-  // flushed or cleared: so the block is handed over between rows, and a run whose standard
-  // output fails stops after the same row however the row was cut into pieces.
-  std::string row_;
   // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:
   // no piece fits in it any more.
   std::size_t column_ = 0;
-  void AddToRow(std::string_view text);
-  void EndRow();
-  void ConvertRow();
 
   // A small block, reused for all the text, that text is converted into directly; buffered_
   // bytes of it are in use.
@@ -56,7 +52,6 @@ class TerminalConsole : public Console {
   void Put(std::string_view cp437);
   void PutInBlock(std::string_view cp437);
   void PutByte(char byte);
-  void HandOver();
 };
 
 }  // namespace net_tree

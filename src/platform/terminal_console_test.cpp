@@ -110,6 +110,35 @@ TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
   }
 }
 
+// Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
+TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
+  for (const WrapCase& c : kWrapCases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 10, /*is_terminal=*/true);
+    std::string text;
+    std::vector<std::size_t> piece_sizes;
+    const auto hand_over = [&] {
+      console.WritePieces(text, piece_sizes);
+      text.clear();
+      piece_sizes.clear();
+    };
+    for (const Step& step : c.steps) {
+      if (step.kind == Step::Kind::kWrite) {
+        text += step.piece;
+        piece_sizes.push_back(step.piece.size());
+        continue;
+      }
+      hand_over();
+      console.EndLine();
+    }
+    hand_over();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+  }
+}
+
 // The rule of Write, written out character by character: a piece that does not fit the rest of
 // a non-empty row starts on the next row, and a row is full at the width.
 struct RowRule {
@@ -131,8 +160,8 @@ struct RowRule {
   }
 };
 
-// Lines of pieces, mostly small, some empty, some longer than a row, in rows of any width:
-// placed as the rule places them.
+// Lines of pieces, mostly small, some empty, some longer than a row, in rows of any width: in
+// one WritePieces call per line, and one Write per piece, placed as the rule places them.
 TEST(TerminalConsole, RandomPiecesArePlacedAsByTheRule) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
@@ -140,28 +169,38 @@ TEST(TerminalConsole, RandomPiecesArePlacedAsByTheRule) {
   };
   for (int round = 0; round < 300; ++round) {
     const auto width = static_cast<int>(1 + below(30));
-    StringSink out;
+    StringSink by_lines;
+    StringSink by_pieces;
     StringSink err;
-    TerminalConsole console(out, err, width, /*is_terminal=*/false);
+    TerminalConsole lines_console(by_lines, err, width, /*is_terminal=*/false);
+    TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
     RowRule rule{static_cast<std::size_t>(width), 0, ""};
     const auto piece_size = [&] {
       return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
     };
     char letter = 'a';
     for (std::size_t line = below(4); line > 0; --line) {
+      std::string text;
+      std::vector<std::size_t> piece_sizes;
       for (std::size_t piece = below(60); piece > 0; --piece) {
-        const std::string text(piece_size(), letter);
+        const std::string piece_text(piece_size(), letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
-        console.Write(text);
-        rule.Write(text);
+        text += piece_text;
+        piece_sizes.push_back(piece_text.size());
+        pieces_console.Write(piece_text);
+        rule.Write(piece_text);
       }
+      lines_console.WritePieces(text, piece_sizes);
       if (below(4) != 0) {
-        console.EndLine();
+        lines_console.EndLine();
+        pieces_console.EndLine();
         rule.EndLine();
       }
     }
-    console.Flush();
-    ASSERT_EQ(out.text, rule.text) << "round " << round << ", width " << width;
+    lines_console.Flush();
+    pieces_console.Flush();
+    ASSERT_EQ(by_pieces.text, rule.text) << "round " << round << ", width " << width;
+    ASSERT_EQ(by_lines.text, rule.text) << "round " << round << ", width " << width;
   }
 }
 
@@ -260,21 +299,25 @@ struct HandOverSink : ByteSink {
   std::vector<std::string> hand_overs;
 };
 
-// Rows go into the block whole, so that a run whose standard output fails stops after a row
-// however the row was cut into pieces: every hand-over before the last flush ends a row.
-TEST(TerminalConsole, BlockIsHandedOverBetweenRows) {
+// A line of pieces goes into the block row by row, so that a run whose standard output fails
+// stops after a row: every hand-over before the last flush ends a row.
+TEST(TerminalConsole, BlockIsHandedOverBetweenRowsOfALine) {
   HandOverSink out;
   StringSink err;
   TerminalConsole console(out, err, 80, false);
   RowRule rule{80, 0, ""};
   // Lines of up to thirteen cells with their code fields, so the longer ones take two rows.
   for (int line = 0; line < 3000; ++line) {
+    std::string text;
+    std::vector<std::size_t> piece_sizes;
     for (int cell = 0; cell <= line % 13; ++cell) {
       for (const std::string_view piece : {"\xC3\xC4  1", "{H}"}) {
-        console.Write(piece);
+        text += piece;
+        piece_sizes.push_back(piece.size());
         rule.Write(piece);
       }
     }
+    console.WritePieces(text, piece_sizes);
     console.EndLine();
     rule.EndLine();
   }
@@ -290,9 +333,10 @@ TEST(TerminalConsole, BlockIsHandedOverBetweenRows) {
   EXPECT_EQ(all, Cp437ToUtf8(rule.text));
 }
 
-// A row goes into the block once the block is handed over, when the block might not take it;
-// when that hand-over is refused, the row goes with the block, and the next piece starts a row.
-TEST(TerminalConsole, RefusedHandOverDropsTheRowToo) {
+// Text goes into the block after the block is handed over, when the block might not take it;
+// when that hand-over is refused, the text goes with the block and the console stays where it
+// was, here at the start of a row.
+TEST(TerminalConsole, RefusedHandOverDropsTheTextToo) {
   StringSink out;
   StringSink err;
   out.error = ENOSPC;

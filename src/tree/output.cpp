@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 #include "text/fields.h"
@@ -17,26 +18,29 @@ namespace {
 constexpr int kCodeWidth = 3;
 constexpr std::string_view kNoCode = "   ";
 
-// One output line, piece by piece: every cell and code field is a piece of its own on the
-// console, which wraps only between pieces; the tree file, which never wraps, gets the whole
-// line once the console has it.
+// One output line, gathered piece by piece and handed to the console in one call: every cell
+// and code field is a piece of its own there, and the console wraps only between pieces; the
+// tree file, which never wraps, then gets the whole line.
 class OutputLine {
  public:
   explicit OutputLine(const RunOutput& output) : output_(output) {}
 
   void Add(std::string_view piece) {
-    output_.console.Write(piece);
     text_.append(piece);
+    piece_sizes_.push_back(piece.size());
   }
   void End() {
+    output_.console.WritePieces(text_, piece_sizes_);
     output_.console.EndLine();
     output_.tree_file.WriteLine(text_, Site::kWriteTree);
     text_.clear();
+    piece_sizes_.clear();
   }
 
  private:
   const RunOutput& output_;
   std::string text_;
+  std::vector<std::size_t> piece_sizes_;
 };
 
 // The code field behind a node's cell. Only a number above 0 shows a node's code; a number
