@@ -7,6 +7,15 @@
 
 namespace net_tree {
 
+/// Consecutive pieces of console text in pairs of the same sizes, as the cells of a tree line
+/// and their code fields are: `count` times a piece of `first_size` characters followed by one
+/// of `second_size`; a second size of 0 makes a run of single pieces.
+struct PieceRun {
+  std::size_t count = 0;
+  std::size_t first_size = 0;
+  std::size_t second_size = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -16,12 +25,17 @@ class Console {
   /// rest of a non-empty row starts on the next row; one longer than a row is cut at the row
   /// ends.
   virtual void Write(std::string_view piece) = 0;
-  /// Writes `text` as consecutive pieces of `piece_sizes`, which add up to its length: the same
-  /// as one Write per piece, which is what it does unless a console places them at once.
-  virtual void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
-    for (const std::size_t size : piece_sizes) {
-      Write(text.substr(0, size));
-      text.remove_prefix(size);
+  /// Writes `text` as the consecutive pieces of `runs`, whose sizes add up to its length: the
+  /// same as one Write per piece, which is what it does unless a console places them at once.
+  virtual void WritePieces(std::string_view text, std::span<const PieceRun> runs) {
+    for (const PieceRun& run : runs) {
+      for (std::size_t pair = 0; pair < run.count; ++pair) {
+        for (const std::size_t size : {run.first_size, run.second_size}) {
+          if (size == 0) continue;
+          Write(text.substr(0, size));
+          text.remove_prefix(size);
+        }
+      }
     }
   }
   virtual void EndLine() = 0;

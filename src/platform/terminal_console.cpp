@@ -67,15 +67,11 @@ void TerminalConsole::Clear() {
 }
 
 void TerminalConsole::Write(std::string_view piece) {
-  const std::size_t size = piece.size();
-  WritePieces(piece, std::span<const std::size_t>(&size, 1));
+  const PieceRun run{1, piece.size(), 0};
+  WritePieces(piece, std::span<const PieceRun>(&run, 1));
 }
 
-// The console's one wrap rule: a piece that does not fit the rest of a non-empty row starts on
-// the next row (a full row, with no room at all, included); one longer than a row is cut at the
-// row ends. What goes in one row is converted at once; the console moves to the end of the
-// text only once all of it is converted.
-void TerminalConsole::WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) {
+void TerminalConsole::WritePieces(std::string_view text, std::span<const PieceRun> runs) {
   std::size_t column = column_;
   std::size_t row_begin = 0;  // where the text of the current row begins
   std::size_t placed = 0;
@@ -85,7 +81,10 @@ void TerminalConsole::WritePieces(std::string_view text, std::span<const std::si
     row_begin = placed;
     column = 0;
   };
-  for (std::size_t size : piece_sizes) {
+  // The console's one wrap rule: a piece that does not fit the rest of a non-empty row starts on
+  // the next row (a full row, with no room at all, included); one longer than a row is cut at
+  // the row ends.
+  const auto place = [&](std::size_t size) {
     if (column > 0 && size > width_ - column) break_row();
     for (; size > width_; size -= width_) {
       placed += width_;
@@ -93,7 +92,23 @@ void TerminalConsole::WritePieces(std::string_view text, std::span<const std::si
     }
     placed += size;
     column += size;
+  };
+  for (const PieceRun& run : runs) {
+    const std::size_t pair_size = run.first_size + run.second_size;
+    for (std::size_t left = run.count; left > 0; --left) {
+      // The pairs that fit the rest of the row whole go at once, as the rule places them.
+      const std::size_t whole =
+          pair_size == 0 ? left : std::min(left, (width_ - column) / pair_size);
+      placed += whole * pair_size;
+      column += whole * pair_size;
+      left -= whole;
+      if (left == 0) break;
+      place(run.first_size);
+      place(run.second_size);
+    }
   }
+  // What goes in one row is converted at once; the console moves to the end of the text only
+  // once all of it is converted.
   Put(text.substr(row_begin, placed - row_begin));
   column_ = column;
 }

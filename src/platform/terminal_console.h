@@ -27,9 +27,8 @@ class TerminalConsole : public Console {
 
   void Clear() override;
   void Write(std::string_view piece) override;
-  // A tree line's pieces in one call, each row's text converted at once: on the deep shape
-  // about 5 million instructions and 7 % of a whole run fewer than one Write per piece.
-  void WritePieces(std::string_view text, std::span<const std::size_t> piece_sizes) override;
+  // Kept for speed: saves the deep shape 3.5 M instructions, 6 % of a whole run (vs Write each).
+  void WritePieces(std::string_view text, std::span<const PieceRun> runs) override;
   void EndLine() override;
   void Flush() override;
   void WriteErrorStream(std::string_view line) override;
@@ -41,10 +40,6 @@ class TerminalConsole : public Console {
   std::size_t width_;
   bool is_terminal_;
 
-  // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:
-  // no piece fits in it any more.
-  std::size_t column_ = 0;
-
   // A small block, reused for all the text, that text is converted into directly; buffered_
   // bytes of it are in use.
   std::unique_ptr<char[]> buffer_;
@@ -52,6 +47,9 @@ class TerminalConsole : public Console {
   void Put(std::string_view cp437);
   void PutInBlock(std::string_view cp437);
   void PutByte(char byte);
+  // Characters in the current row. A row filled exactly (column_ == width_) is a pending wrap:
+  // no piece fits in it any more.
+  std::size_t column_ = 0;
 };
 
 }  // namespace net_tree

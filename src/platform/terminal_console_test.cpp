@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -118,16 +120,16 @@ TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
     StringSink err;
     TerminalConsole console(out, err, 10, /*is_terminal=*/true);
     std::string text;
-    std::vector<std::size_t> piece_sizes;
+    std::vector<PieceRun> runs;
     const auto hand_over = [&] {
-      console.WritePieces(text, piece_sizes);
+      console.WritePieces(text, runs);
       text.clear();
-      piece_sizes.clear();
+      runs.clear();
     };
     for (const Step& step : c.steps) {
       if (step.kind == Step::Kind::kWrite) {
         text += step.piece;
-        piece_sizes.push_back(step.piece.size());
+        runs.push_back({1, step.piece.size(), 0});
         continue;
       }
       hand_over();
@@ -160,47 +162,55 @@ struct RowRule {
   }
 };
 
-// Lines of pieces, mostly small, some empty, some longer than a row, in rows of any width: in
-// one WritePieces call per line, and one Write per piece, placed as the rule places them.
-TEST(TerminalConsole, RandomPiecesArePlacedAsByTheRule) {
+// Runs of pairs of pieces, as a tree line's cells and code fields are, in rows of any width:
+// placed in one WritePieces call per line, and by one Write per piece, as the rule places them.
+TEST(TerminalConsole, RandomPieceRunsArePlacedAsByTheRule) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
   };
   for (int round = 0; round < 300; ++round) {
     const auto width = static_cast<int>(1 + below(30));
-    StringSink by_lines;
+    StringSink by_runs;
     StringSink by_pieces;
     StringSink err;
-    TerminalConsole lines_console(by_lines, err, width, /*is_terminal=*/false);
+    TerminalConsole runs_console(by_runs, err, width, /*is_terminal=*/false);
     TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
     RowRule rule{static_cast<std::size_t>(width), 0, ""};
+    // Mostly small pieces, some empty, some longer than a row.
     const auto piece_size = [&] {
       return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
     };
     char letter = 'a';
     for (std::size_t line = below(4); line > 0; --line) {
       std::string text;
-      std::vector<std::size_t> piece_sizes;
-      for (std::size_t piece = below(60); piece > 0; --piece) {
-        const std::string piece_text(piece_size(), letter);
+      std::vector<PieceRun> runs(below(12));
+      const auto add_piece = [&](std::size_t size) {
+        const std::string piece(size, letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
-        text += piece_text;
-        piece_sizes.push_back(piece_text.size());
-        pieces_console.Write(piece_text);
-        rule.Write(piece_text);
+        text += piece;
+        pieces_console.Write(piece);
+        rule.Write(piece);
+      };
+      for (PieceRun& run : runs) {
+        run = {below(3) == 0 ? below(3) : below(25), piece_size(),
+               below(5) == 0 ? 0 : piece_size()};
+        for (std::size_t pair = 0; pair < run.count; ++pair) {
+          add_piece(run.first_size);
+          add_piece(run.second_size);
+        }
       }
-      lines_console.WritePieces(text, piece_sizes);
+      runs_console.WritePieces(text, runs);
       if (below(4) != 0) {
-        lines_console.EndLine();
+        runs_console.EndLine();
         pieces_console.EndLine();
         rule.EndLine();
       }
     }
-    lines_console.Flush();
+    runs_console.Flush();
     pieces_console.Flush();
     ASSERT_EQ(by_pieces.text, rule.text) << "round " << round << ", width " << width;
-    ASSERT_EQ(by_lines.text, rule.text) << "round " << round << ", width " << width;
+    ASSERT_EQ(by_runs.text, rule.text) << "round " << round << ", width " << width;
   }
 }
 
@@ -306,18 +316,31 @@ TEST(TerminalConsole, BlockIsHandedOverBetweenRowsOfALine) {
   StringSink err;
   TerminalConsole console(out, err, 80, false);
   RowRule rule{80, 0, ""};
-  // Lines of up to thirteen cells with their code fields, so the longer ones take two rows.
+  std::mt19937 random(5);
+  const auto one_in = [&random](unsigned n) { return random() % n == 0; };
+  // Lines of up to twenty cells, so the longer ones take two rows, each with its code field or
+  // now and then without one, as the tree output hands them over; a cell of glyphs takes more of
+  // the block than one of digits.
   for (int line = 0; line < 3000; ++line) {
     std::string text;
-    std::vector<std::size_t> piece_sizes;
-    for (int cell = 0; cell <= line % 13; ++cell) {
-      for (const std::string_view piece : {"\xC3\xC4  1", "{H}"}) {
+    std::vector<PieceRun> runs;
+    for (std::size_t cell = std::uniform_int_distribution<std::size_t>(1, 20)(random); cell > 0;
+         --cell) {
+      const std::string_view cell_text = one_in(2) ? "\xC3\xC4\xC4\xC4\xB3" : " 1234";
+      const std::string_view code = one_in(8) ? "" : "{H}";
+      for (const std::string_view piece : {cell_text, code}) {
         text += piece;
-        piece_sizes.push_back(piece.size());
         rule.Write(piece);
       }
+      if (code.empty()) {
+        runs.push_back({1, 5, 0});
+      } else if (runs.empty() || runs.back().second_size == 0) {
+        runs.push_back({1, 5, 3});
+      } else {
+        ++runs.back().count;
+      }
     }
-    console.WritePieces(text, piece_sizes);
+    console.WritePieces(text, runs);
     console.EndLine();
     rule.EndLine();
   }
