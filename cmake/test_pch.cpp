@@ -1,0 +1,3 @@
+// The one source of net_tree_test_pch, the target that compiles GoogleTest's precompiled header
+// for every test target: CMake makes a target's precompiled header only for a target with a
+// source of its own.
