@@ -8,7 +8,6 @@
 zmodload zsh/zpty || exit 77
 setup=$1 run_dir=$2 scratch=$3
 offered=$scratch/offered
-typeset -gi waited
 
 # The child's output, read as it comes so that it never waits for the pseudo-terminal.
 drain() {
@@ -18,8 +17,8 @@ drain() {
 
 # Waits at most ten seconds for the child to add `mark` to the file of offers.
 await() {
-  local mark=$1
-  for waited in {1..200}; do
+  local mark=$1 attempt
+  for attempt in {1..200}; do
     drain
     [[ -f $offered && $(<$offered) == *$'\n'$mark* ]] && return 0
     sleep 0.05
@@ -51,7 +50,7 @@ zpty shell zsh -f -i || exit 1
     zpty -w -n shell "$line"$'\t'
     await '<done>' || exit 1
     zpty -w -n shell $'\C-u'
-    local -a words=(${(f)"$(<$offered)"})
+    typeset -a words=(${(f)"$(<$offered)"})
     words=(${(u)${(o)words:#(|<done>)}})
     print -r -- "${(j: :)words}"
   done
