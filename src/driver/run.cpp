@@ -105,6 +105,7 @@ ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
   WriteModemLegend(output);
   ReadList read =
       ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table), output, keep);
+  WriteNotices(platform.console, read);
   WriteNodeDump(platform.files, read.table);
   read.tree = RunTreePhase(platform, output, read.table);
   tree_file.Close(Site::kCloseTreeFile);
@@ -132,6 +133,7 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
                   Keep::kReportsAndLines);
+  WriteNotices(platform.console, run);
   WriteDocument(document, options.format->make(run));
 }
 

@@ -69,6 +69,14 @@ void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
   if (!node_list.ReadLine(line, site)) ThrowPastEnd(node_list, site);
 }
 
+// The byte-order mark has a notice of its own; what follows it may hold UTF-8 too.
+void NoteUtf8Line(EncodingSigns& signs, std::string_view line, std::int64_t line_number) {
+  const bool after_mark = line_number == 1 && signs.byte_order_mark;
+  if (HoldsUtf8Sequence(after_mark ? line.substr(kByteOrderMarkSize) : line)) {
+    signs.utf8_lines.push_back(line_number);
+  }
+}
+
 }  // namespace
 
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
@@ -77,12 +85,20 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 }
 
 NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep) {
+  EncodingSigns signs;
+  return ReadNodeList(node_list, reporter, table, keep, signs);
+}
+
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep,
+                       EncodingSigns& signs) {
   // Each line is handled before the next is read.
   std::string_view line;
   NodeLines node_lines;
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
+  signs.byte_order_mark = StartsWithByteOrderMark(line);
   while (!IsEndMarkerLine(line)) {
     ++node_lines.count;
+    NoteUtf8Line(signs, line, node_lines.count);
     if (keep == Keep::kReportsAndLines) KeepLineText(node_list, node_lines.texts, line);
     HandleNodeLine(reporter, table, line, node_lines.count, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);

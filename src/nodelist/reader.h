@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/encoding_signs.h"
 #include "nodelist/node_table.h"
 #include "nodelist/report.h"
 #include "platform/files.h"
@@ -50,5 +51,11 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 /// the texts of more than kMaxKeptNodeLines node lines throws Failure kIndexOutOfRange
 /// (kNodeListTooLong) before the line past the limit is handled.
 NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep);
+
+/// ReadNodeList, noting in `signs`, line by line before each line is handled, the signs of a
+/// list that a UTF-8 editor saved; a reporter can so tell whether the line it hears about holds
+/// UTF-8.
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep,
+                       EncodingSigns& signs);
 
 }  // namespace net_tree
