@@ -375,7 +375,7 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html]\n"
-      "                [--label=NAME] [LIST]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }

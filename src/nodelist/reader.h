@@ -24,6 +24,15 @@ enum class Keep : std::uint8_t {
   kReportsAndLines,
 };
 
+/// How the bytes of a node list are read.
+enum class ListEncoding : std::uint8_t {
+  /// As they are: CP437 with CR line ends, the list's own format.
+  kCp437,
+  /// As UTF-8, the way today's editors save a list: a leading byte-order mark skipped, LF or CR
+  /// LF line ends, and each line converted to CP437 before its columns are taken.
+  kUtf8,
+};
+
 /// The most node lines a read that keeps their texts takes. The reviews and the documents keep
 /// every node line and its report in memory, and rejected lines never fill the node table: this
 /// keeps the dearest list to hold and write (every line reported, every byte escaped) within
@@ -55,7 +64,10 @@ NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& tabl
 /// ReadNodeList, noting in `signs`, line by line before each line is handled, the signs of a
 /// list that a UTF-8 editor saved; a reporter can so tell whether the line it hears about holds
 /// UTF-8.
+/// A list read as `encoding` says whose character CP437 cannot show throws Failure
+/// kDeviceIoError at kCharacterNotInCp437, and a byte that is not UTF-8 at kNotUtf8, each
+/// naming the line and the column.
 NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep,
-                       EncodingSigns& signs);
+                       EncodingSigns& signs, ListEncoding encoding = ListEncoding::kCp437);
 
 }  // namespace net_tree

@@ -38,12 +38,15 @@ std::vector<std::string> Notices(const std::string& name, const EncodingSigns& s
                                  bool reports_behind_line_feeds) {
   std::vector<std::string> notices;
   if (signs.byte_order_mark) {
-    notices.push_back(name + ": starts with a UTF-8 byte-order mark; save it as CP437 without one");
+    notices.push_back(
+        name +
+        ": starts with a UTF-8 byte-order mark; save it as CP437 without one, or run with "
+        "--encoding=utf-8");
   }
   if (first_utf8_report) {
     notices.push_back(name + ":" + std::to_string(*first_utf8_report) +
                       ": a reported line holds UTF-8 characters, whose bytes shift its columns; "
-                      "save the list as CP437");
+                      "save the list as CP437, or run with --encoding=utf-8");
   }
   if (reports_behind_line_feeds) {
     notices.push_back(name +
@@ -56,14 +59,14 @@ std::vector<std::string> Notices(const std::string& name, const EncodingSigns& s
 }  // namespace
 
 ReadList ReadAndPruneList(InputFile list, std::string shown_name, NodeTable table,
-                          Reporter& reporter, Keep keep) {
+                          Reporter& reporter, Keep keep, ListEncoding encoding) {
   ReadList read{std::move(shown_name), 0, {}, std::move(table), {}, {}};
   std::optional<KeepingReporter> keeping;
   Reporter& reports_to =
       keep == Keep::kReportsAndLines ? keeping.emplace(reporter, read.reports) : reporter;
   EncodingSigns signs;
   Utf8ReportNoter noter(reports_to, signs);
-  NodeLines node_lines = ReadNodeList(list, noter, read.table, keep, signs);
+  NodeLines node_lines = ReadNodeList(list, noter, read.table, keep, signs, encoding);
   read.node_lines = node_lines.count;
   read.line_texts = std::move(node_lines.texts);
   const bool line_feed_ends_only = list.HasLineFeedEndsOnly();

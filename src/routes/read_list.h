@@ -36,8 +36,10 @@ struct ReadList {
 /// Reads `list` into `table`, which is empty, closes it, and traces and prunes the routes, as
 /// ReadNodeList and TraceAndPruneRoutes do; every report goes to `reporter` as it is made, and
 /// `keep` says what the value keeps beside the table and the count, and the value's notices say
-/// what the list's bytes suggest of how it was saved. Fails as they do.
+/// what the list's bytes suggest of how it was saved; the list is read as `encoding` says.
+/// Fails as they do.
 ReadList ReadAndPruneList(InputFile list, std::string shown_name, NodeTable table,
-                          Reporter& reporter, Keep keep);
+                          Reporter& reporter, Keep keep,
+                          ListEncoding encoding = ListEncoding::kCp437);
 
 }  // namespace net_tree

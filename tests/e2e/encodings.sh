@@ -43,7 +43,7 @@ cp437=$( { node_line 1 "" HST; node_line 2 1 HST $'Caf\x82 Z\x81rich'; node_line
   list)
 utf8=$(printf '%s' "$cp437" | iconv -f CP437 -t UTF-8)
 shifted="net_tree: bbslist.net:2: a reported line holds UTF-8 characters, whose bytes shift its \
-columns; save the list as CP437
+columns; save the list as CP437, or run with --encoding=utf-8
 "
 no_server="bbslist.net:2: <Error> Node    2: No Server listed
 "
@@ -70,14 +70,15 @@ expect utf8-label 1 "north:2: <Error> Node    2: No Server listed
 north:3: <Error> Node    3: Invalid connect between node    3 and unknown node    2
 north: 3 node lines, 1 in the tree, 2 reported
 " "net_tree: north:2: a reported line holds UTF-8 characters, whose bytes shift its columns; \
-save the list as CP437
+save the list as CP437, or run with --encoding=utf-8
 " -- --check --label=north bbslist.net
 
 # A byte-order mark puts the root's number past its columns: the root is node 0 without a
 # server, and node 2 hangs behind an unknown node 1. The mark alone is named, once, and the
 # first line is not taken for UTF-8 characters because of it.
 use_list $'\xEF\xBB\xBF'"$( { node_line 1 "" HST; node_line 2 1 HST; } | list)"
-marked="net_tree: bbslist.net: starts with a UTF-8 byte-order mark; save it as CP437 without one
+marked="net_tree: bbslist.net: starts with a UTF-8 byte-order mark; save it as CP437 without one, or run \
+with --encoding=utf-8
 "
 expect mark-draw 0 - "$marked" --
 expect mark-check 1 "bbslist.net:1: <Error> Node    0: No Server listed
@@ -105,5 +106,43 @@ bbslist.net: 1 node line, 0 in the tree, 1 reported
 " "net_tree: bbslist.net: this file has LF line ends only, which run its lines together; lines \
 must end in CR or CR LF
 " -- --check
+
+# Read as UTF-8, the list gives the tree of its CP437 twin, console and tree file byte for
+# byte, with a byte-order mark and CR LF or LF line ends alike, and no word on standard error.
+draw_into() {  # draw_into DIR [ARGUMENTS]: a draw run of $scratch/run's list, its outputs kept
+  local into=$1
+  shift
+  mkdir -p "$into"
+  (cd "$scratch/run" && env -u COLUMNS "${wrapper[@]}" "$binary" "$@" >"$into/stdout" \
+    2>"$into/stderr" </dev/null && cp net_tree.txt "$into/")
+}
+use_list "$cp437"
+draw_into "$scratch/twin"
+for form in plain marked line-feeds; do
+  case $form in
+    plain) use_list "$utf8" ;;
+    marked) use_list $'\xEF\xBB\xBF'"$utf8" ;;
+    line-feeds) use_list "$(printf '%s' "$utf8" | tr -d '\r')" ;;
+  esac
+  draw_into "$scratch/$form" --encoding=utf-8 || fail "utf8-$form: the run failed"
+  for output in stdout net_tree.txt; do
+    cmp -s "$scratch/twin/$output" "$scratch/$form/$output" ||
+      fail "utf8-$form: $output is not the CP437 twin's"
+  done
+  [ -s "$scratch/$form/stderr" ] && fail "utf8-$form: $(cat "$scratch/$form/stderr")"
+done
+expect utf8-read-check 0 "bbslist.net: 3 node lines, 3 in the tree, 0 reported
+" "" -- --check --encoding=utf-8
+
+# A character CP437 cannot show, and a byte that is not UTF-8, stop the read at their line and
+# column, counted in characters.
+use_list "$( { node_line 1 "" HST; printf ' %4s Caf\xC3\xA9 \xE2\x82\xAC\r\n' 2; } | list)"
+expect not-in-cp437 57 "Error  57  at Address  209 
+" "net_tree: bbslist.net:2: column 12: a character that CP437 cannot show
+" -- --check --encoding=utf-8
+use_list "$( { node_line 1 "" HST; printf ' %4s Caf\x82\r\n' 2; } | list)"
+expect not-utf8 57 "Error  57  at Address  210 
+" "net_tree: bbslist.net:2: column 10: not UTF-8; read the list without --encoding=utf-8
+" -- --check --encoding=utf-8
 
 [ "$failures" -eq 0 ]
