@@ -38,6 +38,7 @@ enum LongOption : int {
   kNodeOption,
   kLabelOption,
   kTextconvOption,
+  kEncodingOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -58,6 +59,7 @@ const option kLongOptions[] = {
     {"node", required_argument, nullptr, kNodeOption},
     {"label", required_argument, nullptr, kLabelOption},
     {"textconv", no_argument, nullptr, kTextconvOption},
+    {"encoding", required_argument, nullptr, kEncodingOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -277,6 +279,13 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
   return static_cast<int>(ErrorNumberForErrno(error));
 }
 
+// --encoding's words for how the lists are read.
+std::optional<ListEncoding> EncodingNamed(std::string_view name) {
+  if (name == "cp437") return ListEncoding::kCp437;
+  if (name == "utf-8") return ListEncoding::kUtf8;
+  return std::nullopt;
+}
+
 // Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
 // gives the usage error of the first fault among them, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
@@ -334,6 +343,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
                             DocumentFormatNames(" or ") + ")");
         }
         fault = choice.Format(*format);
+        break;
+      }
+      case kEncodingOption: {
+        const std::optional<ListEncoding> encoding = EncodingNamed(optarg);
+        if (!encoding) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--encoding' (cp437 or utf-8)");
+        }
+        result.run.encoding = *encoding;
         break;
       }
       case kNonOptionArgument:

@@ -230,6 +230,25 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
   ExpectAnswers(cases);
 }
 
+// --encoding takes its two words, in any mode, the last one given deciding.
+TEST(CommandLine, EncodingOfTheLists) {
+  RunOptions utf8_check = InMode(RunMode::kCheck);
+  utf8_check.encoding = ListEncoding::kUtf8;
+  RunOptions utf8_draw;
+  utf8_draw.encoding = ListEncoding::kUtf8;
+  const CommandLineCase cases[] = {
+      {{"--encoding=cp437"}, kRuns, "", "", {}},
+      {{"--encoding=utf-8"}, kRuns, "", "", utf8_draw},
+      {{"--encoding=cp437", "--encoding", "utf-8", "--check"}, kRuns, "", "", utf8_check},
+      {{"--encoding=utf8"},
+       2,
+       "",
+       UsageMessage("invalid argument 'utf8' for '--encoding' (cp437 or utf-8)")},
+      {{"--encoding"}, 2, "", UsageMessage("option '--encoding' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
 // A review that reads `list` (its operand) under `label`.
 RunOptions ReviewingList(RunMode mode, std::string list, std::string label = "",
                          std::string old_list = "") {
@@ -375,7 +394,7 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html]\n"
-      "                [--label=NAME] [LIST]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }

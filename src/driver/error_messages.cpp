@@ -80,7 +80,7 @@ std::string UsageText() {
          "                [--format=" +
          DocumentFormatNames("|") +
          "]\n"
-         "                [--label=NAME] [LIST]\n"
+         "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
 }
@@ -114,7 +114,10 @@ std::string HelpText() {
       "                       node line, by node number, with its modem code and its\n"
       "                       route or its report, and its listing (columns 6-59)\n"
       "      --label=NAME     show the list read as NAME in the lines, summaries and\n"
-      "                       documents of --check, --diff and --node\n";
+      "                       documents of --check, --diff and --node\n"
+      "      --encoding=ENC   read the lists as cp437 (the default: bytes as they are,\n"
+      "                       CR line ends) or utf-8 (a byte-order mark skipped, LF or\n"
+      "                       CR LF line ends, each line converted to CP437)\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
       "  -h, --help           show this text and exit\n"

@@ -101,10 +101,11 @@ ReviewedList OpenOldList(Platform& platform, const RunOptions& options) {
 }
 
 // A list read as a run reads it, its reports and lines kept and its tree made in memory; every
-// report goes on to `reporter` as well.
-ReadList Review(ReviewedList list, Reporter& reporter) {
+// report goes on to `reporter` as well, and its notices to the error stream of `console`.
+ReadList Review(Console& console, ReviewedList list, Reporter& reporter, ListEncoding encoding) {
   ReadList read = ReadAndPruneList(std::move(list.file), std::move(list.shown), AllocateTables(),
-                                   reporter, Keep::kReportsAndLines);
+                                   reporter, Keep::kReportsAndLines, encoding);
+  WriteNotices(console, read);
   read.tree = TreeInMemory(read.table);
   return read;
 }
@@ -116,7 +117,7 @@ int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& o
   SilentReporter silent;
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
-  const ReadList list = Review(std::move(opened), reporter);
+  const ReadList list = Review(platform.console, std::move(opened), reporter, options.encoding);
   WriteDocument(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
   return list.reports.empty() ? 0 : 1;
 }
@@ -126,9 +127,10 @@ int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& o
 int CheckAgainstOldSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   ReviewedList opened = OpenReviewedList(platform, options);
   SilentReporter silent;
-  const ReadList old_list = Review(OpenOldList(platform, options), silent);
+  const ReadList old_list =
+      Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
   WhereReporter where(out, opened.shown, NewReportFinder(old_list.reports));
-  const ReadList list = Review(std::move(opened), where);
+  const ReadList list = Review(platform.console, std::move(opened), where, options.encoding);
   WriteDocument(out, CheckSummary(list, where.new_reports()));
   return where.new_reports() == 0 ? 0 : 1;
 }
@@ -140,8 +142,10 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
 
 int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
-  const ReadList new_list = Review(OpenReviewedList(platform, options), silent);
-  const ReadList old_list = Review(OpenOldList(platform, options), silent);
+  const ReadList new_list =
+      Review(platform.console, OpenReviewedList(platform, options), silent, options.encoding);
+  const ReadList old_list =
+      Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
   WriteDocument(out,
                 options.format == nullptr
@@ -163,7 +167,8 @@ ListedLines LinesOf(const ReadList& list, const std::vector<std::int64_t>& wante
 
 int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
-  const ReadList list = Review(OpenReviewedList(platform, options), silent);
+  const ReadList list =
+      Review(platform.console, OpenReviewedList(platform, options), silent, options.encoding);
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
@@ -175,7 +180,8 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
 // The list as lines for a line diff; 0 whatever the list holds, as a diff tool expects.
 int TextconvSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
-  WriteDocument(out, FormatListAsLines(Review(OpenReviewedList(platform, options), silent)));
+  WriteDocument(out, FormatListAsLines(Review(platform.console, OpenReviewedList(platform, options),
+                                              silent, options.encoding)));
   return 0;
 }
 

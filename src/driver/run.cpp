@@ -89,7 +89,8 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
 // The draw run; gives the list as it read it, with what `keep` asks kept, and its tree. Every
 // report goes to the console and the tree file. A failure leaves the files open to the error
 // trap, which closes them all.
-ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
+ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep,
+                     ListEncoding encoding = ListEncoding::kCp437) {
   NodeTable table = AllocateTables();
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
@@ -102,8 +103,9 @@ ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
   RunOutput output{platform.console, tree_file};
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadList read =
-      ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table), output, keep);
+  ReadList read = ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table),
+                                   output, keep, encoding);
+  WriteNotices(platform.console, read);
   WriteNodeDump(platform.files, read.table);
   read.tree = RunTreePhase(platform, output, read.table);
   tree_file.Close(Site::kCloseTreeFile);
@@ -130,7 +132,8 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   Platform unseen_platform{unseen, platform.files, platform.commands};
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kReportsAndLines);
+                  Keep::kReportsAndLines, options.encoding);
+  WriteNotices(platform.console, run);
   WriteDocument(document, options.format->make(run));
 }
 
@@ -139,7 +142,7 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
   switch (options.mode) {
     case RunMode::kDraw:
       RunSequence(platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kCountsOnly);
+                  Keep::kCountsOnly, options.encoding);
       return 0;
     case RunMode::kCheck:
     case RunMode::kDiff:

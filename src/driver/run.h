@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/document_formats.h"
+#include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
 
@@ -46,6 +47,8 @@ struct RunOptions {
   std::string label = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
+  /// How every list the run reads is read: --encoding.
+  ListEncoding encoding = ListEncoding::kCp437;
 
   bool operator==(const RunOptions&) const = default;
 };

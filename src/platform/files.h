@@ -65,6 +65,8 @@ class InputFile : public FileHandle {
     int error = 0;
     return lines().Next(line, error) || EndUnlessFailed(error, site);
   }
+  /// From now on a LF ends a line too (LineReader::EndLinesAtLineFeeds); before the first read.
+  void EndLinesAtLineFeeds() { lines().EndLinesAtLineFeeds(); }
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const { return lines().HasLineFeedEndsOnly(); }
   /// The line of the file that the line last read starts on, 1 for the first; the pieces of a

@@ -26,6 +26,12 @@ class LineReader {
 
   explicit LineReader(ByteReader& source);
 
+  /// From now on a LF ends a line as well, and a CR LF is one line end: the lines of a file
+  /// that today's editors saved, whose characters may be up to four bytes each, so that a line
+  /// holds up to four times kMaxLineLength bytes. For a list read as UTF-8, before its first
+  /// line.
+  void EndLinesAtLineFeeds();
+
   /// The next line into `line`, a view of the reader's own storage that holds until the next
   /// call: false when nothing is left, or on a read failure with `error` (errno) set; `line` is
   /// then not a line.
@@ -41,7 +47,7 @@ class LineReader {
 
  private:
   // What follows the line last handed out and is not yet consumed.
-  enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
+  enum class Pending { kNothing, kLineFeeds, kOneLineFeed, kCarriageReturnAfterFullPiece };
 
   /// The next line by the rules, gathered in line_; false when nothing is left or a read
   /// failed.
@@ -49,6 +55,8 @@ class LineReader {
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();
+  /// Ends the line at `line_end`, a CR or a LF, where LFs end lines.
+  bool EndLineAt(char line_end);
   /// Cuts the buffer at a Ctrl-Z, after which nothing is read.
   void EndAtControlZ();
   /// The next byte without consuming it; false at the end of the file or on a read failure.
@@ -68,6 +76,8 @@ class LineReader {
   bool saw_line_feed_ = false;
   std::int64_t line_ends_ = 0;  // line-ending CRs consumed so far
   std::int64_t file_line_ = 0;
+  bool line_feeds_end_lines_ = false;
+  std::size_t max_line_length_ = kMaxLineLength;
 };
 
 }  // namespace net_tree

@@ -253,5 +253,45 @@ TEST(LineReaderLineEnds, LineFeedOnlyMeansLfWithNoCrBefore) {
   }
 }
 
+// Where LFs end lines too: a LF, a CR and a CR LF each end one line, so an empty line between
+// them stays; a line holds four times as many bytes, for characters of up to four bytes each,
+// and the file line counts every line end.
+TEST(LineReaderLineFeedEnds, EndsLinesAtLfCrAndCrLf) {
+  struct LineFeedCase {
+    std::string_view name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> file_lines;
+  };
+  const std::string longest = Letters(4 * LineReader::kMaxLineLength);
+  const LineFeedCase cases[] = {
+      {"LfLines", "A\nB\n", {"A", "B"}, {1, 2}},
+      {"CrLfLines", "A\r\nB\r\n", {"A", "B"}, {1, 2}},
+      {"EmptyLineAfterCrLf", "A\r\n\nB", {"A", "", "B"}, {1, 2, 3}},
+      {"CrAlone", "A\rB\n\rC", {"A", "B", "", "C"}, {1, 2, 3, 4}},
+      {"LongestThenLf", longest + "\nB", {longest, "B"}, {1, 2}},
+      {"LongerIsCut", longest + "Z\n", {longest, "Z"}, {1, 1}},
+  };
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}}) {
+    for (const LineFeedCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in chunks of " + std::to_string(chunk));
+      ChunkedReader source(c.bytes, chunk);
+      LineReader reader(source);
+      reader.EndLinesAtLineFeeds();
+      int error = 0;
+      std::string line;
+      std::vector<std::string> lines;
+      std::vector<std::int64_t> file_lines;
+      while (reader.NextInto(line, error)) {
+        lines.push_back(line);
+        file_lines.push_back(reader.file_line());
+      }
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(file_lines, c.file_lines);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace net_tree

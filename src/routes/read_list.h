@@ -27,12 +27,19 @@ struct ReadList {
   std::vector<std::string> line_texts;
   /// The tree of `table`; empty until the tree phase of a draw run or TreeInMemory makes it.
   TreeModel tree;
+  /// What the run says of the list on standard error, each line without "net_tree: ": why its
+  /// columns may be misread (a UTF-8 byte-order mark, a reported line that holds UTF-8, LF line
+  /// ends only behind reports). Empty for a CP437 list with CR LF line ends.
+  std::vector<std::string> notices = {};
 };
 
 /// Reads `list` into `table`, which is empty, closes it, and traces and prunes the routes, as
 /// ReadNodeList and TraceAndPruneRoutes do; every report goes to `reporter` as it is made, and
-/// `keep` says what the value keeps beside the table and the count. Fails as they do.
+/// `keep` says what the value keeps beside the table and the count, and the value's notices say
+/// what the list's bytes suggest of how it was saved; the list is read as `encoding` says.
+/// Fails as they do.
 ReadList ReadAndPruneList(InputFile list, std::string shown_name, NodeTable table,
-                          Reporter& reporter, Keep keep);
+                          Reporter& reporter, Keep keep,
+                          ListEncoding encoding = ListEncoding::kCp437);
 
 }  // namespace net_tree
