@@ -48,6 +48,8 @@ complete_line "gamma" net_tree --diff g
 complete_line "-" net_tree --diff -
 complete_line "" net_tree --node = ""
 complete_line "" net_tree --node 1
+complete_line "--title=" net_tree --ti
+complete_line "" net_tree --format=html --title = ""
 complete_line "" net_tree gam
 
 COMP_WORDS=(net_tree -) COMP_CWORD=1 COMPREPLY=()

@@ -36,6 +36,7 @@ enum LongOption : int {
   kFormatOption,
   kDiffOption,
   kNodeOption,
+  kTitleOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -54,6 +55,7 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
+    {"title", required_argument, nullptr, kTitleOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -259,6 +261,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         fault = choice.Format(*format);
         break;
       }
+      case kTitleOption:
+        if (*optarg == '\0') {
+          return UsageError("invalid argument '' for '--title' (the heading of the page)");
+        }
+        result.run.title = optarg;
+        break;
       case kNonOptionArgument:
         return UsageError("unexpected argument " + Quoted(optarg));
       case kMissingArgument:

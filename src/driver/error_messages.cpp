@@ -79,7 +79,7 @@ std::string UsageText() {
   return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
          "                [--format=" +
          DocumentFormatNames("|") +
-         "]\n"
+         "] [--title=TEXT]\n"
          "   or: net_tree -h | --help | --version\n";
 }
 
@@ -108,6 +108,8 @@ std::string HelpText() {
       "                       and the nodes it serves, or why it is not in the tree\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
+      "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
+      "                       the console and JSON keep the program's own title\n"
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "--check, --diff and --node create, change or delete no file and run no sort.\n"
@@ -123,6 +125,8 @@ std::string HelpText() {
       "  net_tree --format=json > net.json    the network as data\n"
       "  net_tree --format=dot | dot -Tsvg > net.svg\n"
       "  net_tree --check --format=html > net.html\n"
+      "  net_tree --diff=old.net --format=html --title='North Net' > changes.html\n"
+      "                                       what changed, as a page with its name\n"
       "\n"
       "Exit status:\n"
       "   0  the tree was drawn (--check: nothing was reported; --diff: no change;\n"

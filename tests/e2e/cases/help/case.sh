@@ -1,6 +1,6 @@
 args=(--help)
 check() {
   grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --diff=OLD | --node=N\]" \
-    "$scratch/stdout" && grep -qx "                \[--format=json|dot|html\]" "$scratch/stdout" &&
+    "$scratch/stdout" && grep -qx "                \[--format=json|dot|html\] \[--title=TEXT\]" "$scratch/stdout" &&
     grep -q bbslist.net "$scratch/stdout"
 }
