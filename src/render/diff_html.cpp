@@ -131,7 +131,7 @@ class DiffPageWriter {
     std::size_t count = 0;
     for (const ListChange& change : changes_) {
       if (change.kind != ChangeKind::kGone) continue;
-      if (count++ == 0) html_ += "<ol class=\"gone\">\n";
+      if (count++ == 0) html_ += "<ol class=\"gone-nodes\">\n";
       const std::string number = std::to_string(change.node_number);
       html_ += "<li data-node=\"" + number + "\"><span class=\"change gone\">" +
                std::string(MarkWords(ChangeKind::kGone)) + "</span> <span class=\"number\">" +

@@ -106,7 +106,7 @@ TEST_F(DiffPageTest, GoneNodesAndReportsAreListedBesideTheTree) {
   const std::string page = Page();
   EXPECT_EQ(Part(page, "<div class=\"changes\">", "</div>"),
             "<div class=\"changes\">\n"
-            "<section id=\"gone\">\n<h2>Gone from the tree</h2>\n<ol class=\"gone\">\n"
+            "<section id=\"gone\">\n<h2>Gone from the tree</h2>\n<ol class=\"gone-nodes\">\n"
             "<li data-node=\"93\"><span class=\"change gone\">- gone</span> "
             "<span class=\"number\">93</span> <span class=\"modem\">{C}</span> "
             "<span class=\"listing\">Gone &lt;b&gt;BBS&lt;/b&gt;</span> "
