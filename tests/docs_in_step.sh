@@ -78,6 +78,18 @@ for format in $formats; do
     fail "the README's options list no --format=$format"
 done
 
+# Every option that --help lists has its entry in the manual's OPTIONS and its row in the
+# README's table of options.
+options_listed=$(sed -n 's/^  \(-[a-zA-Z], \|    \)\(--[a-z-]\+\).*/\2/p' <<<"$help" | sort -u)
+[ -n "$options_listed" ] || fail "no options found in --help"
+man_entries=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$man_page" | tr -d '\\')
+for option in $options_listed; do
+  grep -qE -- "(^| )$option(=| |\$)" <<<"$man_entries" ||
+    fail "the manual's OPTIONS have no entry for $option"
+  grep -qE -- "^\| (\`[^|]*\`, )?\`$option[=\`]" "$source_dir/README.md" ||
+    fail "the README's options have no row for $option"
+done
+
 version=$("$binary" --version) || fail "--version failed"
 [ "$(sed -n 1p <<<"$version")" == "net_tree $project_version" ] ||
   fail "--version begins [$(sed -n 1p <<<"$version")], the project is version $project_version"

@@ -36,6 +36,8 @@ enum LongOption : int {
   kFormatOption,
   kDiffOption,
   kNodeOption,
+  kLabelOption,
+  kTextconvOption,
   kTitleOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
@@ -55,6 +57,8 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
+    {"label", required_argument, nullptr, kLabelOption},
+    {"textconv", no_argument, nullptr, kTextconvOption},
     {"title", required_argument, nullptr, kTitleOption},
     {nullptr, 0, nullptr, 0},
 };
@@ -64,8 +68,10 @@ struct ReviewName {
   std::string_view option;
   RunMode mode;
 };
-constexpr ReviewName kReviews[] = {
-    {"--check", RunMode::kCheck}, {"--diff", RunMode::kDiff}, {"--node", RunMode::kNode}};
+constexpr ReviewName kReviews[] = {{"--check", RunMode::kCheck},
+                                   {"--diff", RunMode::kDiff},
+                                   {"--node", RunMode::kNode},
+                                   {"--textconv", RunMode::kTextconv}};
 
 std::string_view ReviewOption(RunMode mode) {
   for (const ReviewName& review : kReviews) {
@@ -83,6 +89,8 @@ bool TakesFormat(RunMode mode, const DocumentFormat& format) {
       return format.diff != nullptr;
     case RunMode::kNode:
       return format.node != nullptr;
+    case RunMode::kTextconv:
+      return false;
     case RunMode::kDraw:
     case RunMode::kDocument:
       return true;
@@ -149,17 +157,29 @@ std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
   return number;
 }
 
+// --check with --diff=OLD is the check against OLD; any other two reviews exclude each other.
+bool ChecksAgainstOld(RunMode first, RunMode second) {
+  return (first == RunMode::kCheck && second == RunMode::kDiff) ||
+         (first == RunMode::kDiff && second == RunMode::kCheck);
+}
+
 // The review and the format chosen so far, checked as each option comes.
 struct ModeChoice {
   std::optional<RunMode> review;
+  // --check and --diff both given.
+  bool against_old = false;
   const DocumentFormat* format = nullptr;
 
   std::optional<CommandLine> Review(RunMode mode) {
-    if (review && *review != mode) {
-      return UsageError(Quoted(ReviewOption(*review)) + " and " + Quoted(ReviewOption(mode)) +
-                        " exclude each other");
+    if (!review) {
+      review = mode;
+    } else if (*review != mode) {
+      if (!ChecksAgainstOld(*review, mode)) {
+        return UsageError(Quoted(ReviewOption(*review)) + " and " + Quoted(ReviewOption(mode)) +
+                          " exclude each other");
+      }
+      against_old = true;
     }
-    review = mode;
     return Combination();
   }
   std::optional<CommandLine> Format(const DocumentFormat& chosen) {
@@ -167,19 +187,66 @@ struct ModeChoice {
     return Combination();
   }
   std::optional<CommandLine> Combination() const {
-    if (!review || format == nullptr || TakesFormat(*review, *format)) return std::nullopt;
+    if (!review || format == nullptr) return std::nullopt;
+    // The check against OLD marks its new reports in its lines, which no document has.
+    if (against_old) {
+      return UsageError("'--check' with '--diff' does not take " +
+                        Quoted("--format=" + std::string(format->name)));
+    }
+    if (TakesFormat(*review, *format)) return std::nullopt;
     return UsageError(Quoted(ReviewOption(*review)) + " does not take " +
                       Quoted("--format=" + std::string(format->name)));
   }
   void Into(RunOptions& run) const {
     run.format = format;
-    if (review) {
+    if (against_old) {
+      run.mode = RunMode::kCheck;
+    } else if (review) {
       run.mode = *review;
     } else if (format != nullptr) {
       run.mode = RunMode::kDocument;
     }
   }
 };
+
+// The argument that is not an option: the list a review reads. Whether it is wanted is known
+// once every option is read, so the first one waits until then.
+struct ListOperand {
+  std::optional<std::string> list;
+
+  // Gives the usage error of an operand past the first, which no run takes.
+  std::optional<CommandLine> Take(std::string_view argument) {
+    if (list) return UsageError("unexpected argument " + Quoted(argument));
+    list = argument;
+    return std::nullopt;
+  }
+  // The first fault met: the operand, when no review named before the fault took it.
+  CommandLine FirstFault(const ModeChoice& choice, CommandLine fault) const {
+    if (list && !choice.review) return UsageError("unexpected argument " + Quoted(*list));
+    return fault;
+  }
+};
+
+// What is wrong with the operand and the label of a command line read whole, if anything.
+std::optional<CommandLine> ListFault(const ModeChoice& choice, const ListOperand& operand,
+                                     const RunOptions& run) {
+  if (operand.list && !choice.review) {
+    return UsageError("unexpected argument " + Quoted(*operand.list));
+  }
+  if (operand.list && operand.list->empty()) {
+    return UsageError("invalid argument '' for the list (a node list, or - for standard input)");
+  }
+  if (!run.label.empty() && !choice.review) {
+    return UsageError("'--label' names the list of --check, --diff or --node");
+  }
+  if (!run.label.empty() && *choice.review == RunMode::kTextconv) {
+    return UsageError("'--textconv' does not take '--label'");
+  }
+  if (operand.list && *operand.list == "-" && run.old_list == "-") {
+    return UsageError("'--diff=-' and '-' both name standard input");
+  }
+  return std::nullopt;
+}
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
@@ -212,10 +279,11 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
   return static_cast<int>(ErrorNumberForErrno(error));
 }
 
-// Reads the options into `result`; gives the usage error of the first fault met, if any.
-std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
+// Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
+// gives the usage error of the first fault among them, if any.
+std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
+                                       ListOperand& operand, CommandLine& result) {
   char** const argv = vector.argv();
-  ModeChoice choice;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
     std::optional<CommandLine> fault;
@@ -252,6 +320,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         fault = choice.Review(RunMode::kNode);
         break;
       }
+      case kTextconvOption:
+        fault = choice.Review(RunMode::kTextconv);
+        break;
+      case kLabelOption:
+        if (*optarg == '\0') {
+          return UsageError("invalid argument '' for '--label' (the name to show for the list)");
+        }
+        result.run.label = optarg;
+        break;
       case kFormatOption: {
         const DocumentFormat* const format = DocumentFormatNamed(optarg);
         if (format == nullptr) {
@@ -268,7 +345,8 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         result.run.title = optarg;
         break;
       case kNonOptionArgument:
-        return UsageError("unexpected argument " + Quoted(optarg));
+        fault = operand.Take(optarg);
+        break;
       case kMissingArgument:
         return MissingArgument();
       default:
@@ -276,9 +354,23 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
     }
     if (fault) return fault;
   }
-  // Whatever follows "--" is arguments, none of which the program takes.
-  if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
+  // Whatever follows "--" is operands, even what looks like an option.
+  for (int index = optind; index < vector.argc(); ++index) {
+    if (std::optional<CommandLine> fault = operand.Take(argv[index])) return fault;
+  }
+  return std::nullopt;
+}
+
+// Reads the command line into `result`; gives the usage error of the first fault met, if any.
+std::optional<CommandLine> ReadCommandLine(ArgumentVector& vector, CommandLine& result) {
+  ModeChoice choice;
+  ListOperand operand;
+  if (std::optional<CommandLine> fault = ReadOptions(vector, choice, operand, result)) {
+    return operand.FirstFault(choice, *std::move(fault));
+  }
+  if (std::optional<CommandLine> fault = ListFault(choice, operand, result.run)) return fault;
   choice.Into(result.run);
+  result.run.list = operand.list.value_or("");
   return std::nullopt;
 }
 
@@ -288,7 +380,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;
   optind = 0;
   CommandLine result;
-  if (std::optional<CommandLine> usage_error = ReadOptions(vector, result)) return *usage_error;
+  if (std::optional<CommandLine> usage_error = ReadCommandLine(vector, result)) {
+    return *usage_error;
+  }
   return result;
 }
 

@@ -193,10 +193,6 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
       {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
       {{"--node=7", "--node=8"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 8)},
-      {{"--check", "--diff=old.net"},
-       2,
-       "",
-       UsageMessage("'--check' and '--diff' exclude each other")},
       {{"--diff=old.net", "--node=5"},
        2,
        "",
@@ -227,7 +223,6 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
        2,
        "",
        UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
-      {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
       {{"--help", "--format=xml"},
        2,
        "",
@@ -260,6 +255,112 @@ TEST(CommandLine, TitleIsThePageHeading) {
        "",
        UsageMessage("invalid argument '' for '--title' (the heading of the page)")},
       {{"--title"}, 2, "", UsageMessage("option '--title' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// A review that reads `list` (its operand) under `label`.
+RunOptions ReviewingList(RunMode mode, std::string list, std::string label = "",
+                         std::string old_list = "") {
+  RunOptions run;
+  run.mode = mode;
+  run.list = std::move(list);
+  run.label = std::move(label);
+  run.old_list = std::move(old_list);
+  return run;
+}
+
+// The reviews take the list they read as an operand, the only one, wherever it stands; the
+// draw run and the documents take none. --check with --diff is the check against OLD, which
+// writes no document.
+TEST(CommandLine, ReviewedListLabelAndTheCheckAgainstOld) {
+  RunOptions node_in_input = ReviewingList(RunMode::kNode, "-", "staged");
+  node_in_input.node_number = 5;
+  RunOptions in_directory = ReviewingList(RunMode::kCheck, "b.net");
+  in_directory.directories = {"x"};
+  const CommandLineCase cases[] = {
+      {{"--check", "lists"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "lists")},
+      {{"new.net", "--check"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "new.net")},
+      {{"--check", "-"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "-")},
+      {{"--check", "--", "-x.net"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "-x.net")},
+      {{"-C", "x", "b.net", "--check"}, kRuns, "", "", in_directory},
+      {{"--node=5", "--label=staged", "-"}, kRuns, "", "", node_in_input},
+      {{"--diff=old.net", "new.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kDiff, "new.net", "", "old.net")},
+      {{"--textconv", "/tmp/x"}, kRuns, "", "", ReviewingList(RunMode::kTextconv, "/tmp/x")},
+      {{"--textconv"}, kRuns, "", "", ReviewingList(RunMode::kTextconv, "")},
+      {{"--check", "--diff=old.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "", "", "old.net")},
+      {{"--diff=old.net", "--label=bbslist.net", "--check", "-"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "-", "bbslist.net", "old.net")},
+      {{"--check", "--diff=-", "new.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "new.net", "", "-")},
+      {{"--check", "a", "b"}, 2, "", UsageMessage("unexpected argument 'b'")},
+      {{"--check", "a", "--", "b"}, 2, "", UsageMessage("unexpected argument 'b'")},
+      {{"--format=json", "a.net"}, 2, "", UsageMessage("unexpected argument 'a.net'")},
+      // An operand met before a fault is the fault met first, unless a review came before it.
+      {{"a.net", "--node=x", "--check"}, 2, "", UsageMessage("unexpected argument 'a.net'")},
+      {{"--check", "a.net", "--node=x"},
+       2,
+       "",
+       UsageMessage("invalid argument 'x' for '--node' (a node number)")},
+      {{"--check", ""},
+       2,
+       "",
+       UsageMessage("invalid argument '' for the list (a node list, or - for standard input)")},
+      {{"--diff=-", "-"}, 2, "", UsageMessage("'--diff=-' and '-' both name standard input")},
+      {{"--check", "--diff=-", "-"},
+       2,
+       "",
+       UsageMessage("'--diff=-' and '-' both name standard input")},
+      {{"--label=x"}, 2, "", UsageMessage("'--label' names the list of --check, --diff or --node")},
+      {{"--label=x", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--label' names the list of --check, --diff or --node")},
+      {{"--textconv", "--label=x"}, 2, "", UsageMessage("'--textconv' does not take '--label'")},
+      {{"--check", "--label="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--label' (the name to show for the list)")},
+      {{"--label"}, 2, "", UsageMessage("option '--label' requires an argument")},
+      {{"--textconv=a"}, 2, "", UsageMessage("option '--textconv' doesn't allow an argument")},
+      {{"--textconv", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--textconv' does not take '--format=json'")},
+      {{"--textconv", "--check"},
+       2,
+       "",
+       UsageMessage("'--textconv' and '--check' exclude each other")},
+      {{"--diff=a", "--textconv"},
+       2,
+       "",
+       UsageMessage("'--diff' and '--textconv' exclude each other")},
+      {{"--check", "--diff=a", "--node=5"},
+       2,
+       "",
+       UsageMessage("'--check' and '--node' exclude each other")},
+      {{"--check", "--diff=a", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--check' with '--diff' does not take '--format=json'")},
+      {{"--format=html", "--diff=a", "--check"},
+       2,
+       "",
+       UsageMessage("'--check' with '--diff' does not take '--format=html'")},
   };
   ExpectAnswers(cases);
 }
@@ -303,6 +404,8 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html] [--title=TEXT]\n"
+      "                [--label=NAME] [LIST]\n"
+      "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

@@ -45,6 +45,7 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
+    case RunMode::kTextconv:
       return {options.format == nullptr ? out : err, kUnwrappedWidth, false};
     case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -117,7 +116,7 @@ ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep) {
 class UnseenConsole final : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view /*text*/, std::span<const PieceRun> /*runs*/) override {}
+  void Write(std::string_view /*piece*/) override {}
   void EndLine() override {}
   void Flush() override {}
   void WriteErrorStream(std::string_view /*line*/) override {}
@@ -145,6 +144,7 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
+    case RunMode::kTextconv:
       return RunReview(platform, options, document);
     case RunMode::kDocument:
       DocumentSequence(platform, options, document);

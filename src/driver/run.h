@@ -24,6 +24,8 @@ enum class RunMode {
   kDiff,
   /// Where one node stands in the list; no file is written.
   kNode,
+  /// The list as one line per node line, for a diff tool; no file is written.
+  kTextconv,
 };
 
 struct RunOptions {
@@ -33,8 +35,15 @@ struct RunOptions {
   /// kDocument: the document's format, one of DocumentFormats(). kCheck, kDiff and kNode: the
   /// format of their document, one that has a writer for the review; null for their text.
   const DocumentFormat* format = nullptr;
-  /// kDiff: the path of the other list, "-" for standard input.
+  /// kDiff, and kCheck against another list: the path of the other list, "-" for standard
+  /// input; empty for a check of the list alone.
   std::string old_list = {};
+  /// kCheck, kDiff, kNode and kTextconv: the path of the list they read, "-" for standard
+  /// input; empty for bbslist.net.
+  std::string list = {};
+  /// kCheck, kDiff and kNode: the name their text and documents show for the list in place of
+  /// its path; empty for the path.
+  std::string label = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
   /// The heading of an HTML page; empty for the system's own title.

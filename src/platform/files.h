@@ -171,6 +171,9 @@ class Files {
   /// Opens an existing regular file of the run directory and keeps its stamp; a FIFO, a device
   /// or a socket is Failure kPermissionDenied "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
+  /// The same, the file called `shown_name` in the reasons of its failures: the path where a
+  /// name was looked for, which after EnterDirectory is not the name alone.
+  InputFile OpenForReading(std::string_view name, std::string_view shown_name, Site site);
   /// The program's standard input, read as a file called `name` in the reasons of failures.
   InputFile OpenStandardInput(std::string_view name, Site site);
   /// The file a run publishes, opened for writing (a link is followed, a device written as it

@@ -28,9 +28,8 @@ bool LineReader::Next(std::string_view& line, int& error) {
   // Before each line, so that nothing read after a signal is acted on.
   ThrowIfInterrupted();
   error = 0;
-  if (TakeBufferedLine(line)) return true;
   if (!AssembleLine(error)) return false;
-  line = assembled_;
+  line = line_;
   return true;
 }
 
@@ -42,7 +41,7 @@ bool LineReader::NextInto(std::string& line, int& error) {
 }
 
 bool LineReader::AssembleLine(int& error) {
-  std::string& line = assembled_;
+  std::string& line = line_;
   line.clear();
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
@@ -67,29 +66,6 @@ bool LineReader::AssembleLine(int& error) {
     if (line.size() == kMaxLineLength) return FullPiece();
   }
   return error == 0;
-}
-
-// The common case at once: the line and its ending CR lie in the buffer, behind the LFs that
-// follow the line before. Anything else is left to the full rules of AssembleLine.
-bool LineReader::TakeBufferedLine(std::string_view& line) {
-  if (pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
-  std::size_t begin = position_;
-  if (pending_ == Pending::kLineFeeds) {
-    while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
-  }
-  if (begin == buffer_.size()) return false;  // the next bytes are still to be read
-  // A CR past a full line's length belongs to a later piece.
-  const std::size_t limit = std::min(buffer_.size(), begin + kMaxLineLength);
-  const char* data = buffer_.data();
-  const void* carriage_return = std::memchr(data + begin, kCarriageReturn, limit - begin);
-  if (carriage_return == nullptr) return false;
-  const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
-  if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
-  line = std::string_view(data + begin, stop - begin);
-  position_ = stop + 1;
-  file_line_ = ++line_ends_;
-  pending_ = Pending::kLineFeeds;
-  return true;
 }
 
 // The first CR from the current position on, or `limit`.

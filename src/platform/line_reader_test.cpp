@@ -153,10 +153,10 @@ std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
   return lines;
 }
 
-// A line that lies whole in the buffer is taken at once; read a byte at a time, no line does,
-// and the full rules give every line. Both must agree on random text of CRs, LFs, Ctrl-Zs and
-// runs of letters around the line length limit.
-TEST(LineReaderRandom, AtOnceGivesTheLinesOfTheFullRules) {
+// The lines must not depend on how the file arrives: read a byte at a time and in one block,
+// random text of CRs, LFs, Ctrl-Zs and runs of letters around the line length limit gives the
+// same lines.
+TEST(LineReaderRandom, ByteByByteGivesTheLinesOfOneBlock) {
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> kind(0, 9);
   std::uniform_int_distribution<std::size_t> run(0, 300);

@@ -133,6 +133,7 @@ void ConvertByWords(const char*& in, const char* end, char*& next) {
 // long runs), then one, then byte by byte. Whole words are
 // copied even when only their first bytes are ASCII: the room for three bytes per character
 // covers them, and what follows the ASCII bytes is written over.
+// Against a loop per byte: 1.0 of 5.9 million instructions, 1-2 % of a deep 1000-node run.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();

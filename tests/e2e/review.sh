@@ -13,7 +13,10 @@ source "$(dirname "$0")/harness.sh"
 node_line() { printf ' %4s%-54s%-11s%4s\r\n' "$1" " Board $1" "$3" "$2"; }
 list() { cat; printf '!EOF\r\n'; }
 
-snapshot() { (cd "$1" && find . -printf '%P %y %s %m %T@\n' | sort && cat ./*); }
+snapshot() {
+  (cd "$1" && find . -printf '%P %y %s %m %T@\n' | sort && find . -type f -print0 | sort -z |
+    xargs -0 -r cat)
+}
 
 # expect NAME STATUS STDOUT STDERR [STDIN] -- ARGUMENTS: net_tree run in $scratch/run.
 expect() {
@@ -94,6 +97,75 @@ printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; })" >"$scratch/no_end.n
 expect old-without-end-marker 62 "Error  62  at Address  202 
 " "net_tree: standard input: read past the end of the file
 " "$scratch/no_end.net" -- --diff=-
+
+# The list as an operand or standard input, shown by its path under -C or by its label; a
+# list or an OLD not found is named by the path where it was looked for.
+rm -rf "$scratch/run" && mkdir -p "$scratch/run/lists/north"
+printf '%s' "$base" >"$scratch/run/lists/north/bbslist.net"
+printf '%s' "$reported" >"$scratch/run/lists/north/edit.net"
+printf '%s' "$reported" >"$scratch/staged.net"
+expect operand 1 "lists/north/edit.net:4: <Error> Node    5: No Server listed
+lists/north/edit.net: 5 node lines, 4 in the tree, 1 reported
+" "" /dev/null -- -C lists -C north --check edit.net
+expect standard-input-labelled 1 "bbslist.net:4: <Error> Node    5: No Server listed
+bbslist.net: 5 node lines, 4 in the tree, 1 reported
+" "" "$scratch/staged.net" -- --check --label=bbslist.net -
+expect diff-of-operand 1 "! edit.net:4: <Error> Node    5: No Server listed
+edit.net against standard input: 0 added, 0 gone, 0 moved, 0 re-coded; 1 new report, 0 resolved
+" "" "$scratch/run/lists/north/bbslist.net" -- --diff=- -C lists/north edit.net --label=edit.net
+expect operand-missing 53 "Error  53  at Address  102 
+" "net_tree: lists/north/gone.net: no such file
+" /dev/null -- -C lists -C north --node=5 gone.net
+expect old-missing-under-C 53 "Error  53  at Address  122 
+" "net_tree: lists/north/old.net: no such file
+" /dev/null -- -C lists -C north --diff=old.net
+expect operand-in-draw-run 2 "" "net_tree: unexpected argument 'edit.net'
+Try 'net_tree --help' for more information.
+" /dev/null -- -C lists/north edit.net
+
+# The check against an older list marks the reports that it does not make and fails on them
+# alone; its OLD, from standard input or a file, is read before the list.
+printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 5 "" 2400
+  node_line 4 3 2400; node_line 6 9 2400; } | list)" >"$scratch/run/lists/north/more.net"
+expect check-against-old-new 1 "lists/north/more.net:4: <Error> Node    5: No Server listed
+lists/north/more.net:6: new: <Error> Node    6: Invalid connect between node    6 and unknown node    9
+lists/north/more.net: 6 node lines, 4 in the tree, 2 reported, 1 new
+" "" /dev/null -- -C lists/north --check --diff=edit.net more.net
+expect check-against-old-none-new 0 "bbslist.net:4: <Error> Node    5: No Server listed
+bbslist.net: 5 node lines, 4 in the tree, 1 reported, 0 new
+" "" "$scratch/staged.net" -- --check --diff=lists/north/edit.net --label=bbslist.net -
+expect check-against-old-fails 62 "Error  62  at Address  202 
+" "net_tree: standard input: read past the end of the file
+" "$scratch/no_end.net" -- --check --diff=- lists/north/edit.net
+
+# The list as lines for git diff: by node number, each node line with its route or its report,
+# and its listing.
+printf '%s' "$( { node_line 3 1 V32; node_line 1 "" HST; node_line 7 "" 2400; node_line 3 1 2400
+  node_line 30 3 1200; } | list)" >"$scratch/run/lists/shuffled.net"
+expect textconv 0 "1 {H}: 1 | Board 1
+3 {V}: 3 → 1 | Board 3
+3 {2}: not in the tree | Board 3
+3: <Error> Node    3: Duplicated in the BBSLIST
+7 {2}: not in the tree | Board 7
+7: <Error> Node    7: No Server listed
+30 {1}: 30 → 3 → 1 | Board 30
+" "" /dev/null -- --textconv lists/shuffled.net
+
+# A standard output that is the list read is refused, the operand or standard input alike.
+(cd "$scratch/run" && "${wrapper[@]}" "$binary" --check lists/north/edit.net \
+  >>lists/north/edit.net 2>"$scratch/stderr")
+refused=$?
+[ "$refused" -eq 75 ] || fail "operand as standard output: exit status $refused, expected 75"
+grep -qx "net_tree: standard output is lists/north/edit.net" "$scratch/stderr" ||
+  fail "operand as standard output: $(cat "$scratch/stderr")"
+(cd "$scratch/run" && "${wrapper[@]}" "$binary" --textconv - <lists/north/edit.net \
+  >>lists/north/edit.net 2>"$scratch/stderr")
+refused=$?
+[ "$refused" -eq 75 ] || fail "standard input as standard output: exit status $refused, expected 75"
+grep -qx "net_tree: standard output is standard input" "$scratch/stderr" ||
+  fail "standard input as standard output: $(cat "$scratch/stderr")"
+cmp -s "$scratch/staged.net" "$scratch/run/lists/north/edit.net" ||
+  fail "a refused review changed the list it reads"
 
 # Where nodes of the sample stand: deep in the tree, the root, a node also reported, a node of
 # each report kind, and a number that no line names.

@@ -26,8 +26,8 @@ namespace net_tree {
 class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
-  void WritePieces(std::string_view pieces, std::span<const PieceRun>) override {
-    (sent_to_error_stream ? error_stream : text).append(pieces);
+  void Write(std::string_view piece) override {
+    (sent_to_error_stream ? error_stream : text).append(piece);
   }
   void EndLine() override { (sent_to_error_stream ? error_stream : text).push_back('\n'); }
   void Flush() override { ++flush_count; }
