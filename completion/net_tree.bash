@@ -27,15 +27,15 @@ _net_tree() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       [[ "-" == "$cur"* ]] && COMPREPLY+=("-")
       return ;;
-    --node | --title)
-      # A node number, a page's heading: nothing to offer.
+    --node | --title | --label)
+      # A node number, a page's heading, a list's name: nothing to offer.
       COMPREPLY=()
       return ;;
   esac
 
   if [[ "$cur" == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "-C --directory= --check --format= --diff= --node=
-      --title= -h --help --version" -- "$cur")
+      --textconv --label= --title= -h --help --version" -- "$cur")
     # An option that takes its value after "=" goes on without a blank.
     [ "${#COMPREPLY[@]}" -eq 1 ] && [[ "${COMPREPLY[0]}" == *= ]] && compopt -o nospace 2>/dev/null
   fi

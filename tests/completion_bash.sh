@@ -49,6 +49,8 @@ complete_line "-" net_tree --diff -
 complete_line "" net_tree --node = ""
 complete_line "" net_tree --node 1
 complete_line "--title=" net_tree --ti
+complete_line "--textconv" net_tree --te
+complete_line "" net_tree --check --label = ""
 complete_line "" net_tree --format=html --title = ""
 complete_line "" net_tree gam
 
