@@ -133,9 +133,9 @@ class DiffPageWriter {
       if (change.kind != ChangeKind::kGone) continue;
       if (count++ == 0) html_ += "<ol class=\"gone-nodes\">\n";
       const std::string number = std::to_string(change.node_number);
-      html_ += "<li data-node=\"" + number + "\"><span class=\"change gone\">" +
-               std::string(MarkWords(ChangeKind::kGone)) + "</span> <span class=\"number\">" +
-               number + "</span> <span class=\"modem\">";
+      html_ += "<li data-node=\"" + number + "\"><span class=\"change gone\">";
+      html_ += MarkWords(ChangeKind::kGone);
+      html_ += "</span> <span class=\"number\">" + number + "</span> <span class=\"modem\">";
       AppendHtmlText(html_, change.old_modem_code);
       html_ += "</span>";
       if (const auto line = old_lines.find(change.node_number); line != old_lines.end()) {
