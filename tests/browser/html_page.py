@@ -239,6 +239,15 @@ class Browser:
         return self.js("return document.getElementById('node-' + arguments[0])"
                        ".getAttribute('aria-expanded');", number)
 
+    def settled_expanded(self, number, wanted):
+        """aria-expanded of the node once it is `wanted`, or what it is after five seconds: a
+        click folds a <details> at once, and its toggle event, which sets the attribute, comes
+        as a task of its own."""
+        deadline = time.monotonic() + 5
+        while self.expanded(number) != wanted and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return self.expanded(number)
+
     def search(self, text):
         field = self.driver.find_element(By.ID, "search")
         field.clear()
@@ -478,7 +487,8 @@ def check_folding(browser, name, nodes):
     browser.click_node(branch.number)
     check(browser.shown_nodes() == [n for n in everything if n not in below],
           "%s: folding %s does not hide exactly its %d nodes" % (name, branch.number, len(below)))
-    check(browser.expanded(branch.number) == "false", "%s: folded branch not marked" % name)
+    check(browser.settled_expanded(branch.number, "false") == "false",
+          "%s: folded branch not marked" % name)
     held = browser.js("""const held = document.querySelector('#node-' + arguments[0] + ' .held');
         return held.checkVisibility() ? held.textContent : null;""", branch.number)
     check(held == "%d node%s" % (len(below), "" if len(below) == 1 else "s"),
