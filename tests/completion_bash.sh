@@ -51,6 +51,10 @@ complete_line "gamma" net_tree --diff g
 complete_line "-" net_tree --diff -
 complete_line "" net_tree --node = ""
 complete_line "" net_tree --node 1
+complete_line "--title=" net_tree --ti
+complete_line "--textconv" net_tree --te
+complete_line "" net_tree --check --label = ""
+complete_line "" net_tree --format=html --title = ""
 complete_line "" net_tree gam
 
 # A relative OLD is opened in the directory the -C options before it lead to, an absolute one

@@ -39,6 +39,7 @@ enum LongOption : int {
   kLabelOption,
   kTextconvOption,
   kEncodingOption,
+  kTitleOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -60,6 +61,7 @@ const option kLongOptions[] = {
     {"label", required_argument, nullptr, kLabelOption},
     {"textconv", no_argument, nullptr, kTextconvOption},
     {"encoding", required_argument, nullptr, kEncodingOption},
+    {"title", required_argument, nullptr, kTitleOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -354,6 +356,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
         result.run.encoding = *encoding;
         break;
       }
+      case kTitleOption:
+        if (*optarg == '\0') {
+          return UsageError("invalid argument '' for '--title' (the heading of the page)");
+        }
+        result.run.title = optarg;
+        break;
       case kNonOptionArgument:
         fault = operand.Take(optarg);
         break;

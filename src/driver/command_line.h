@@ -19,8 +19,8 @@ struct CommandLineAnswer {
   std::optional<int> exit_status;
   /// The run, when there is one: -C/--directory DIR (each entered in turn), one of --check,
   /// --diff=OLD, --node=N and --textconv (or --check with --diff=OLD), --format=FORMAT, one of
-  /// DocumentFormats() (with a review, one that has a writer for it), and for a review the
-  /// list it reads as an operand and --label=NAME.
+  /// DocumentFormats() (with a review, one that has a writer for it), for a review the list it
+  /// reads as an operand and --label=NAME, and --title=TEXT, the heading of a page.
   RunOptions run;
 };
 
@@ -31,12 +31,11 @@ struct CommandLineAnswer {
 /// The arguments are read by getopt_long's rules: long options may be abbreviated, short ones
 /// grouped, an option's argument attached or given as the next argument, and "--" ends the
 /// options. An unknown option, a missing option argument, a format that DocumentFormats() does
-/// not name, two of the reviews (but --check with --diff), a review with a format that has no
-/// writer for it, an argument that is not an option without a review or after the first, and
-/// --label without --check, --diff or --node are usage errors; otherwise the first of
-/// -h/--help and --version decides. Help or version text that `out` refuses gives one error
-/// line on `err`, and the exit status is the error number of that
-/// failure.
+/// not name, an empty title, two of the reviews (but --check with --diff), a review with a
+/// format that has no writer for it, an argument that is not an option without a review or
+/// after the first, and --label without --check, --diff or --node are usage errors; otherwise
+/// the first of -h/--help and --version decides. Help or version text that `out` refuses gives
+/// one error line on `err`, and the exit status is the error number of that failure.
 CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
                                     ByteSink& err);
 

@@ -184,6 +184,11 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       {{"--diff=old.net"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "old.net")},
       {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "-")},
       {{"--format=json", "--diff=-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "json", "-")},
+      {{"--diff=old.net", "--format=html"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kDiff, "html", "old.net")},
       {{"--node=5211"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 5211)},
       {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
       {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
@@ -198,10 +203,6 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
        "",
        UsageMessage("'--diff' does not take '--format=dot'")},
       {{"--format=dot", "--node=5"}, 2, "", UsageMessage("'--node' does not take '--format=dot'")},
-      {{"--diff=old.net", "--format=html"},
-       2,
-       "",
-       UsageMessage("'--diff' does not take '--format=html'")},
       {{"--node=5", "--format=html"},
        2,
        "",
@@ -245,6 +246,34 @@ TEST(CommandLine, EncodingOfTheLists) {
        "",
        UsageMessage("invalid argument 'utf8' for '--encoding' (cp437 or utf-8)")},
       {{"--encoding"}, 2, "", UsageMessage("option '--encoding' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// A page's heading: whatever follows --title, with any mode; an empty one is refused.
+TEST(CommandLine, TitleIsThePageHeading) {
+  const auto titled = [](RunOptions run, std::string title) {
+    run.title = std::move(title);
+    return run;
+  };
+  const CommandLineCase cases[] = {
+      {{"--title=North <Net>", "--format=html"},
+       kRuns,
+       "",
+       "",
+       titled(InFormat("html"), "North <Net>")},
+      {{"--format=html", "--title", "--check"}, kRuns, "", "", titled(InFormat("html"), "--check")},
+      {{"--tit=A", "--title=B", "--diff=old.net", "--format=html"},
+       kRuns,
+       "",
+       "",
+       titled(Reviewing(RunMode::kDiff, "html", "old.net"), "B")},
+      {{"--title=T"}, kRuns, "", "", titled({}, "T")},
+      {{"--title="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--title' (the heading of the page)")},
+      {{"--title"}, 2, "", UsageMessage("option '--title' requires an argument")},
   };
   ExpectAnswers(cases);
 }
@@ -350,7 +379,7 @@ TEST(CommandLine, ReviewedListLabelAndTheCheckAgainstOld) {
       {{"--format=html", "--diff=a", "--check"},
        2,
        "",
-       UsageMessage("'--diff' does not take '--format=html'")},
+       UsageMessage("'--check' with '--diff' does not take '--format=html'")},
   };
   ExpectAnswers(cases);
 }
@@ -393,7 +422,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
-      "                [--format=json|dot|html]\n"
+      "                [--format=json|dot|html] [--title=TEXT]\n"
       "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));

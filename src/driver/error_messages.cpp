@@ -79,7 +79,7 @@ std::string UsageText() {
   return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
          "                [--format=" +
          DocumentFormatNames("|") +
-         "]\n"
+         "] [--title=TEXT]\n"
          "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
@@ -120,6 +120,8 @@ std::string HelpText() {
       "                       CR LF line ends, each line converted to CP437)\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
+      "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
+      "                       the console and JSON keep the program's own title\n"
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "--check, --diff, --node and --textconv read LIST in place of bbslist.net, or\n"
@@ -138,6 +140,8 @@ std::string HelpText() {
       "  net_tree --format=json > net.json    the network as data\n"
       "  net_tree --format=dot | dot -Tsvg > net.svg\n"
       "  net_tree --check --format=html > net.html\n"
+      "  net_tree --diff=old.net --format=html --title='North Net' > changes.html\n"
+      "                                       what changed, as a page with its name\n"
       "\n"
       "Exit status:\n"
       "   0  the tree was drawn (--check: nothing was reported; --diff: no change;\n"

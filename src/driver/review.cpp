@@ -118,7 +118,8 @@ int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& o
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
   const ReadList list = Review(platform.console, std::move(opened), reporter, options.encoding);
-  WriteDocument(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
+  WriteDocument(
+      out, options.format == nullptr ? CheckSummary(list) : options.format->check(list, options));
   return list.reports.empty() ? 0 : 1;
 }
 
@@ -147,10 +148,11 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReadList old_list =
       Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
-  WriteDocument(out,
-                options.format == nullptr
-                    ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
-                    : options.format->diff({changes, new_list.shown_name, old_list.shown_name}));
+  WriteDocument(out, options.format == nullptr
+                         ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
+                         : options.format->diff({changes, new_list.shown_name, old_list.shown_name,
+                                                 new_list, old_list},
+                                                options));
   return changes.empty() ? 0 : 1;
 }
 

@@ -134,7 +134,7 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
                   Keep::kReportsAndLines, options.encoding);
   WriteNotices(platform.console, run);
-  WriteDocument(document, options.format->make(run));
+  WriteDocument(document, options.format->make(run, options));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {

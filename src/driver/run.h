@@ -49,6 +49,10 @@ struct RunOptions {
   std::int16_t node_number = 0;
   /// How every list the run reads is read: --encoding.
   ListEncoding encoding = ListEncoding::kCp437;
+  /// The heading of an HTML page; empty for the system's own title.
+  std::string title = {};
+  /// False: the documents and pages carry no listing (columns 6-59 of a node line).
+  bool with_listing = true;
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -883,6 +883,67 @@ TEST(RunModes, CheckPageIsThePageOfTheRunWithoutAnyFile) {
   }
 }
 
+// The page takes the keeper's heading and the list's date; the tree file and the JSON keep the
+// system's own title, and without the listings the page holds none.
+TEST(RunModes, PageTakesItsHeadingAndTheDateOfTheList) {
+  std::string list = ListWithTwoReports();
+  list.replace(6, 11, "Harbour BBS");
+  SortingPlatform plain;
+  plain.file_system.files["bbslist.net"] = list;
+  ASSERT_EQ(RunNetTree(plain.platform), 0);
+  RunOptions options = InFormat("html");
+  options.title = "North & Co";
+  for (const bool with_listing : {true, false}) {
+    SCOPED_TRACE(with_listing ? "with the listings" : "without them");
+    options.with_listing = with_listing;
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = list;
+    memory.file_system.modified_seconds["bbslist.net"] = 20821LL * 86400 + 42150;
+    StringSink page;
+    EXPECT_EQ(RunNetTree(memory.platform, options, page), 0);
+    EXPECT_NE(page.text.find("<h1>North &amp; Co</h1>\n"
+                             "<p class=\"date\">The node list of 2027-01-03 11:42 UTC</p>"),
+              std::string::npos);
+    EXPECT_NE(page.text.find("Made by " + std::string(kTitle) + "."), std::string::npos);
+    EXPECT_EQ(page.text.find("Harbour BBS") != std::string::npos, with_listing);
+    EXPECT_EQ(memory.file_system.files, plain.file_system.files);
+  }
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = list;
+  StringSink json;
+  options.format = DocumentFormatNamed("json");
+  EXPECT_EQ(RunNetTree(memory.platform, options, json), 0);
+  EXPECT_NE(json.text.find("\"title\": \"" + std::string(kTitle) + "\""), std::string::npos);
+  EXPECT_EQ(json.text.find("North"), std::string::npos);
+}
+
+// The diff's page gives the diff's status and its summary line, and writes no file.
+TEST(RunModes, DiffPageHasTheStatusAndSummaryOfTheDiff) {
+  RunOptions options;
+  options.mode = RunMode::kDiff;
+  options.format = DocumentFormatNamed("html");
+  for (const std::string_view old_list : {"-", "bbslist.net"}) {
+    SCOPED_TRACE(old_list);
+    options.old_list = old_list;
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = ListWithTwoReports();
+    memory.file_system.standard_input = NodeLine("   1", "", "HST") + "!EOF\r\n";
+    StringSink page;
+    const bool changed = old_list == "-";
+    EXPECT_EQ(RunNetTree(memory.platform, options, page), changed ? 1 : 0);
+    EXPECT_NE(page.text.find(changed ? "<p class=\"summary\">bbslist.net against standard "
+                                       "input: 2 added, 0 gone, 0 moved, 0 re-coded; 2 new "
+                                       "reports, 0 resolved</p>"
+                                     : "<p class=\"summary\">bbslist.net against bbslist.net: "
+                                       "0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 "
+                                       "resolved</p>"),
+              std::string::npos);
+    EXPECT_EQ(memory.console.text, "");
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
+  }
+}
+
 TEST(RunModes, FailedFormatRunLeavesTheDocumentEmpty) {
   SortingPlatform memory;
   memory.file_system.files["bbslist.net"] = NodeLine("   5", "   0", "HST");

@@ -132,6 +132,8 @@ void InputFile::CheckUnchangedSinceOpen(Site site) {
                 open_file.name + ": changed while it was read; run again");
 }
 
+const FileStamp& InputFile::StampAtOpen() const { return file().stamp_at_open; }
+
 void OutputFile::Flush(Site site) {
   OpenFile& open_file = file();
   assert(open_file.writer && "file not open for writing");

@@ -76,6 +76,9 @@ class InputFile : public FileHandle {
   /// file's size or modification time is no longer what it was at the open: another process
   /// wrote to it meanwhile, and what was read may mix two versions.
   void CheckUnchangedSinceOpen(Site site);
+  /// The file's stamp as it was at the open (all 0 for what is no regular file,
+  /// such as a pipe).
+  const FileStamp& StampAtOpen() const;
 
  private:
   friend class Files;

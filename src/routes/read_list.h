@@ -17,6 +17,9 @@ namespace net_tree {
 struct ReadList {
   /// The list as the user named it: "lists/north/bbslist.net", "standard input".
   std::string shown_name;
+  /// When the list was last modified, in seconds since 1970 (UTC); 0 for a list that is no
+  /// regular file, such as a pipe.
+  std::int64_t modified_seconds = 0;
   std::int64_t node_lines = 0;
   /// Every report, in the order they were made; empty unless the read kept them.
   std::vector<KeptReport> reports;

@@ -35,10 +35,12 @@ TEST(ReadAndPruneList, ReportsEverythingAndKeepsWhatItIsAsked) {
     SCOPED_TRACE(keep == Keep::kCountsOnly ? "counts only" : "reports and lines");
     TreeFilePlatform memory;
     memory.file_system.files["bbslist.net"] = JoinLines(kLines, "") + "!EOF\r\n";
+    memory.file_system.modified_seconds["bbslist.net"] = 1798976520;
     const ReadList read =
         ReadAndPruneList(memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList),
                          "north/bbslist.net", NodeTable(), memory.output, keep);
     EXPECT_EQ(read.shown_name, "north/bbslist.net");
+    EXPECT_EQ(read.modified_seconds, 1798976520);
     EXPECT_EQ(read.node_lines, 7);
     std::vector<std::vector<std::int16_t>> entries;  // node, level, line
     for (const Entry& entry : read.table.entries()) {

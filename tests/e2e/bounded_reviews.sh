@@ -102,8 +102,9 @@ run_limited 400000 /dev/null --diff=old.net
 expect_past_limit "--diff past the limit in OLD" "" "old.net"
 
 # At the limit, the dearest lists to keep and to write: every byte escaped in the documents or
-# the node view (control characters, quotes), every line reported, both lists of the diff full
-# and every report of one a change. Each review and document must finish within 256 MiB.
+# the node view (control characters, quotes, and ampersands, which a page writes as five
+# bytes), every line reported, both lists of the diff full and every report of one a change.
+# Each review and document must finish within 256 MiB.
 at_limit() {  # at_limit NAME STATUS LIST OLD ARGUMENTS...
   local name=$1 expected=$2 list=$3 old=$4
   shift 4
@@ -116,6 +117,7 @@ at_limit() {  # at_limit NAME STATUS LIST OLD ARGUMENTS...
 fresh_run_dir
 pieces_list "$limit" 001 >"$scratch/controls.net"
 pieces_list "$limit" 042 >"$scratch/quotes.net"
+pieces_list "$limit" 046 >"$scratch/ampersands.net"
 # Lines of their own, each a node that the old list never reports.
 for ((line = 0; line < limit; line++)); do printf '%5d\r\n' $((2 + line % 30000)); done \
   >"$scratch/numbered.net"
@@ -123,9 +125,11 @@ printf '!EOF\r\n' >>"$scratch/numbered.net"
 at_limit "--node --format=json" 1 "$scratch/controls.net" /dev/null --node=0 --format=json
 at_limit "--node" 1 "$scratch/controls.net" /dev/null --node=0
 at_limit "--check --format=html" 1 "$scratch/quotes.net" /dev/null --check --format=html
-at_limit "--format=html" 0 "$scratch/quotes.net" /dev/null --format=html
+at_limit "--format=html" 0 "$scratch/ampersands.net" /dev/null --format=html
 at_limit "--format=json" 0 "$scratch/controls.net" /dev/null --format=json
 at_limit "--check" 1 "$scratch/quotes.net" /dev/null --check
 at_limit "--diff=- --format=json" 1 "$scratch/numbered.net" "$scratch/quotes.net" --diff=- --format=json
 at_limit "--diff=-" 1 "$scratch/numbered.net" "$scratch/quotes.net" --diff=-
+at_limit "--diff=- --format=html" 1 "$scratch/numbered.net" "$scratch/ampersands.net" \
+  --diff=- --format=html
 exit "$failures"

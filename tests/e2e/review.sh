@@ -255,8 +255,8 @@ why: the line names no server in columns 71-74
 " "" /dev/null -- --node=7
 
 # A -C directory and an OLD whose names are not UTF-8 (Latin-1 bytes): each JSON document names
-# them with U+FFFD and parses as UTF-8; the check's page and digraph, which name no path, are
-# UTF-8 as well.
+# them with U+FFFD and parses as UTF-8; so does the diff's page, and the check's page and
+# digraph, which name no path, are UTF-8 as well.
 rm -rf "$scratch/run" && mkdir -p "$scratch/run/dir"$'\xff'
 cp "$sample" "$scratch/run/dir"$'\xff'/bbslist.net
 cp "$sample" "$scratch/run/dir"$'\xff'/old$'\xe9'.net
@@ -295,6 +295,7 @@ dir�/old�.net" -- --diff=old$'\xe9'.net --format=json
   shows_paths 0 "dir�/bbslist.net
 dir�/bbslist.net:8 names node 22 first" -- --node=22 --format=json
   shows_paths 1 text -- --check --format=html
+  shows_paths 0 text -- --diff=old$'\xe9'.net --format=html
   shows_paths 1 text -- --check --format=dot
 else
   echo "skipped: python3 is missing, so the documents of a path that is not UTF-8 were not parsed"
