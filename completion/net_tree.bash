@@ -9,12 +9,16 @@ _net_tree_options=(
   --check
   --diff=
   --node=
+  --textconv
   --format=
+  --title=
+  --label=
+  --encoding=
   -h --help
   --version
 )
 # The reviews exclude each other: once one is given, none of them is offered again.
-_net_tree_reviews=(--check --diff= --node=)
+_net_tree_reviews=(--check --diff= --node= --textconv)
 
 # Whether the word is an option that takes a value: -C, or a long one (bash gives "--diff" of
 # "--diff=x" as a word of its own).
@@ -56,7 +60,7 @@ _net_tree_scan_words() {
         value=$REPLY
         [[ "$value" == /* ]] && _net_tree_run_dir=""
         [ -n "$value" ] && _net_tree_run_dir+=${value%/}/ ;;
-      --check | --diff | --node)
+      --check | --diff | --node | --textconv)
         _net_tree_review_given=yes ;;
     esac
     i=$((i + 1))
@@ -103,6 +107,9 @@ _net_tree() {
       return ;;
     --format)
       mapfile -t COMPREPLY < <(compgen -W "json dot html" -- "$cur")
+      return ;;
+    --encoding)
+      mapfile -t COMPREPLY < <(compgen -W "cp437 utf-8" -- "$cur")
       return ;;
     --diff)
       _net_tree_old_lists

@@ -36,7 +36,7 @@ end
 
 # Whether one of the reviews came before: they exclude each other, and none is given twice.
 function __net_tree_review_given
-    string match -q -r -- '^--(check|diff|node)(=|$)' (__net_tree_options_so_far)
+    string match -q -r -- '^--(check|diff|node|textconv)(=|$)' (__net_tree_options_so_far)
 end
 
 # The directory that the -C options before lead to, as the program opens a relative OLD of
@@ -70,6 +70,10 @@ complete -c net_tree -s C -l directory -x -a '(__fish_complete_directories)' -d 
 complete -c net_tree -l check -n 'not __net_tree_review_given' -d 'Validate the list and write its reports; no file'
 complete -c net_tree -l diff -x -n 'not __net_tree_review_given' -a '(__net_tree_old_lists)' -d 'What changed from the node list OLD (- for standard input)'
 complete -c net_tree -l node -x -n 'not __net_tree_review_given' -d 'Where node N stands in the list'
+complete -c net_tree -l textconv -n 'not __net_tree_review_given' -d 'The list as lines for the textconv of git diff'
 complete -c net_tree -l format -x -a 'json dot html' -d 'Write the run or the review as a document'
+complete -c net_tree -l title -x -d 'The heading of the HTML page'
+complete -c net_tree -l label -x -d 'The name the reviews show for the list they read'
+complete -c net_tree -l encoding -x -a 'cp437 utf-8' -d 'How the lists read are saved'
 complete -c net_tree -s h -l help -d 'Show the help and exit'
 complete -c net_tree -l version -d 'Show the version and exit'

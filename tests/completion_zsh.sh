@@ -48,7 +48,7 @@ rows=(
   "- x.net|net_tree -C my\\ dir --diff="
   "gamma|net_tree -C alpha --diff=$scratch/run/g"
   # The reviews exclude each other: after one, none of them is offered.
-  "--directory --format --help --version|net_tree --check --"
+  "--directory --encoding --format --help --label --title --version|net_tree --check --"
   "|net_tree --check --format=json --ch"
   "|net_tree --diff=old -C alpha --no"
   "--directory|net_tree --node=5 --di"
