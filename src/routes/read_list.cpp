@@ -60,8 +60,14 @@ std::vector<std::string> Notices(const std::string& name, const EncodingSigns& s
 
 ReadList ReadAndPruneList(InputFile list, std::string shown_name, NodeTable table,
                           Reporter& reporter, Keep keep, ListEncoding encoding) {
-  ReadList read{std::move(shown_name), list.StampAtOpen().modified_seconds, 0, {}, std::move(table),
-                {}, {}, {}};
+  ReadList read{std::move(shown_name),
+                list.StampAtOpen().modified_seconds,
+                0,
+                {},
+                std::move(table),
+                {},
+                {},
+                {}};
   std::optional<KeepingReporter> keeping;
   Reporter& reports_to =
       keep == Keep::kReportsAndLines ? keeping.emplace(reporter, read.reports) : reporter;
