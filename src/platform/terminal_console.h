@@ -27,7 +27,7 @@ class TerminalConsole : public Console {
 
   void Clear() override;
   void Write(std::string_view piece) override;
-  // Kept for speed: saves the deep shape 3.5 M instructions, 6 % of a whole run (vs Write each).
+  // Kept for speed: vs one Write per piece, saves deep 3.5 M instructions, 7 % of a whole run.
   void WritePieces(std::string_view text, std::span<const PieceRun> runs) override;
   void EndLine() override;
   void Flush() override;
