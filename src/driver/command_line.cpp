@@ -39,6 +39,7 @@ enum LongOption : int {
   kLabelOption,
   kTextconvOption,
   kEncodingOption,
+  kCharsetOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -60,6 +61,7 @@ const option kLongOptions[] = {
     {"label", required_argument, nullptr, kLabelOption},
     {"textconv", no_argument, nullptr, kTextconvOption},
     {"encoding", required_argument, nullptr, kEncodingOption},
+    {"charset", required_argument, nullptr, kCharsetOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -286,6 +288,14 @@ std::optional<ListEncoding> EncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// --charset's words for the console's characters.
+std::optional<ConsoleCharset> CharsetNamed(std::string_view name) {
+  if (name == "utf-8") return ConsoleCharset::kUtf8;
+  if (name == "cp437") return ConsoleCharset::kCp437;
+  if (name == "ascii") return ConsoleCharset::kAscii;
+  return std::nullopt;
+}
+
 // Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
 // gives the usage error of the first fault among them, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
@@ -352,6 +362,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
                             " for '--encoding' (cp437 or utf-8)");
         }
         result.run.encoding = *encoding;
+        break;
+      }
+      case kCharsetOption: {
+        const std::optional<ConsoleCharset> charset = CharsetNamed(optarg);
+        if (!charset) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--charset' (utf-8, cp437 or ascii)");
+        }
+        result.run.charset = *charset;
         break;
       }
       case kNonOptionArgument:

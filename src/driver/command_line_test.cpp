@@ -136,7 +136,7 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       // The argument of -C is whatever follows it, even what looks like an option.
       {{"-C", "--check"}, kRuns, "", "", InDirectories({"--check"})},
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--che"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--format=json"}, kRuns, "", "", InFormat("json")},
       {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
@@ -245,6 +245,25 @@ TEST(CommandLine, EncodingOfTheLists) {
        "",
        UsageMessage("invalid argument 'utf8' for '--encoding' (cp437 or utf-8)")},
       {{"--encoding"}, 2, "", UsageMessage("option '--encoding' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// --charset takes its three words, the last one given deciding.
+TEST(CommandLine, CharsetOfTheConsole) {
+  RunOptions ascii;
+  ascii.charset = ConsoleCharset::kAscii;
+  RunOptions cp437_check = InMode(RunMode::kCheck);
+  cp437_check.charset = ConsoleCharset::kCp437;
+  const CommandLineCase cases[] = {
+      {{"--charset=utf-8"}, kRuns, "", "", {}},
+      {{"--charset=utf-8", "--charset", "ascii"}, kRuns, "", "", ascii},
+      {{"--check", "--charset=cp437"}, kRuns, "", "", cp437_check},
+      {{"--charset=latin1"},
+       2,
+       "",
+       UsageMessage("invalid argument 'latin1' for '--charset' (utf-8, cp437 or ascii)")},
+      {{"--charset"}, 2, "", UsageMessage("option '--charset' requires an argument")},
   };
   ExpectAnswers(cases);
 }
@@ -394,7 +413,8 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html]\n"
-      "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+      "                [--charset=utf-8|cp437|ascii] [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }

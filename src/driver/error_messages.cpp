@@ -80,7 +80,8 @@ std::string UsageText() {
          "                [--format=" +
          DocumentFormatNames("|") +
          "]\n"
-         "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
+         "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+         "                [--charset=utf-8|cp437|ascii] [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
 }
@@ -117,7 +118,10 @@ std::string HelpText() {
       "                       documents of --check, --diff and --node\n"
       "      --encoding=ENC   read the lists as cp437 (the default: bytes as they are,\n"
       "                       CR line ends) or utf-8 (a byte-order mark skipped, LF or\n"
-      "                       CR LF line ends, each line converted to CP437)\n";
+      "                       CR LF line ends, each line converted to CP437)\n"
+      "      --charset=SET    show the console in utf-8 (the default), cp437 (its bytes\n"
+      "                       as they are) or ascii (- | + ` for the tree's lines, ?\n"
+      "                       for other CP437 characters); net_tree.txt stays CP437\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
       "  -h, --help           show this text and exit\n"

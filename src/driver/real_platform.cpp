@@ -56,7 +56,7 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
 int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   NoteInterruptSignals();
   const ConsoleSetting setting = ConsoleFor(options, out, err);
-  TerminalConsole console(setting.out, err, setting.width, setting.can_clear);
+  TerminalConsole console(setting.out, err, setting.width, setting.can_clear, options.charset);
   PosixFileSystem file_system;
   Files files(file_system);
   PosixCommandRunner commands;

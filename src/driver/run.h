@@ -9,6 +9,7 @@
 #include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
+#include "platform/terminal_console.h"
 
 namespace net_tree {
 
@@ -49,6 +50,8 @@ struct RunOptions {
   std::int16_t node_number = 0;
   /// How every list the run reads is read: --encoding.
   ListEncoding encoding = ListEncoding::kCp437;
+  /// The characters the console shows: --charset. net_tree.txt is CP437 whatever it says.
+  ConsoleCharset charset = ConsoleCharset::kUtf8;
 
   bool operator==(const RunOptions&) const = default;
 };
