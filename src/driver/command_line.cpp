@@ -40,6 +40,7 @@ enum LongOption : int {
   kTextconvOption,
   kEncodingOption,
   kCharsetOption,
+  kColorOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -62,6 +63,7 @@ const option kLongOptions[] = {
     {"textconv", no_argument, nullptr, kTextconvOption},
     {"encoding", required_argument, nullptr, kEncodingOption},
     {"charset", required_argument, nullptr, kCharsetOption},
+    {"color", required_argument, nullptr, kColorOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -296,6 +298,14 @@ std::optional<ConsoleCharset> CharsetNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// --color's words for colour in the reviews' text.
+std::optional<ColorChoice> ColorNamed(std::string_view name) {
+  if (name == "auto") return ColorChoice::kAuto;
+  if (name == "always") return ColorChoice::kAlways;
+  if (name == "never") return ColorChoice::kNever;
+  return std::nullopt;
+}
+
 // Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
 // gives the usage error of the first fault among them, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
@@ -371,6 +381,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
                             " for '--charset' (utf-8, cp437 or ascii)");
         }
         result.run.charset = *charset;
+        break;
+      }
+      case kColorOption: {
+        const std::optional<ColorChoice> color = ColorNamed(optarg);
+        if (!color) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--color' (auto, always or never)");
+        }
+        result.run.color = *color;
         break;
       }
       case kNonOptionArgument:

@@ -268,6 +268,25 @@ TEST(CommandLine, CharsetOfTheConsole) {
   ExpectAnswers(cases);
 }
 
+// --color takes its three words, the last one given deciding.
+TEST(CommandLine, ColorOfTheReviews) {
+  RunOptions never_check = InMode(RunMode::kCheck);
+  never_check.color = ColorChoice::kNever;
+  RunOptions always;
+  always.color = ColorChoice::kAlways;
+  const CommandLineCase cases[] = {
+      {{"--color=auto"}, kRuns, "", "", {}},
+      {{"--color=never", "--color", "always"}, kRuns, "", "", always},
+      {{"--check", "--color=never"}, kRuns, "", "", never_check},
+      {{"--color=yes"},
+       2,
+       "",
+       UsageMessage("invalid argument 'yes' for '--color' (auto, always or never)")},
+      {{"--color"}, 2, "", UsageMessage("option '--color' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
 // A review that reads `list` (its operand) under `label`.
 RunOptions ReviewingList(RunMode mode, std::string list, std::string label = "",
                          std::string old_list = "") {
@@ -414,7 +433,8 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html]\n"
       "                [--label=NAME] [--encoding=cp437|utf-8]\n"
-      "                [--charset=utf-8|cp437|ascii] [LIST]\n"
+      "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+      "                [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }

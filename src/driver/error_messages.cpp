@@ -81,7 +81,8 @@ std::string UsageText() {
          DocumentFormatNames("|") +
          "]\n"
          "                [--label=NAME] [--encoding=cp437|utf-8]\n"
-         "                [--charset=utf-8|cp437|ascii] [LIST]\n"
+         "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+         "                [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
 }
@@ -121,7 +122,10 @@ std::string HelpText() {
       "                       CR LF line ends, each line converted to CP437)\n"
       "      --charset=SET    show the console in utf-8 (the default), cp437 (its bytes\n"
       "                       as they are) or ascii (- | + ` for the tree's lines, ?\n"
-      "                       for other CP437 characters); net_tree.txt stays CP437\n";
+      "                       for other CP437 characters); net_tree.txt stays CP437\n"
+      "      --color=WHEN     colour the text of --check, --diff and --node: auto (the\n"
+      "                       default: on a terminal, unless NO_COLOR is set), always\n"
+      "                       or never\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
       "  -h, --help           show this text and exit\n"

@@ -61,7 +61,11 @@ int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   Files files(file_system);
   PosixCommandRunner commands;
   Platform platform{console, files, commands};
-  return RunNetTree(platform, options, out);
+  RunOptions settled = options;
+  settled.color = ColorsOn(options.color, isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"))
+                      ? ColorChoice::kAlways
+                      : ColorChoice::kNever;
+  return RunNetTree(platform, settled, out);
 }
 
 int AnswerOrRun(int argc, char** argv, ByteSink& out, ByteSink& err) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/document_formats.h"
+#include "driver/review_colors.h"
 #include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
@@ -52,6 +53,9 @@ struct RunOptions {
   ListEncoding encoding = ListEncoding::kCp437;
   /// The characters the console shows: --charset. net_tree.txt is CP437 whatever it says.
   ConsoleCharset charset = ConsoleCharset::kUtf8;
+  /// Colour in the text of --check, --diff and --node: --color. The caller settles kAuto to
+  /// kAlways or kNever before the run (ColorsOn); the run takes kAuto as kNever.
+  ColorChoice color = ColorChoice::kAuto;
 
   bool operator==(const RunOptions&) const = default;
 };
