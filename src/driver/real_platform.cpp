@@ -31,10 +31,9 @@ struct ConsoleSetting {
   bool can_clear;
 };
 
-// The picture goes to standard output as wide as the terminal; the lines of a review go there
-// unwrapped, and its error line after them. The standard output of a document run, and of a
-// review with a format, carries the document alone, so its console, which then shows only the
-// error line of a failure, is standard error.
+// The picture goes to standard output as wide as the terminal. The standard output of a review
+// or a document run carries the review or the document alone, so its console, which then shows
+// only the error line of a failure, is standard error, unwrapped.
 ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& err) {
   switch (options.mode) {
     case RunMode::kDraw: {
@@ -46,7 +45,6 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
     case RunMode::kDiff:
     case RunMode::kNode:
     case RunMode::kTextconv:
-      return {options.format == nullptr ? out : err, kUnwrappedWidth, false};
     case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};
   }
