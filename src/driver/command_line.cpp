@@ -40,6 +40,8 @@ enum LongOption : int {
   kTextconvOption,
   kEncodingOption,
   kTitleOption,
+  kCharsetOption,
+  kColorOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -62,6 +64,8 @@ const option kLongOptions[] = {
     {"textconv", no_argument, nullptr, kTextconvOption},
     {"encoding", required_argument, nullptr, kEncodingOption},
     {"title", required_argument, nullptr, kTitleOption},
+    {"charset", required_argument, nullptr, kCharsetOption},
+    {"color", required_argument, nullptr, kColorOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -288,6 +292,22 @@ std::optional<ListEncoding> EncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// --charset's words for the console's characters.
+std::optional<ConsoleCharset> CharsetNamed(std::string_view name) {
+  if (name == "utf-8") return ConsoleCharset::kUtf8;
+  if (name == "cp437") return ConsoleCharset::kCp437;
+  if (name == "ascii") return ConsoleCharset::kAscii;
+  return std::nullopt;
+}
+
+// --color's words for colour in the reviews' text.
+std::optional<ColorChoice> ColorNamed(std::string_view name) {
+  if (name == "auto") return ColorChoice::kAuto;
+  if (name == "always") return ColorChoice::kAlways;
+  if (name == "never") return ColorChoice::kNever;
+  return std::nullopt;
+}
+
 // Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
 // gives the usage error of the first fault among them, if any.
 std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
@@ -362,6 +382,24 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
         }
         result.run.title = optarg;
         break;
+      case kCharsetOption: {
+        const std::optional<ConsoleCharset> charset = CharsetNamed(optarg);
+        if (!charset) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--charset' (utf-8, cp437 or ascii)");
+        }
+        result.run.charset = *charset;
+        break;
+      }
+      case kColorOption: {
+        const std::optional<ColorChoice> color = ColorNamed(optarg);
+        if (!color) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--color' (auto, always or never)");
+        }
+        result.run.color = *color;
+        break;
+      }
       case kNonOptionArgument:
         fault = operand.Take(optarg);
         break;

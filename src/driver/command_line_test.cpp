@@ -136,7 +136,7 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       // The argument of -C is whatever follows it, even what looks like an option.
       {{"-C", "--check"}, kRuns, "", "", InDirectories({"--check"})},
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--che"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--format=json"}, kRuns, "", "", InFormat("json")},
       {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
@@ -274,6 +274,44 @@ TEST(CommandLine, TitleIsThePageHeading) {
        "",
        UsageMessage("invalid argument '' for '--title' (the heading of the page)")},
       {{"--title"}, 2, "", UsageMessage("option '--title' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// --charset takes its three words, the last one given deciding.
+TEST(CommandLine, CharsetOfTheConsole) {
+  RunOptions ascii;
+  ascii.charset = ConsoleCharset::kAscii;
+  RunOptions cp437_check = InMode(RunMode::kCheck);
+  cp437_check.charset = ConsoleCharset::kCp437;
+  const CommandLineCase cases[] = {
+      {{"--charset=utf-8"}, kRuns, "", "", {}},
+      {{"--charset=utf-8", "--charset", "ascii"}, kRuns, "", "", ascii},
+      {{"--check", "--charset=cp437"}, kRuns, "", "", cp437_check},
+      {{"--charset=latin1"},
+       2,
+       "",
+       UsageMessage("invalid argument 'latin1' for '--charset' (utf-8, cp437 or ascii)")},
+      {{"--charset"}, 2, "", UsageMessage("option '--charset' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// --color takes its three words, the last one given deciding.
+TEST(CommandLine, ColorOfTheReviews) {
+  RunOptions never_check = InMode(RunMode::kCheck);
+  never_check.color = ColorChoice::kNever;
+  RunOptions always;
+  always.color = ColorChoice::kAlways;
+  const CommandLineCase cases[] = {
+      {{"--color=auto"}, kRuns, "", "", {}},
+      {{"--color=never", "--color", "always"}, kRuns, "", "", always},
+      {{"--check", "--color=never"}, kRuns, "", "", never_check},
+      {{"--color=yes"},
+       2,
+       "",
+       UsageMessage("invalid argument 'yes' for '--color' (auto, always or never)")},
+      {{"--color"}, 2, "", UsageMessage("option '--color' requires an argument")},
   };
   ExpectAnswers(cases);
 }
@@ -423,7 +461,9 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html] [--title=TEXT]\n"
-      "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+      "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+      "                [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }

@@ -80,7 +80,9 @@ std::string UsageText() {
          "                [--format=" +
          DocumentFormatNames("|") +
          "] [--title=TEXT]\n"
-         "                [--label=NAME] [--encoding=cp437|utf-8] [LIST]\n"
+         "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+         "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+         "                [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
 }
@@ -117,7 +119,13 @@ std::string HelpText() {
       "                       documents of --check, --diff and --node\n"
       "      --encoding=ENC   read the lists as cp437 (the default: bytes as they are,\n"
       "                       CR line ends) or utf-8 (a byte-order mark skipped, LF or\n"
-      "                       CR LF line ends, each line converted to CP437)\n";
+      "                       CR LF line ends, each line converted to CP437)\n"
+      "      --charset=SET    show the console in utf-8 (the default), cp437 (its bytes\n"
+      "                       as they are) or ascii (- | + ` for the tree's lines, ?\n"
+      "                       for other CP437 characters); net_tree.txt stays CP437\n"
+      "      --color=WHEN     colour the text of --check, --diff and --node: auto (the\n"
+      "                       default: on a terminal, unless NO_COLOR is set), always\n"
+      "                       or never\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
       "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
@@ -126,8 +134,8 @@ std::string HelpText() {
       "      --version        show the version and exit\n"
       "--check, --diff, --node and --textconv read LIST in place of bbslist.net, or\n"
       "standard input for -, and create, change or delete no file and run no sort.\n"
-      "With --format, standard output gets the document or, after a failure, nothing;\n"
-      "the error line then goes to standard error.\n"
+      "With --format or a review, standard output gets the document or the review\n"
+      "alone; the error line of a failure goes to standard error, before its reason.\n"
       "\n"
       "Examples:\n"
       "  net_tree -C /srv/bbs                 draw the tree of /srv/bbs/bbslist.net\n"

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "driver/review_colors.h"
 #include "driver/run_steps.h"
 #include "nodelist/report.h"
 #include "review/list_check.h"
@@ -25,6 +28,20 @@ namespace {
 constexpr std::string_view kStandardInputName = "standard input";
 constexpr std::string_view kReadFromStandardInput = "-";
 
+bool Colored(const RunOptions& options) { return options.color == ColorChoice::kAlways; }
+
+std::string DiffText(const RunOptions& options, const std::vector<ListChange>& changes,
+                     std::string_view new_name, std::string_view old_name) {
+  const std::string text = FormatDiffAsText(changes, new_name, old_name);
+  return Colored(options) ? ColorDiffText(text) : text;
+}
+
+std::string NodeText(const RunOptions& options, const NodeStanding& standing,
+                     const ListedLines& lines, const std::string& list_name) {
+  const std::string text = FormatNodeAsText(standing, lines, list_name);
+  return Colored(options) ? ColorNodeText(text, list_name, options.node_number) : text;
+}
+
 // Reports that go nowhere but are counted; the review keeps its own copies.
 class SilentReporter final : public Reporter {
  public:
@@ -36,19 +53,21 @@ class SilentReporter final : public Reporter {
 // an older list, the reports it does not make are marked and counted.
 class WhereReporter final : public Reporter {
  public:
-  WhereReporter(ByteSink& out, std::string list_name,
+  WhereReporter(ByteSink& out, std::string list_name, bool colored,
                 std::optional<NewReportFinder> old = std::nullopt)
-      : out_(out), list_name_(std::move(list_name)), old_(std::move(old)) {}
+      : out_(out), list_name_(std::move(list_name)), colored_(colored), old_(std::move(old)) {}
   void Report(const Entry& /*entry*/, const NodeReport& report, Site /*site*/) override {
     const ReportMark mark = old_ && old_->IsNew(report) ? ReportMark::kNew : ReportMark::kNone;
     if (mark == ReportMark::kNew) ++new_reports_;
-    WriteDocument(out_, CheckLine(list_name_, report, mark));
+    const std::string line = CheckLine(list_name_, report, mark);
+    WriteDocument(out_, colored_ ? ColorCheckLine(line, list_name_) : line);
   }
   std::size_t new_reports() const { return new_reports_; }
 
  private:
   ByteSink& out_;
   std::string list_name_;
+  bool colored_;
   std::optional<NewReportFinder> old_;
   std::size_t new_reports_ = 0;
 };
@@ -113,7 +132,7 @@ ReadList Review(Console& console, ReviewedList list, Reporter& reporter, ListEnc
 // The check of the list alone: every report, then the summary; 1 when something was reported.
 int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   ReviewedList opened = OpenReviewedList(platform, options);
-  WhereReporter where(out, opened.shown);
+  WhereReporter where(out, opened.shown, Colored(options));
   SilentReporter silent;
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
@@ -130,7 +149,7 @@ int CheckAgainstOldSequence(Platform& platform, const RunOptions& options, ByteS
   SilentReporter silent;
   const ReadList old_list =
       Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
-  WhereReporter where(out, opened.shown, NewReportFinder(old_list.reports));
+  WhereReporter where(out, opened.shown, Colored(options), NewReportFinder(old_list.reports));
   const ReadList list = Review(platform.console, std::move(opened), where, options.encoding);
   WriteDocument(out, CheckSummary(list, where.new_reports()));
   return where.new_reports() == 0 ? 0 : 1;
@@ -149,7 +168,7 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
       Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
   WriteDocument(out, options.format == nullptr
-                         ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
+                         ? DiffText(options, changes, new_list.shown_name, old_list.shown_name)
                          : options.format->diff({changes, new_list.shown_name, old_list.shown_name,
                                                  new_list, old_list},
                                                 options));
@@ -174,7 +193,7 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
-                         ? FormatNodeAsText(standing, lines, list.shown_name)
+                         ? NodeText(options, standing, lines, list.shown_name)
                          : options.format->node({standing, lines, list.shown_name}));
   return standing.in_tree ? 0 : 1;
 }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "driver/document_formats.h"
+#include "driver/review_colors.h"
 #include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
+#include "platform/terminal_console.h"
 
 namespace net_tree {
 
@@ -53,6 +55,11 @@ struct RunOptions {
   std::string title = {};
   /// False: the documents and pages carry no listing (columns 6-59 of a node line).
   bool with_listing = true;
+  /// The characters the console shows: --charset. net_tree.txt is CP437 whatever it says.
+  ConsoleCharset charset = ConsoleCharset::kUtf8;
+  /// Colour in the text of --check, --diff and --node: --color. The caller settles kAuto to
+  /// kAlways or kNever before the run (ColorsOn); the run takes kAuto as kNever.
+  ColorChoice color = ColorChoice::kAuto;
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -45,8 +45,13 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
   return kDefaultConsoleWidth;
 }
 
-TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
-    : out_(&out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
+TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal,
+                                 ConsoleCharset charset)
+    : out_(&out),
+      err_(err),
+      width_(static_cast<std::size_t>(width)),
+      is_terminal_(is_terminal),
+      charset_(charset) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
   assert(width > 0 && "console width must be positive");
 }
@@ -154,7 +159,20 @@ void TerminalConsole::Put(std::string_view cp437) {
 void TerminalConsole::PutInBlock(std::string_view cp437) {
   if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) Flush();
   char* const start = buffer_.get() + buffered_;
-  buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
+  buffered_ += static_cast<std::size_t>(PutInCharset(cp437, start) - start);
+}
+
+// The console's one choice of characters: every text it shows goes through here.
+char* TerminalConsole::PutInCharset(std::string_view cp437, char* next) const {
+  switch (charset_) {
+    case ConsoleCharset::kUtf8:
+      return PutCp437AsUtf8(cp437, next);
+    case ConsoleCharset::kCp437:
+      return std::copy(cp437.begin(), cp437.end(), next);
+    case ConsoleCharset::kAscii:
+      return PutCp437AsAscii(cp437, next);
+  }
+  return next;
 }
 
 void TerminalConsole::PutByte(char byte) {

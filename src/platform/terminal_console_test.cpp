@@ -112,6 +112,40 @@ TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
   }
 }
 
+// Each charset shows the same CP437 text, a connector, a letter with an accent and plain ASCII,
+// wrapped by the same rule: the columns count characters whatever bytes they become.
+TEST(TerminalConsole, ShowsTheTextInTheChosenCharset) {
+  const std::string text =
+      "\xC4\xB3\xC2\xC3\xC0\x82"
+      "ab"
+      "\xB0 z";  // ─│┬├└é ab░ z
+  struct CharsetCase {
+    const char* name;
+    ConsoleCharset charset;
+    std::string expected;
+  };
+  const CharsetCase cases[] = {
+      {"Utf8", ConsoleCharset::kUtf8,
+       "\xE2\x94\x80\xE2\x94\x82\xE2\x94\xAC\xE2\x94\x9C\xE2\x94\x94\xC3\xA9"
+       "ab\n"
+       "\xE2\x96\x91 z\n"},
+      {"Cp437", ConsoleCharset::kCp437,
+       "\xC4\xB3\xC2\xC3\xC0\x82"
+       "ab\n\xB0 z\n"},
+      {"Ascii", ConsoleCharset::kAscii, "-|++`?ab\n? z\n"},
+  };
+  for (const CharsetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 8, /*is_terminal=*/false, c.charset);
+    console.Write(text);
+    console.EndLine();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+  }
+}
+
 // Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
 TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
   for (const WrapCase& c : kWrapCases) {

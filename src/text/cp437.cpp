@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "text/layout.h"
+
 namespace net_tree {
 
 namespace {
@@ -141,6 +143,31 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   ConvertByWords<4>(in, end, next);
   ConvertByWords<1>(in, end, next);
   while (in != end) next = PutOneAsUtf8(*in++, next);
+  return next;
+}
+
+namespace {
+
+char AsAscii(char cp437) {
+  switch (cp437) {
+    case kHorizontal:
+      return '-';
+    case kVertical:
+      return '|';
+    case kTee:
+    case kBranch:
+      return '+';
+    case kCorner:
+      return '`';
+    default:
+      return static_cast<unsigned char>(cp437) < 0x80 ? cp437 : '?';
+  }
+}
+
+}  // namespace
+
+char* PutCp437AsAscii(std::string_view cp437, char* next) {
+  for (const char byte : cp437) *next++ = AsAscii(byte);
   return next;
 }
 

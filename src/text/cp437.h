@@ -17,6 +17,11 @@ std::string Cp437ToUtf8(std::string_view cp437);
 /// the end of what it wrote.
 char* PutCp437AsUtf8(std::string_view cp437, char* next);
 
+/// Converts `cp437` into the room at `next`, one ASCII byte per character, and gives the end of
+/// what it wrote: bytes below 0x80 unchanged, the tree's connectors as the nearest ASCII
+/// character (horizontal '-', vertical '|', tees '+', last corner '`'), every other byte '?'.
+char* PutCp437AsAscii(std::string_view cp437, char* next);
+
 /// UTF-8 text as CP437, one byte per character, or where it stops.
 struct Cp437Conversion {
   std::string cp437;

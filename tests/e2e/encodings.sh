@@ -93,10 +93,10 @@ line_feeds="net_tree: bbslist.net: no end marker line; this file has LF line end
 must end in CR or CR LF
 "
 expect lf-draw 62 - "$line_feeds" --
-expect lf-check 62 "Error  62  at Address  202 
-" "$line_feeds" -- --check
-expect lf-node 62 "Error  62  at Address  202 
-" "$line_feeds" -- --node=2
+expect lf-check 62 "" "Error  62  at Address  202 
+$line_feeds" -- --check
+expect lf-node 62 "" "Error  62  at Address  202 
+$line_feeds" -- --node=2
 
 # LF line ends that happen to put the end marker at the start of a line (the first 255
 # characters take the first line's LF) read through to it; the report gets the reason.
@@ -137,12 +137,12 @@ expect utf8-read-check 0 "bbslist.net: 3 node lines, 3 in the tree, 0 reported
 # A character CP437 cannot show, and a byte that is not UTF-8, stop the read at their line and
 # column, counted in characters.
 use_list "$( { node_line 1 "" HST; printf ' %4s Caf\xC3\xA9 \xE2\x82\xAC\r\n' 2; } | list)"
-expect not-in-cp437 57 "Error  57  at Address  209 
-" "net_tree: bbslist.net:2: column 12: a character that CP437 cannot show
+expect not-in-cp437 57 "" "Error  57  at Address  209 
+net_tree: bbslist.net:2: column 12: a character that CP437 cannot show
 " -- --check --encoding=utf-8
 use_list "$( { node_line 1 "" HST; printf ' %4s Caf\x82\r\n' 2; } | list)"
-expect not-utf8 57 "Error  57  at Address  210 
-" "net_tree: bbslist.net:2: column 10: not UTF-8; read the list without --encoding=utf-8
+expect not-utf8 57 "" "Error  57  at Address  210 
+net_tree: bbslist.net:2: column 10: not UTF-8; read the list without --encoding=utf-8
 " -- --check --encoding=utf-8
 
 [ "$failures" -eq 0 ]

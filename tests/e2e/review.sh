@@ -90,12 +90,12 @@ printf '%s' "$base" >"$scratch/old.net"
 expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1
 bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
 " "" "$scratch/old.net" -- --diff=-
-expect old-missing 53 "Error  53  at Address  122 
-" "net_tree: missing.net: no such file
+expect old-missing 53 "" "Error  53  at Address  122 
+net_tree: missing.net: no such file
 " /dev/null -- --diff=missing.net
 printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; })" >"$scratch/no_end.net"
-expect old-without-end-marker 62 "Error  62  at Address  202 
-" "net_tree: standard input: read past the end of the file
+expect old-without-end-marker 62 "" "Error  62  at Address  202 
+net_tree: standard input: read past the end of the file
 " "$scratch/no_end.net" -- --diff=-
 
 # The list as an operand or standard input, shown by its path under -C or by its label; a
@@ -113,11 +113,11 @@ bbslist.net: 5 node lines, 4 in the tree, 1 reported
 expect diff-of-operand 1 "! edit.net:4: <Error> Node    5: No Server listed
 edit.net against standard input: 0 added, 0 gone, 0 moved, 0 re-coded; 1 new report, 0 resolved
 " "" "$scratch/run/lists/north/bbslist.net" -- --diff=- -C lists/north edit.net --label=edit.net
-expect operand-missing 53 "Error  53  at Address  102 
-" "net_tree: lists/north/gone.net: no such file
+expect operand-missing 53 "" "Error  53  at Address  102 
+net_tree: lists/north/gone.net: no such file
 " /dev/null -- -C lists -C north --node=5 gone.net
-expect old-missing-under-C 53 "Error  53  at Address  122 
-" "net_tree: lists/north/old.net: no such file
+expect old-missing-under-C 53 "" "Error  53  at Address  122 
+net_tree: lists/north/old.net: no such file
 " /dev/null -- -C lists -C north --diff=old.net
 expect operand-in-draw-run 2 "" "net_tree: unexpected argument 'edit.net'
 Try 'net_tree --help' for more information.
@@ -134,8 +134,8 @@ lists/north/more.net: 6 node lines, 4 in the tree, 2 reported, 1 new
 expect check-against-old-none-new 0 "bbslist.net:4: <Error> Node    5: No Server listed
 bbslist.net: 5 node lines, 4 in the tree, 1 reported, 0 new
 " "" "$scratch/staged.net" -- --check --diff=lists/north/edit.net --label=bbslist.net -
-expect check-against-old-fails 62 "Error  62  at Address  202 
-" "net_tree: standard input: read past the end of the file
+expect check-against-old-fails 62 "" "Error  62  at Address  202 
+net_tree: standard input: read past the end of the file
 " "$scratch/no_end.net" -- --check --diff=- lists/north/edit.net
 
 # The list as lines for git diff: by node number, each node line with its route or its report,
