@@ -14,6 +14,8 @@ _net_tree_options=(
   --title=
   --label=
   --encoding=
+  --charset=
+  --color=
   -h --help
   --version
 )
@@ -110,6 +112,12 @@ _net_tree() {
       return ;;
     --encoding)
       mapfile -t COMPREPLY < <(compgen -W "cp437 utf-8" -- "$cur")
+      return ;;
+    --charset)
+      mapfile -t COMPREPLY < <(compgen -W "utf-8 cp437 ascii" -- "$cur")
+      return ;;
+    --color)
+      mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")
       return ;;
     --diff)
       _net_tree_old_lists

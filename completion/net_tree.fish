@@ -75,5 +75,7 @@ complete -c net_tree -l format -x -a 'json dot html' -d 'Write the run or the re
 complete -c net_tree -l title -x -d 'The heading of the HTML page'
 complete -c net_tree -l label -x -d 'The name the reviews show for the list they read'
 complete -c net_tree -l encoding -x -a 'cp437 utf-8' -d 'How the lists read are saved'
+complete -c net_tree -l charset -x -a 'utf-8 cp437 ascii' -d 'The characters the console shows'
+complete -c net_tree -l color -x -a 'auto always never' -d 'Colour in the text of the reviews'
 complete -c net_tree -s h -l help -d 'Show the help and exit'
 complete -c net_tree -l version -d 'Show the version and exit'

@@ -37,7 +37,7 @@ complete_line() {
 
 complete_line "--format=" net_tree --f
 complete_line "--version" net_tree --ver
-complete_line "--check" net_tree -C alpha --ch
+complete_line "--check" net_tree -C alpha --che
 complete_line "--diff= --directory=" net_tree --di
 complete_line "dot html json" net_tree --format = ""
 complete_line "dot" net_tree --format = d
@@ -70,12 +70,12 @@ HOME=$scratch/run/beta complete_line "- x.net" net_tree -C "~/my\\ lists" --diff
 complete_line "$scratch/run/gamma" net_tree -C alpha --diff = "$scratch/run/g"
 
 # The reviews exclude each other: after one, none of them is offered, whatever came between.
-complete_line "--directory= --encoding= --format= --help --label= --title= --version" net_tree --check --
-complete_line "" net_tree --check --format = json --ch
+complete_line "--charset= --color= --directory= --encoding= --format= --help --label= --title= --version" net_tree --check --
+complete_line "" net_tree --check --format = json --che
 complete_line "" net_tree --diff = old -C alpha --no
 complete_line "--directory=" net_tree --node 5 --di
-complete_line "--check" net_tree --format = json --ch
-complete_line "--check" net_tree -C --check --ch
+complete_line "--check" net_tree --format = json --che
+complete_line "--check" net_tree -C --check --che
 
 COMP_WORDS=(net_tree -) COMP_CWORD=1 COMPREPLY=()
 _net_tree 2>/dev/null

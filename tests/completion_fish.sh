@@ -38,7 +38,7 @@ offered() {
 # line before the cursor.
 rows=(
   "--format|net_tree --fo"
-  "--check|net_tree -C alpha --ch"
+  "--check|net_tree -C alpha --che"
   "--format=dot --format=html --format=json|net_tree --format="
   "alpha/ beta/ my dir/|net_tree -C "
   "|net_tree gam"
@@ -54,11 +54,11 @@ rows=(
   "--diff=- --diff=x.net|net_tree -C 'my dir' --diff="
   "--diff=$scratch/run/gamma|net_tree -C alpha --diff=$scratch/run/g"
   # The reviews exclude each other: after one, none of them is offered, whatever came between.
-  "--directory --encoding --format --help --label --title --version|net_tree --check --"
-  "|net_tree --check --format=json --ch"
+  "--charset --color --directory --encoding --format --help --label --title --version|net_tree --check --"
+  "|net_tree --check --format=json --che"
   "|net_tree --diff=old -C alpha --no"
   "--directory|net_tree --node 5 --di"
-  "--check|net_tree -C --check --ch"
+  "--check|net_tree -C --check --che"
 )
 mapfile -t answers < <(offered "${rows[@]#*|}")
 for i in "${!rows[@]}"; do

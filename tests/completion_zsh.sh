@@ -34,7 +34,7 @@ cp "$completion" "$scratch/fpath/_net_tree"
 # What is offered (sorted; directories without their "/") | the line typed before the Tab.
 rows=(
   "--format|net_tree --fo"
-  "--check|net_tree -C alpha --ch"
+  "--check|net_tree -C alpha --che"
   "dot html json|net_tree --format="
   "alpha beta my\\ dir|net_tree -C "
   "- alpha beta gamma my\\ dir|net_tree --diff="
@@ -48,8 +48,8 @@ rows=(
   "- x.net|net_tree -C my\\ dir --diff="
   "gamma|net_tree -C alpha --diff=$scratch/run/g"
   # The reviews exclude each other: after one, none of them is offered.
-  "--directory --encoding --format --help --label --title --version|net_tree --check --"
-  "|net_tree --check --format=json --ch"
+  "--charset --color --directory --encoding --format --help --label --title --version|net_tree --check --"
+  "|net_tree --check --format=json --che"
   "|net_tree --diff=old -C alpha --no"
   "--directory|net_tree --node=5 --di"
 )
