@@ -34,8 +34,8 @@ _net_tree() {
   esac
 
   if [[ "$cur" == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "-C --directory= --check --format= --diff= --node= -h
-      --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "-C --directory= --check --format= --diff= --node=
+      --no-listing -h --help --version" -- "$cur")
     # An option that takes its value after "=" goes on without a blank.
     [ "${#COMPREPLY[@]}" -eq 1 ] && [[ "${COMPREPLY[0]}" == *= ]] && compopt -o nospace 2>/dev/null
   fi

@@ -54,7 +54,7 @@ COMP_WORDS=(net_tree -) COMP_CWORD=1 COMPREPLY=()
 _net_tree 2>/dev/null
 offered=" ${COMPREPLY[*]} "
 help=$("$binary" --help) || fail "--help failed"
-for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u) -h -C; do
+for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort -u) -h -C; do
   [[ "$offered" == *" $option"[=\ ]* ]] || fail "'$option' of --help is not offered after '-'"
 done
 

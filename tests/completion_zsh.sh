@@ -19,7 +19,7 @@ fail() {
 errors=$(zsh -n "$completion" 2>&1) || fail "zsh -n: $errors"
 [ "$(head -n 1 "$completion")" == "#compdef net_tree" ] || fail "the first line is not '#compdef net_tree'"
 help=$("$binary" --help) || fail "--help failed"
-for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort -u); do
+for option in $(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -Eq -- "$option[=+]?(}')?\[" "$completion" || fail "no entry for '$option'"
 done
 # The formats offered after --format are those of --help's usage line.

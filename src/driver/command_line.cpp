@@ -36,6 +36,7 @@ enum LongOption : int {
   kFormatOption,
   kDiffOption,
   kNodeOption,
+  kNoListingOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -54,6 +55,7 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
+    {"no-listing", no_argument, nullptr, kNoListingOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -259,6 +261,9 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         fault = choice.Format(*format);
         break;
       }
+      case kNoListingOption:
+        result.run.with_listing = false;
+        break;
       case kNonOptionArgument:
         return UsageError("unexpected argument " + Quoted(optarg));
       case kMissingArgument:

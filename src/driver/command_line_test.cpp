@@ -66,6 +66,11 @@ RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> dire
   return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
 }
 
+RunOptions WithoutListing(RunOptions run) {
+  run.with_listing = false;
+  return run;
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -188,6 +193,18 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
       {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
       {{"--node=7", "--node=8"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 8)},
+      // --no-listing goes with any mode; the runs that show no listing are as without it.
+      {{"--no-listing"}, kRuns, "", "", WithoutListing(InMode(RunMode::kDraw))},
+      {{"--no-l", "--format=json"}, kRuns, "", "", WithoutListing(InFormat("json"))},
+      {{"--diff=old.net", "--no-listing"},
+       kRuns,
+       "",
+       "",
+       WithoutListing(Reviewing(RunMode::kDiff, "", "old.net"))},
+      {{"--no-listing=yes"},
+       2,
+       "",
+       UsageMessage("option '--no-listing' doesn't allow an argument")},
       {{"--check", "--diff=old.net"},
        2,
        "",
@@ -273,7 +290,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
-      "                [--format=json|dot|html]\n"
+      "                [--format=json|dot|html] [--no-listing]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

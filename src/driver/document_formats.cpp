@@ -3,6 +3,7 @@
 #include <array>
 
 #include "driver/banner.h"
+#include "driver/run.h"
 #include "render/check_json.h"
 #include "render/diff_json.h"
 #include "render/node_json.h"
@@ -15,28 +16,30 @@ namespace net_tree {
 
 namespace {
 
-std::string JsonDocument(const ReadList& list) {
+std::string JsonDocument(const ReadList& list, const RunOptions& /*options*/) {
   return FormatRunAsJson(RecordRun(kTitle, kDate, list.reports, list.table, list.tree));
 }
 
-std::string DotDocument(const ReadList& list) { return FormatTreeAsDot(list.tree); }
+std::string DotDocument(const ReadList& list, const RunOptions& /*options*/) {
+  return FormatTreeAsDot(list.tree);
+}
 
 // The page of a draw run, and of a check, which reads its list as the run does.
-std::string HtmlDocument(const ReadList& list) {
+std::string HtmlDocument(const ReadList& list, const RunOptions& /*options*/) {
   return FormatRunAsHtml(RecordRun(kTitle, kDate, list.reports, list.table, list.tree),
                          list.line_texts);
 }
 
-std::string JsonCheck(const ReadList& list) {
+std::string JsonCheck(const ReadList& list, const RunOptions& /*options*/) {
   return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
                            list.reports);
 }
 
-std::string JsonDiff(const ComparedLists& lists) {
+std::string JsonDiff(const ComparedLists& lists, const RunOptions& /*options*/) {
   return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
 }
 
-std::string JsonNode(const LookedUpNode& node) {
+std::string JsonNode(const LookedUpNode& node, const RunOptions& /*options*/) {
   return FormatNodeAsJson(node.standing, node.lines, node.list_name);
 }
 

@@ -75,7 +75,8 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
   const ReadList list = ReviewNodeList(platform, options, reporter);
-  WriteDocument(out, options.format == nullptr ? CheckSummary(list) : options.format->check(list));
+  WriteDocument(
+      out, options.format == nullptr ? CheckSummary(list) : options.format->check(list, options));
   return list.reports.empty() ? 0 : 1;
 }
 
@@ -94,10 +95,10 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReadList new_list = ReviewNodeList(platform, options, silent);
   const ReadList old_list = ReviewOldList(platform, options, silent);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
-  WriteDocument(out,
-                options.format == nullptr
-                    ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
-                    : options.format->diff({changes, new_list.shown_name, old_list.shown_name}));
+  WriteDocument(out, options.format == nullptr
+                         ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
+                         : options.format->diff({changes, new_list.shown_name, old_list.shown_name},
+                                                options));
   return changes.empty() ? 0 : 1;
 }
 
@@ -119,7 +120,7 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
                          ? FormatNodeAsText(standing, lines, list.shown_name)
-                         : options.format->node({standing, lines, list.shown_name}));
+                         : options.format->node({standing, lines, list.shown_name}, options));
   return standing.in_tree ? 0 : 1;
 }
 

@@ -132,7 +132,7 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
                   Keep::kReportsAndLines);
-  WriteDocument(document, options.format->make(run));
+  WriteDocument(document, options.format->make(run, options));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {

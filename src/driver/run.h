@@ -37,6 +37,9 @@ struct RunOptions {
   std::string old_list = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
+  /// Whether the documents and the diff's lines carry each node's listing (ListingOf); false
+  /// for a keeper who does not publish the text of the node lines.
+  bool with_listing = true;
 
   bool operator==(const RunOptions&) const = default;
 };

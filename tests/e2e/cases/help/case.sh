@@ -1,6 +1,7 @@
 args=(--help)
 check() {
   grep -qx "Usage: net_tree \[-C DIR | --directory=DIR\]... \[--check | --diff=OLD | --node=N\]" \
-    "$scratch/stdout" && grep -qx "                \[--format=json|dot|html\]" "$scratch/stdout" &&
+    "$scratch/stdout" &&
+    grep -qx "                \[--format=json|dot|html\] \[--no-listing\]" "$scratch/stdout" &&
     grep -q bbslist.net "$scratch/stdout"
 }
