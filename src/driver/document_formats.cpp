@@ -16,8 +16,8 @@ namespace net_tree {
 
 namespace {
 
-std::string JsonDocument(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatRunAsJson(RecordRun(kTitle, kDate, list.reports, list.table, list.tree));
+std::string JsonDocument(const ReadList& list, const RunOptions& options) {
+  return FormatRunAsJson(RecordRun(kTitle, kDate, list), ListingsOf(options));
 }
 
 std::string DotDocument(const ReadList& list, const RunOptions& /*options*/) {
@@ -26,21 +26,19 @@ std::string DotDocument(const ReadList& list, const RunOptions& /*options*/) {
 
 // The page of a draw run, and of a check, which reads its list as the run does.
 std::string HtmlDocument(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatRunAsHtml(RecordRun(kTitle, kDate, list.reports, list.table, list.tree),
-                         list.line_texts);
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, list), list.line_texts);
 }
 
-std::string JsonCheck(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
-                           list.reports);
+std::string JsonCheck(const ReadList& list, const RunOptions& options) {
+  return FormatCheckAsJson(list, ListingsOf(options));
 }
 
-std::string JsonDiff(const ComparedLists& lists, const RunOptions& /*options*/) {
-  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
+std::string JsonDiff(const ComparedLists& lists, const RunOptions& options) {
+  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name, ListingsOf(options));
 }
 
-std::string JsonNode(const LookedUpNode& node, const RunOptions& /*options*/) {
-  return FormatNodeAsJson(node.standing, node.lines, node.list_name);
+std::string JsonNode(const LookedUpNode& node, const RunOptions& options) {
+  return FormatNodeAsJson(node.standing, node.lines, node.list_name, ListingsOf(options));
 }
 
 constexpr std::array<DocumentFormat, 3> kFormats = {{

@@ -95,10 +95,11 @@ int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ReadList new_list = ReviewNodeList(platform, options, silent);
   const ReadList old_list = ReviewOldList(platform, options, silent);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
-  WriteDocument(out, options.format == nullptr
-                         ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name)
-                         : options.format->diff({changes, new_list.shown_name, old_list.shown_name},
-                                                options));
+  WriteDocument(
+      out,
+      options.format == nullptr
+          ? FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name, ListingsOf(options))
+          : options.format->diff({changes, new_list.shown_name, old_list.shown_name}, options));
   return changes.empty() ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/document_formats.h"
+#include "nodelist/listing.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
 
@@ -43,6 +44,9 @@ struct RunOptions {
 
   bool operator==(const RunOptions&) const = default;
 };
+
+/// Whether the documents and the diff's lines of a run with `options` show the listings.
+Listings ListingsOf(const RunOptions& options);
 
 /// Runs the whole job on `platform`, the draw run in the current directory; gives the exit
 /// status: 0 for a normal run, the error number when the error trap ended it, 128 + N when

@@ -28,21 +28,23 @@ BANNER_AND_LEGEND_LINES = 15
 UNIT = 8  # a tree cell of five characters and its code field of three
 
 
-def node_line(number_field, modem, server_field):
-    """A node line: the number right-aligned in columns 2-5, the modem type from column 60, the
-    server right-aligned in columns 71-74."""
-    line = f" {number_field:>4} Generated BBS".ljust(59) + modem.ljust(6)
+def node_line(number_field, modem, server_field, name="Generated BBS"):
+    """A node line: the number right-aligned in columns 2-5, the name from column 7, the modem
+    type from column 60, the server right-aligned in columns 71-74."""
+    line = f" {number_field:>4} {name}".ljust(59) + modem.ljust(6)
     return line.ljust(70) + f"{server_field:>4}"
 
 
 class Line:
-    def __init__(self, node, modem, server, number_field=None, server_field=None):
+    def __init__(self, node, modem, server, number_field=None, server_field=None,
+                 name="Generated BBS"):
         self.node = node
         self.modem, self.code = modem
         self.server = server
+        self.name = name
         self.text = node_line(number_field or str(node), self.modem,
                               server_field if server_field is not None else
-                              ("" if server == 0 else str(server)))
+                              ("" if server == 0 else str(server)), name)
 
 
 def random_list(rng, size):

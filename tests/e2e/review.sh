@@ -52,16 +52,17 @@ reported=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_lin
   node_line 4 3 2400; } | list)
 summary() { echo "bbslist.net against old.net: $1"; }
 
-pair added "$base" "$added" 1 "+ 40 {1}: 40 → 4 → 3 → 1
+# Each node change ends with the listing of the node's line after two blanks.
+pair added "$base" "$added" 1 "+ 40 {1}: 40 → 4 → 3 → 1  Board 40
 $(summary "1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair gone "$added" "$base" 1 "- 40 {1}: was 40 → 4 → 3 → 1
+pair gone "$added" "$base" 1 "- 40 {1}: was 40 → 4 → 3 → 1  Board 40
 $(summary "0 added, 1 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair moved "$base" "$moved" 1 "~ 4: 4 → 2 → 1, was 4 → 3 → 1
+pair moved "$base" "$moved" 1 "~ 4: 4 → 2 → 1, was 4 → 3 → 1  Board 4
 $(summary "0 added, 0 gone, 1 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair re-coded "$base" "$recoded" 1 "* 2: {V}, was {H}
+pair re-coded "$base" "$recoded" 1 "* 2: {V}, was {H}  Board 2
 $(summary "0 added, 0 gone, 0 moved, 1 re-coded; 0 new reports, 0 resolved")
 "
 pair report-new "$base" "$reported" 1 "! bbslist.net:4: <Error> Node    5: No Server listed
@@ -84,9 +85,12 @@ pair report-on-another-line "$reported" "$reported_later" 0 \
 rm -rf "$scratch/run" && mkdir "$scratch/run"
 printf '%s' "$added" >"$scratch/run/bbslist.net"
 printf '%s' "$base" >"$scratch/old.net"
-expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1
+expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1  Board 40
 bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
 " "" "$scratch/old.net" -- --diff=-
+expect no-listing 1 "+ 40 {1}: 40 → 4 → 3 → 1
+bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
+" "" "$scratch/old.net" -- --diff=- --no-listing
 expect old-missing 53 "Error  53  at Address  122 
 " "net_tree: missing.net: no such file
 " /dev/null -- --diff=missing.net
