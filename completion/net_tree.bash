@@ -35,7 +35,7 @@ _net_tree() {
 
   if [[ "$cur" == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "-C --directory= --check --format= --diff= --node=
-      --no-listing -h --help --version" -- "$cur")
+      --dot-names --no-listing -h --help --version" -- "$cur")
     # An option that takes its value after "=" goes on without a blank.
     [ "${#COMPREPLY[@]}" -eq 1 ] && [[ "${COMPREPLY[0]}" == *= ]] && compopt -o nospace 2>/dev/null
   fi

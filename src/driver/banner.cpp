@@ -2,6 +2,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "nodelist/modem.h"
 
 namespace net_tree {
 
@@ -13,16 +17,21 @@ constexpr std::string_view kFirstContactLine =
     "    Send net_tree.txt with your node list corrections";
 constexpr std::string_view kSecondContactLine = "    to the keeper of your network's bbslist.net.";
 
-constexpr std::array<std::string_view, 8> kLegendLines = {
-    "Modem Types: {D} HST/V32 Dual Standard",
-    "             {H} HST",
-    "             {V} V32",
-    "             {C} CompuCom",
-    "             {2} 2400",
-    "             {1} 1200",
-    "             {?} Unknown",
-    "",
-};
+// "Modem Types: {D} HST/V32 Dual Standard", every further code and its meaning under the first,
+// and an empty line.
+std::vector<std::string> LegendLines() {
+  constexpr std::string_view kHead = "Modem Types: ";
+  std::vector<std::string> lines;
+  for (const ModemCodeMeaning& code : ModemCodes()) {
+    std::string line = lines.empty() ? std::string(kHead) : std::string(kHead.size(), ' ');
+    line += code.code;
+    line += ' ';
+    line += code.meaning;
+    lines.push_back(std::move(line));
+  }
+  lines.emplace_back();
+  return lines;
+}
 
 void WriteConsoleLine(Console& console, std::string_view line) {
   console.Write(line);
@@ -48,8 +57,9 @@ void ShowBanner(Console& console, std::string_view title, std::string_view date,
 }
 
 void WriteModemLegend(const RunOutput& output) {
-  for (std::string_view line : kLegendLines) WriteConsoleLine(output.console, line);
-  for (std::string_view line : kLegendLines) output.tree_file.WriteLine(line, Site::kWriteLegend);
+  const std::vector<std::string> lines = LegendLines();
+  for (const std::string& line : lines) WriteConsoleLine(output.console, line);
+  for (const std::string& line : lines) output.tree_file.WriteLine(line, Site::kWriteLegend);
 }
 
 }  // namespace net_tree

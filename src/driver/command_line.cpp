@@ -37,6 +37,7 @@ enum LongOption : int {
   kDiffOption,
   kNodeOption,
   kNoListingOption,
+  kDotNamesOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -56,6 +57,7 @@ const option kLongOptions[] = {
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
     {"no-listing", no_argument, nullptr, kNoListingOption},
+    {"dot-names", no_argument, nullptr, kDotNamesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -181,6 +183,16 @@ struct ModeChoice {
   }
 };
 
+// --dot-names shows the listings in the digraph: it needs the digraph, and the listings.
+std::optional<CommandLine> DotNamesFault(const RunOptions& run) {
+  if (!run.dot_names) return std::nullopt;
+  if (!run.with_listing) return UsageError("'--dot-names' and '--no-listing' exclude each other");
+  if (run.format == nullptr || run.format->name != "dot") {
+    return UsageError("'--dot-names' needs '--format=dot'");
+  }
+  return std::nullopt;
+}
+
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
  public:
@@ -264,6 +276,9 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
       case kNoListingOption:
         result.run.with_listing = false;
         break;
+      case kDotNamesOption:
+        result.run.dot_names = true;
+        break;
       case kNonOptionArgument:
         return UsageError("unexpected argument " + Quoted(optarg));
       case kMissingArgument:
@@ -276,7 +291,7 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
   // Whatever follows "--" is arguments, none of which the program takes.
   if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
   choice.Into(result.run);
-  return std::nullopt;
+  return DotNamesFault(result.run);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -71,6 +71,11 @@ RunOptions WithoutListing(RunOptions run) {
   return run;
 }
 
+RunOptions WithDotNames(RunOptions run) {
+  run.dot_names = true;
+  return run;
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -205,6 +210,24 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
        2,
        "",
        UsageMessage("option '--no-listing' doesn't allow an argument")},
+      // --dot-names needs the digraph, in a run or a check, and the listings.
+      {{"--dot-names", "--format=dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--format=dot", "--dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--check", "--format=dot", "--dot-names"},
+       kRuns,
+       "",
+       "",
+       WithDotNames(Reviewing(RunMode::kCheck, "dot"))},
+      {{"--dot-names"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--format=json"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--format=dot", "--dot-names", "--format=html"},
+       2,
+       "",
+       UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--no-listing", "--format=dot"},
+       2,
+       "",
+       UsageMessage("'--dot-names' and '--no-listing' exclude each other")},
       {{"--check", "--diff=old.net"},
        2,
        "",
@@ -290,7 +313,7 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
-      "                [--format=json|dot|html] [--no-listing]\n"
+      "                [--format=json|dot|html] [--dot-names] [--no-listing]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

@@ -20,8 +20,12 @@ std::string JsonDocument(const ReadList& list, const RunOptions& options) {
   return FormatRunAsJson(RecordRun(kTitle, kDate, list), ListingsOf(options));
 }
 
-std::string DotDocument(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatTreeAsDot(list.tree);
+// The listings, when the run shows them, as the vertices' tooltips, and with --dot-names in
+// their labels.
+std::string DotDocument(const ReadList& list, const RunOptions& options) {
+  return FormatTreeAsDot(list.tree,
+                         options.with_listing ? TreeListings(list) : std::vector<std::string>(),
+                         options.dot_names ? DotLabels::kWithListing : DotLabels::kNumberAndCode);
 }
 
 // The page of a draw run, and of a check, which reads its list as the run does.

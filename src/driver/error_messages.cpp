@@ -79,7 +79,7 @@ std::string UsageText() {
   return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
          "                [--format=" +
          DocumentFormatNames("|") +
-         "] [--no-listing]\n"
+         "] [--dot-names] [--no-listing]\n"
          "   or: net_tree -h | --help | --version\n";
 }
 
@@ -108,9 +108,11 @@ std::string HelpText() {
       "                       and the nodes it serves, or why it is not in the tree\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text +=
-      "      --no-listing     leave each node's listing, the text in columns 6-59 of its\n"
-      "                       line (the board's name, town and number), out of the\n"
-      "                       documents and the lines of --diff\n"
+      "      --dot-names      with --format=dot, each node's listing in its box, under\n"
+      "                       its number (without the option, in its tooltip only)\n"
+      "      --no-listing     leave each node's listing, the text in columns 6-59 of\n"
+      "                       its line (the board's name, town and number), out of\n"
+      "                       the documents and the lines of --diff\n"
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "--check, --diff and --node create, change or delete no file and run no sort.\n"

@@ -41,6 +41,8 @@ struct RunOptions {
   /// Whether the documents and the diff's lines carry each node's listing (ListingOf); false
   /// for a keeper who does not publish the text of the node lines.
   bool with_listing = true;
+  /// Whether the digraph's vertices show each node's listing under its number (--dot-names).
+  bool dot_names = false;
 
   bool operator==(const RunOptions&) const = default;
 };

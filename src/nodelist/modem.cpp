@@ -27,7 +27,19 @@ constexpr std::array<ModemKeyword, 7> kModemKeywords = {{
 
 constexpr std::string_view kUnknownModemCode = "{?}";
 
+constexpr std::array<ModemCodeMeaning, 7> kModemCodes = {{
+    {"{D}", "HST/V32 Dual Standard"},
+    {"{H}", "HST"},
+    {"{V}", "V32"},
+    {"{C}", "CompuCom"},
+    {"{2}", "2400"},
+    {"{1}", "1200"},
+    {kUnknownModemCode, "Unknown"},
+}};
+
 }  // namespace
+
+std::span<const ModemCodeMeaning> ModemCodes() { return kModemCodes; }
 
 std::string_view ClassifyModem(std::string_view modem_column) {
   const std::string_view trimmed = TrimTrailingBlanks(modem_column);

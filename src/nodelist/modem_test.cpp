@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace net_tree {
 namespace {
@@ -44,6 +46,21 @@ TEST(ModemTest, ClassifiesEveryKeywordAndItsEdges) {
   for (const ModemCase& modem : cases) {
     EXPECT_EQ(ClassifyModem(modem.column), modem.code) << "column |" << modem.column << "|";
   }
+}
+
+// The legend names every code the classification gives, each once.
+TEST(ModemTest, TheLegendNamesEveryCodeOnce) {
+  std::vector<std::string_view> named;
+  for (const ModemCodeMeaning& code : ModemCodes()) named.push_back(code.code);
+  std::vector<std::string_view> given;
+  for (const std::string_view column :
+       {"HST/DS", "USR/DS", "HST", "V32", "CmpCom", "2400", "1200", "9600"}) {
+    given.push_back(ClassifyModem(column));
+  }
+  std::sort(named.begin(), named.end());
+  std::sort(given.begin(), given.end());
+  given.erase(std::unique(given.begin(), given.end()), given.end());
+  EXPECT_EQ(named, given);
 }
 
 }  // namespace
