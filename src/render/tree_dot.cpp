@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr std::string_view kHead =
     "  splines=line;\n"
     "  outputorder=edgesfirst;\n";
 constexpr std::string_view kNodeDefaults =
-    "  node [shape=box, style=filled, fixedsize=true, fontname=\"Courier,monospace\", "
+    "  node [shape=box, style=filled, fixedsize=shape, fontname=\"Courier,monospace\", "
     "fontsize=10];\n";
 constexpr std::string_view kTail = "}\n";
 
@@ -56,19 +57,30 @@ std::string_view ColourOf(std::string_view code) {
   return kNoCodeColour;
 }
 
-// Inside a quoted string DOT reads \" as a quote and Graphviz reads the backslash as the start
-// of its own escapes (\n, \N, ...) and the ampersand as the start of an entity (&amp;): each
+// Where a text stands: Graphviz reads the backslashes of a tooltip twice, those of a label once.
+enum class DotString : std::uint8_t { kLabel, kTooltip };
+
+// Inside a quoted string DOT reads \" as a quote, and Graphviz reads a backslash as the start of
+// its own escapes (\n, \N, ...) and an ampersand as the start of an entity (&lt;): each of them
 // stands for itself escaped.
-std::string DotText(std::string_view utf8) {
+std::string DotText(std::string_view utf8, DotString where) {
+  const std::string_view backslash = where == DotString::kLabel ? "\\\\" : "\\\\\\\\";
   std::string escaped;
   escaped.reserve(utf8.size());
   for (const char c : utf8) {
-    if (c == '"' || c == '\\') escaped.push_back('\\');
-    if (c == '&') {
-      escaped += "&amp;";
-      continue;
+    switch (c) {
+      case '"':
+        escaped += "\\\"";
+        break;
+      case '\\':
+        escaped += backslash;
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      default:
+        escaped.push_back(c);
     }
-    escaped.push_back(c);
   }
   return escaped;
 }
@@ -136,7 +148,7 @@ void AppendVertex(std::string& dot, const TreeModelNode& node,
   for (std::size_t line = 0; line < lines.size(); ++line) {
     // "\n" is the label's own line break.
     if (line > 0) dot += "\\n";
-    dot += DotText(lines[line]);
+    dot += DotText(lines[line], DotString::kLabel);
   }
   dot += "\", fillcolor=\"";
   dot += ColourOf(node.modem_code);
@@ -148,7 +160,7 @@ void AppendVertex(std::string& dot, const TreeModelNode& node,
   AppendPosition(dot, centre);
   if (listing != nullptr && !listing->empty()) {
     dot += ", tooltip=\"";
-    dot += DotText(*listing);
+    dot += DotText(*listing, DotString::kTooltip);
     dot += '"';
   }
   dot += "];\n";

@@ -28,7 +28,7 @@ constexpr const char* kHead =
     "  splines=line;\n"
     "  outputorder=edgesfirst;\n";
 constexpr const char* kNodeDefaults =
-    "  node [shape=box, style=filled, fixedsize=true, fontname=\"Courier,monospace\", "
+    "  node [shape=box, style=filled, fixedsize=shape, fontname=\"Courier,monospace\", "
     "fontsize=10];\n";
 
 // The legend's table with these counts of {D}, {H}, {V}, {C}, {2}, {1} and {?}.
@@ -82,24 +82,26 @@ TEST(FormatTreeAsDotTest, VerticesInDrawingOrderWithColoursTooltipsAndLegend) {
 }
 
 // The listing stands for itself in the tooltip and, with kWithListing, under the number and the
-// code in a box as wide as it: the quote and the backslash escaped for DOT, the ampersand as an
-// entity, since Graphviz reads "&lt;" as "<"; "<", ">" and the characters beyond ASCII as they
-// are (Graphviz escapes them for SVG), a control character as the picture the listing holds.
+// code in a box as wide as it: the quote escaped for DOT, the backslash for Graphviz, which reads
+// a tooltip's twice, the ampersand as an entity, since Graphviz reads "&lt;" as "<"; "<", ">"
+// and the characters beyond ASCII as they are (Graphviz escapes them for SVG), a control
+// character as the picture the listing holds.
 TEST(FormatTreeAsDotTest, ListingsAreEscapedInTooltipsAndLabels) {
   const TreeModel tree = TreeOf({{7, "{H}", -1}});
   const std::vector<std::string> listings = {"A \"q\" \\N &lt; <b> Caf\u00e9 \u241B[2J"};
-  const std::string escaped = "A \\\"q\\\" \\\\N &amp;lt; <b> Caf\u00e9 \u241B[2J";
+  const std::string in_label = "A \\\"q\\\" \\\\N &amp;lt; <b> Caf\u00e9 \u241B[2J";
+  const std::string in_tooltip = "A \\\"q\\\" \\\\\\\\N &amp;lt; <b> Caf\u00e9 \u241B[2J";
   EXPECT_EQ(WithoutPositions(FormatTreeAsDot(tree, listings, DotLabels::kNumberAndCode)),
             std::string(kHead) + Legend({0, 1, 0, 0, 0, 0, 0}) + kNodeDefaults +
                 "  \"n7\" [label=\"7\\n{H}\", fillcolor=\"#E69F00\", width=0.50, height=0.44, "
                 "ROOT, tooltip=\"" +
-                escaped + "\"];\n}\n");
+                in_tooltip + "\"];\n}\n");
   // 27 characters: 27 times 6 points and 12 of margin are 2.42 inches.
   EXPECT_EQ(WithoutPositions(FormatTreeAsDot(tree, listings, DotLabels::kWithListing)),
             std::string(kHead) + Legend({0, 1, 0, 0, 0, 0, 0}) + kNodeDefaults +
-                "  \"n7\" [label=\"7 {H}\\n" + escaped +
-                "\", fillcolor=\"#E69F00\", width=2.42, height=0.44, ROOT, tooltip=\"" + escaped +
-                "\"];\n}\n");
+                "  \"n7\" [label=\"7 {H}\\n" + in_label +
+                "\", fillcolor=\"#E69F00\", width=2.42, height=0.44, ROOT, tooltip=\"" +
+                in_tooltip + "\"];\n}\n");
 }
 
 // A code from the model is CP437 like the list: its quote and backslash escaped, its glyphs in
