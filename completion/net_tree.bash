@@ -16,6 +16,8 @@ _net_tree_options=(
   --encoding=
   --charset=
   --color=
+  --dot-names
+  --no-listing
   -h --help
   --version
 )

@@ -73,6 +73,8 @@ complete -c net_tree -l node -x -n 'not __net_tree_review_given' -d 'Where node 
 complete -c net_tree -l textconv -n 'not __net_tree_review_given' -d 'The list as lines for the textconv of git diff'
 complete -c net_tree -l format -x -a 'json dot html' -d 'Write the run or the review as a document'
 complete -c net_tree -l title -x -d 'The heading of the HTML page'
+complete -c net_tree -l dot-names -d "With --format=dot, each node's listing in its box"
+complete -c net_tree -l no-listing -d 'Leave the text of the node lines out of the documents and --diff'
 complete -c net_tree -l label -x -d 'The name the reviews show for the list they read'
 complete -c net_tree -l encoding -x -a 'cp437 utf-8' -d 'How the lists read are saved'
 complete -c net_tree -l charset -x -a 'utf-8 cp437 ascii' -d 'The characters the console shows'

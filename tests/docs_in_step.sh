@@ -60,8 +60,8 @@ else
     fail "the manual does not say [read at most $kept node lines of a list]"
 fi
 
-usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
-synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+' |
+usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort | tr '\n' ' ')
+synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+\(\\-[a-z]\+\)*' |
   sed 's/\\//g' | sort | tr '\n' ' ')
 [ "$synopsis_options" == "$usage_options" ] ||
   fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"

@@ -1,6 +1,9 @@
 #include "driver/banner.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>

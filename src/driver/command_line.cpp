@@ -42,6 +42,8 @@ enum LongOption : int {
   kTitleOption,
   kCharsetOption,
   kColorOption,
+  kNoListingOption,
+  kDotNamesOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -66,6 +68,8 @@ const option kLongOptions[] = {
     {"title", required_argument, nullptr, kTitleOption},
     {"charset", required_argument, nullptr, kCharsetOption},
     {"color", required_argument, nullptr, kColorOption},
+    {"no-listing", no_argument, nullptr, kNoListingOption},
+    {"dot-names", no_argument, nullptr, kDotNamesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -254,6 +258,16 @@ std::optional<CommandLine> ListFault(const ModeChoice& choice, const ListOperand
   return std::nullopt;
 }
 
+// --dot-names shows the listings in the digraph: it needs the digraph, and the listings.
+std::optional<CommandLine> DotNamesFault(const RunOptions& run) {
+  if (!run.dot_names) return std::nullopt;
+  if (!run.with_listing) return UsageError("'--dot-names' and '--no-listing' exclude each other");
+  if (run.format == nullptr || run.format->name != "dot") {
+    return UsageError("'--dot-names' needs '--format=dot'");
+  }
+  return std::nullopt;
+}
+
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
  public:
@@ -400,6 +414,12 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
         result.run.color = *color;
         break;
       }
+      case kNoListingOption:
+        result.run.with_listing = false;
+        break;
+      case kDotNamesOption:
+        result.run.dot_names = true;
+        break;
       case kNonOptionArgument:
         fault = operand.Take(optarg);
         break;
@@ -427,7 +447,7 @@ std::optional<CommandLine> ReadCommandLine(ArgumentVector& vector, CommandLine& 
   if (std::optional<CommandLine> fault = ListFault(choice, operand, result.run)) return fault;
   choice.Into(result.run);
   result.run.list = operand.list.value_or("");
-  return std::nullopt;
+  return DotNamesFault(result.run);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

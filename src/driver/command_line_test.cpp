@@ -66,6 +66,16 @@ RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> dire
   return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
 }
 
+RunOptions WithoutListing(RunOptions run) {
+  run.with_listing = false;
+  return run;
+}
+
+RunOptions WithDotNames(RunOptions run) {
+  run.dot_names = true;
+  return run;
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -193,6 +203,36 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
       {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
       {{"--node=7", "--node=8"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 8)},
+      // --no-listing goes with any mode; the runs that show no listing are as without it.
+      {{"--no-listing"}, kRuns, "", "", WithoutListing(InMode(RunMode::kDraw))},
+      {{"--no-l", "--format=json"}, kRuns, "", "", WithoutListing(InFormat("json"))},
+      {{"--diff=old.net", "--no-listing"},
+       kRuns,
+       "",
+       "",
+       WithoutListing(Reviewing(RunMode::kDiff, "", "old.net"))},
+      {{"--no-listing=yes"},
+       2,
+       "",
+       UsageMessage("option '--no-listing' doesn't allow an argument")},
+      // --dot-names needs the digraph, in a run or a check, and the listings.
+      {{"--dot-names", "--format=dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--format=dot", "--dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--check", "--format=dot", "--dot-names"},
+       kRuns,
+       "",
+       "",
+       WithDotNames(Reviewing(RunMode::kCheck, "dot"))},
+      {{"--dot-names"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--format=json"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--format=dot", "--dot-names", "--format=html"},
+       2,
+       "",
+       UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--no-listing", "--format=dot"},
+       2,
+       "",
+       UsageMessage("'--dot-names' and '--no-listing' exclude each other")},
       {{"--diff=old.net", "--node=5"},
        2,
        "",
@@ -461,6 +501,7 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html] [--title=TEXT]\n"
+      "                [--dot-names] [--no-listing]\n"
       "                [--label=NAME] [--encoding=cp437|utf-8]\n"
       "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
       "                [LIST]\n"

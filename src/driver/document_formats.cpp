@@ -17,12 +17,16 @@ namespace net_tree {
 
 namespace {
 
-std::string JsonDocument(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatRunAsJson(RecordRun(kTitle, kDate, list.reports, list.table, list.tree));
+std::string JsonDocument(const ReadList& list, const RunOptions& options) {
+  return FormatRunAsJson(RecordRun(kTitle, kDate, list), ListingsOf(options));
 }
 
-std::string DotDocument(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatTreeAsDot(list.tree);
+// The listings, when the run shows them, as the vertices' tooltips, and with --dot-names in
+// their labels.
+std::string DotDocument(const ReadList& list, const RunOptions& options) {
+  return FormatTreeAsDot(list.tree,
+                         options.with_listing ? TreeListings(list) : std::vector<std::string>(),
+                         options.dot_names ? DotLabels::kWithListing : DotLabels::kNumberAndCode);
 }
 
 // What heads a page of `list`: the keeper's title, or the system's own.
@@ -33,17 +37,16 @@ PageOptions PageOptionsOf(const ReadList& list, const RunOptions& options) {
 
 // The page of a draw run, and of a check, which reads its list as the run does.
 std::string HtmlDocument(const ReadList& list, const RunOptions& options) {
-  return FormatRunAsHtml(RecordRun(kTitle, kDate, list.reports, list.table, list.tree),
-                         list.line_texts, PageOptionsOf(list, options));
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, list), list.line_texts,
+                         PageOptionsOf(list, options));
 }
 
-std::string JsonCheck(const ReadList& list, const RunOptions& /*options*/) {
-  return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
-                           list.reports);
+std::string JsonCheck(const ReadList& list, const RunOptions& options) {
+  return FormatCheckAsJson(list, ListingsOf(options));
 }
 
-std::string JsonDiff(const ComparedLists& lists, const RunOptions& /*options*/) {
-  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
+std::string JsonDiff(const ComparedLists& lists, const RunOptions& options) {
+  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name, ListingsOf(options));
 }
 
 std::string HtmlDiff(const ComparedLists& lists, const RunOptions& options) {
@@ -51,8 +54,8 @@ std::string HtmlDiff(const ComparedLists& lists, const RunOptions& options) {
                           PageOptionsOf(lists.new_list, options));
 }
 
-std::string JsonNode(const LookedUpNode& node) {
-  return FormatNodeAsJson(node.standing, node.lines, node.list_name);
+std::string JsonNode(const LookedUpNode& node, const RunOptions& options) {
+  return FormatNodeAsJson(node.standing, node.lines, node.list_name, ListingsOf(options));
 }
 
 constexpr std::array<DocumentFormat, 3> kFormats = {{

@@ -80,6 +80,7 @@ std::string UsageText() {
          "                [--format=" +
          DocumentFormatNames("|") +
          "] [--title=TEXT]\n"
+         "                [--dot-names] [--no-listing]\n"
          "                [--label=NAME] [--encoding=cp437|utf-8]\n"
          "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
          "                [LIST]\n"
@@ -130,6 +131,11 @@ std::string HelpText() {
   text +=
       "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
       "                       the console and JSON keep the program's own title\n"
+      "      --dot-names      with --format=dot, each node's listing in its box, under\n"
+      "                       its number (without the option, in its tooltip only)\n"
+      "      --no-listing     leave each node's listing, the text in columns 6-59 of\n"
+      "                       its line (the board's name, town and number), out of\n"
+      "                       the documents and the lines of --diff\n"
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
       "--check, --diff, --node and --textconv read LIST in place of bbslist.net, or\n"

@@ -32,7 +32,7 @@ bool Colored(const RunOptions& options) { return options.color == ColorChoice::k
 
 std::string DiffText(const RunOptions& options, const std::vector<ListChange>& changes,
                      std::string_view new_name, std::string_view old_name) {
-  const std::string text = FormatDiffAsText(changes, new_name, old_name);
+  const std::string text = FormatDiffAsText(changes, new_name, old_name, ListingsOf(options));
   return Colored(options) ? ColorDiffText(text) : text;
 }
 
@@ -194,7 +194,7 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
                          ? NodeText(options, standing, lines, list.shown_name)
-                         : options.format->node({standing, lines, list.shown_name}));
+                         : options.format->node({standing, lines, list.shown_name}, options));
   return standing.in_tree ? 0 : 1;
 }
 

@@ -176,6 +176,10 @@ int RunTrapped(Platform& platform, Job job) {
 
 }  // namespace
 
+Listings ListingsOf(const RunOptions& options) {
+  return options.with_listing ? Listings::kShown : Listings::kLeftOut;
+}
+
 int RunNetTree(Platform& platform) {
   return RunTrapped(platform, [&] {
     RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly);

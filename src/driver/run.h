@@ -7,6 +7,7 @@
 
 #include "driver/document_formats.h"
 #include "driver/review_colors.h"
+#include "nodelist/listing.h"
 #include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
@@ -60,9 +61,14 @@ struct RunOptions {
   /// Colour in the text of --check, --diff and --node: --color. The caller settles kAuto to
   /// kAlways or kNever before the run (ColorsOn); the run takes kAuto as kNever.
   ColorChoice color = ColorChoice::kAuto;
+  /// Whether the digraph's vertices show each node's listing under its number (--dot-names).
+  bool dot_names = false;
 
   bool operator==(const RunOptions&) const = default;
 };
+
+/// Whether the documents and the diff's lines of a run with `options` show the listings.
+Listings ListingsOf(const RunOptions& options);
 
 /// Runs the whole job on `platform`, the draw run in the current directory; gives the exit
 /// status: 0 for a normal run, the error number when the error trap ended it, 128 + N when

@@ -25,7 +25,8 @@ std::unordered_map<std::int16_t, std::int64_t> LinesOfNodes(const NodeTable& tab
 // The summary is the text form's own last line, so that the page and the text say the same.
 std::string SummaryLine(const std::vector<ListChange>& changes, const ReadList& new_list,
                         const ReadList& old_list) {
-  const std::string text = FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name);
+  const std::string text =
+      FormatDiffAsText(changes, new_list.shown_name, old_list.shown_name, Listings::kLeftOut);
   const std::string_view lines(text.data(), text.size() - 1);
   return std::string(lines.substr(lines.rfind('\n') + 1));
 }

@@ -80,7 +80,7 @@ class PageWriter {
     BeginPage(html_, options_);
     html_ += "<div class=\"overview\">\n";
     Figures();
-    ModemCodes();
+    ModemLegend();
     html_ += "</div>\n";
     Reports();
     AppendTreeSection(html_, {run_.tree, listings_});
@@ -153,13 +153,13 @@ class PageWriter {
     html_ += "</dl>\n</section>\n";
   }
 
-  void ModemCodes() {
+  void ModemLegend() {
     std::unordered_map<std::string_view, std::size_t> nodes_of_code;
     for (const TreeModelNode& node : run_.tree.nodes()) ++nodes_of_code[node.modem_code];
     html_ +=
         "<section id=\"modems\">\n<h2>Modem types</h2>\n<table class=\"legend\">\n"
         "<tr><th>Code</th><th>Modem</th><th>Nodes</th></tr>\n";
-    for (const ModemMeaning& entry : ModemLegend()) {
+    for (const ModemMeaning& entry : net_tree::ModemLegend()) {
       html_ += "<tr><td class=\"modem\">";
       AppendHtmlText(html_, entry.code);
       html_ += "</td><td>";

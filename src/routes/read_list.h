@@ -36,6 +36,17 @@ struct ReadList {
   std::vector<std::string> notices = {};
 };
 
+/// The listing (ListingOf) of node line `line_number`, 1 for the first; empty for a line the
+/// list did not keep.
+std::string ListingOfLine(const ReadList& list, std::int64_t line_number);
+
+/// The listing of the line of the table's entry for `node_number`, which for a node of the tree
+/// is its line in the tree; empty for a number that no entry holds.
+std::string ListingOfNode(const ReadList& list, std::int16_t node_number);
+
+/// The listing of every node of `list.tree`, in the order of its nodes().
+std::vector<std::string> TreeListings(const ReadList& list);
+
 /// Reads `list` into `table`, which is empty, closes it, and traces and prunes the routes, as
 /// ReadNodeList and TraceAndPruneRoutes do; every report goes to `reporter` as it is made, and
 /// `keep` says what the value keeps beside the table and the count, and the value's notices say
