@@ -230,6 +230,8 @@ SortedRouteFile RouteKeySort::Finish(Files& files) {
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  // The keys are checked: their text is let go before the tree is built, which takes its pages.
+  keys_.reset();
   return result;
 }
 
