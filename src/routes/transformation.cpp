@@ -45,8 +45,9 @@ class OpenRoute {
 
 // Whole fields at the start of `key` that are the same text as in `previous`.
 std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
+  const std::size_t length = std::min(previous.size(), key.size());
   const auto first_difference =
-      std::mismatch(previous.begin(), previous.end(), key.begin(), key.end()).first;
+      std::mismatch(previous.begin(), previous.begin() + length, key.begin()).first;
   return static_cast<std::size_t>(first_difference - previous.begin()) / kCellWidth;
 }
 
