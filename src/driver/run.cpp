@@ -37,8 +37,7 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 // result, the transformation through the tree line file, the drawing and the tree output.
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
-  const SortedRouteFile sorted = sort.Finish(platform.files);
-  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sorted.keys, table);
+  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sort.Finish(platform.files), table);
   DrawTree(loaded.lines);
   WriteTree(output, loaded.lines, loaded.tree);
   return std::move(loaded.tree);

@@ -136,13 +136,15 @@ class OutputFile : public FileHandle {
 /// Bytes read as they are from a file, in storage made for them and not filled beforehand.
 class FileBytes {
  public:
+  /// No bytes.
+  FileBytes() = default;
   FileBytes(std::unique_ptr<char[]> bytes, std::size_t size)
       : bytes_(std::move(bytes)), size_(size) {}
   std::string_view text() const { return {bytes_.get(), size_}; }
 
  private:
   std::unique_ptr<char[]> bytes_;
-  std::size_t size_;
+  std::size_t size_ = 0;
 };
 
 /// A file that the error trap could not close with everything written to it.

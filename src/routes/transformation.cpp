@@ -45,8 +45,9 @@ class OpenRoute {
 
 // Whole fields at the start of `key` that are the same text as in `previous`.
 std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
+  const std::size_t length = std::min(previous.size(), key.size());
   const auto first_difference =
-      std::mismatch(previous.begin(), previous.end(), key.begin(), key.end()).first;
+      std::mismatch(previous.begin(), previous.begin() + length, key.begin()).first;
   return static_cast<std::size_t>(first_difference - previous.begin()) / kCellWidth;
 }
 
@@ -160,10 +161,12 @@ TreeModel TransformSortedKeys(std::span<const std::string_view> sorted_keys,
   return std::move(builder).Finish();
 }
 
-LoadedTree TransformAndLoadRoutes(Files& files, std::span<const std::string_view> sorted_keys,
-                                  const NodeTable& table) {
+LoadedTree TransformAndLoadRoutes(Files& files, SortedRouteFile sorted, const NodeTable& table) {
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  TreeModel model = TransformSortedKeys(sorted_keys, table);
+  TreeModel model = TransformSortedKeys(sorted.keys, table);
+  // The tree holds nothing of the sorted keys: their text is let go, and the tree lines and the
+  // tree line file read back take its pages.
+  sorted = SortedRouteFile{};
   PackedLines raw_lines = RawTreeLines(model);
   WriteTreeLines(tree_line_file, raw_lines);
   tree_line_file.Close(Site::kCloseTreeLineFileOut);
