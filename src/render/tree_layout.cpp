@@ -96,6 +96,7 @@ double NearestOf(const Part& part, double radius) {
 // The distance of each part at `reach`, where it may stand so near.
 std::vector<double> DistancesAt(const std::vector<double>& nearest, double reach) {
   std::vector<double> distances;
+  distances.reserve(nearest.size());
   for (const double least : nearest) distances.push_back(std::max(least, reach));
   return distances;
 }
@@ -113,6 +114,7 @@ double TotalWidth(const std::vector<Part>& below, const std::vector<double>& dis
 // the reach grows.
 std::vector<double> FanDistances(double radius, const std::vector<Part>& below, double arc) {
   std::vector<double> nearest;
+  nearest.reserve(below.size());
   for (const Part& part : below) nearest.push_back(NearestOf(part, radius));
   const auto fits = [&](double reach) {
     return TotalWidth(below, DistancesAt(nearest, reach)) <= arc;
@@ -189,6 +191,7 @@ std::vector<PicturePoint> LayOutTree(const TreeModel& tree, std::span<const BoxS
     whole = std::move(parts[top.front()]);
   } else {
     std::vector<Part> tops;
+    tops.reserve(top.size());
     for (const std::size_t place : top) tops.push_back(std::move(parts[place]));
     whole = Fan(std::nullopt, 0, std::move(tops), kFullTurn);
   }
