@@ -67,8 +67,8 @@ struct Fresh : MemoryPlatform {
 
   std::optional<InputFile> node_list;
   std::optional<OutputFile> tree_file;
-  std::optional<NodeTable> table;           // made only for the phases that use one
-  const SortedRouteFile* sorted = nullptr;  // the checked sort result, for the transformation
+  std::optional<NodeTable> table;         // made only for the phases that use one
+  std::optional<SortedRouteFile> sorted;  // the checked sort result, for the transformation
   PackedLines lines;
   TreeModel tree;
 };
@@ -84,6 +84,20 @@ struct PhaseInputs {
   PackedLines raw_lines;
   PackedLines drawn_lines;
 };
+
+/// A sort result of its own, its keys viewing its own bytes, as the transformation lets go of it.
+SortedRouteFile CopyOf(const SortedRouteFile& sorted) {
+  const std::string_view text = sorted.bytes.text();
+  auto bytes = std::make_unique_for_overwrite<char[]>(text.size());
+  std::copy(text.begin(), text.end(), bytes.get());
+  SortedRouteFile copy{FileBytes(std::move(bytes), text.size()), {}};
+  const char* const start = copy.bytes.text().data();
+  copy.keys.reserve(sorted.keys.size());
+  for (const std::string_view key : sorted.keys) {
+    copy.keys.emplace_back(start + (key.data() - text.data()), key.size());
+  }
+  return copy;
+}
 
 std::int16_t DeepestLevel(const NodeTable& table) {
   std::int16_t deepest = 0;
@@ -131,7 +145,7 @@ std::unique_ptr<PhaseInputs> Prepare(Shape shape, int line_count) {
   inputs->sorted.emplace(sort.Finish(memory.files));
   inputs->sorted_keys = memory.file_system.files.at(kSortedRouteFileName);
   LoadedTree loaded =
-      TransformAndLoadRoutes(memory.files, inputs->sorted->keys, inputs->pruned_table);
+      TransformAndLoadRoutes(memory.files, CopyOf(*inputs->sorted), inputs->pruned_table);
   inputs->tree = std::move(loaded.tree);
   inputs->raw_lines = std::move(loaded.lines);
   inputs->drawn_lines = inputs->raw_lines;
@@ -190,7 +204,7 @@ std::unique_ptr<Fresh> RouteKeySetup(const PhaseInputs& inputs) {
 std::unique_ptr<Fresh> TransformationSetup(const PhaseInputs& inputs) {
   auto fresh = std::make_unique<Fresh>();
   fresh->file_system.files[kSortedRouteFileName] = inputs.sorted_keys;
-  fresh->sorted = &*inputs.sorted;
+  fresh->sorted.emplace(CopyOf(*inputs.sorted));
   fresh->table.emplace(inputs.pruned_table);
   return fresh;
 }
@@ -227,7 +241,7 @@ void RouteKeyPhase(Fresh& fresh) {
   WriteRouteKeysAndStartSort(fresh.platform, *fresh.tree_file, *fresh.table).Finish(fresh.files);
 }
 void TransformationPhase(Fresh& fresh) {
-  fresh.tree = TransformAndLoadRoutes(fresh.files, fresh.sorted->keys, *fresh.table).tree;
+  fresh.tree = TransformAndLoadRoutes(fresh.files, std::move(*fresh.sorted), *fresh.table).tree;
 }
 void DrawingPhase(Fresh& fresh) { DrawTree(fresh.lines); }
 void OutputPhase(Fresh& fresh) { WriteTree(fresh.Output(), fresh.lines, fresh.tree); }

@@ -116,13 +116,39 @@ void CheckErrorLine(std::string_view line, int status) {
   }
 }
 
+// What a normal run may say on standard error: a line for each sign that the list was saved
+// by a tool of another kind, and the mark's line exactly when the list starts with one.
+void CheckNotices(std::string_view error_stream, std::string_view node_list) {
+  static constexpr std::string_view kNoticeEnds[] = {
+      ": starts with a UTF-8 byte-order mark; save it as CP437 without one, or run with "
+      "--encoding=utf-8",
+      ": a reported line holds UTF-8 characters, whose bytes shift its columns; save the list "
+      "as CP437, or run with --encoding=utf-8",
+      ": this file has LF line ends only, which run its lines together; lines must end in CR "
+      "or CR LF"};
+  bool mark_named = false;
+  while (!error_stream.empty()) {
+    const std::size_t end = error_stream.find('\n');
+    Require(end != std::string_view::npos, "standard error holds whole lines");
+    const std::string_view line = error_stream.substr(0, end);
+    error_stream.remove_prefix(end + 1);
+    const bool notice = line.starts_with("net_tree: bbslist.net") &&
+                        std::any_of(std::begin(kNoticeEnds), std::end(kNoticeEnds),
+                                    [&](std::string_view words) { return line.ends_with(words); });
+    Require(notice, "a normal run writes only notices of how the list was saved to standard error");
+    mark_named = mark_named || line.ends_with(kNoticeEnds[0]);
+  }
+  Require(mark_named == node_list.starts_with("\xEF\xBB\xBF"),
+          "a list that starts with a byte-order mark, and only such a list, is told so");
+}
+
 void CheckConsole(const MemoryConsole& console, const std::vector<std::string>& file_lines,
-                  int status) {
+                  int status, std::string_view node_list) {
   Require(console.clear_count == 1, "the banner clears the console once");
   const std::string file_text = ConsoleTextOf(file_lines);
   if (status == 0) {
     Require(console.text == file_text, "the console shows what the tree file holds");
-    Require(console.error_stream.empty(), "a normal run writes nothing to standard error");
+    CheckNotices(console.error_stream, node_list);
     return;
   }
   Require(console.text.starts_with(file_text) && console.text.ends_with("\n"),
@@ -241,7 +267,7 @@ void CheckRunOn(std::string_view node_list) {
   if (reports != expected.reports) {
     FailCheck("the reports, in order", FirstDifference(reports, expected.reports));
   }
-  CheckConsole(platform.console, lines, status);
+  CheckConsole(platform.console, lines, status, node_list);
   CheckFilesLeft(platform.file_system, expected);
   CheckCommands(platform.commands, status);
   if (status != 0) {

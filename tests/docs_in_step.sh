@@ -87,8 +87,8 @@ else
     fail "the manual does not say [read at most $kept node lines of a list]"
 fi
 
-usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z]\+' | sort | tr '\n' ' ')
-synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+' |
+usage_options=$(sed -n '1,/^$/p' <<<"$help" | grep -o -- '--[a-z][a-z-]*' | sort | tr '\n' ' ')
+synopsis_options=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$man_page" | grep -o -- '\\-\\-[a-z]\+\(\\-[a-z]\+\)*' |
   sed 's/\\//g' | sort | tr '\n' ' ')
 [ "$synopsis_options" == "$usage_options" ] ||
   fail "SYNOPSIS options [$synopsis_options], --help usage [$usage_options]"
@@ -103,6 +103,18 @@ for format in $formats; do
     fail "the manual's OPTIONS list no --format=$format"
   grep -q "^| \`--format=$format\` |" "$source_dir/README.md" ||
     fail "the README's options list no --format=$format"
+done
+
+# Every option that --help lists has its entry in the manual's OPTIONS and its row in the
+# README's table of options.
+options_listed=$(sed -n 's/^  \(-[a-zA-Z], \|    \)\(--[a-z-]\+\).*/\2/p' <<<"$help" | sort -u)
+[ -n "$options_listed" ] || fail "no options found in --help"
+man_entries=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$man_page" | tr -d '\\')
+for option in $options_listed; do
+  grep -qE -- "(^| )$option(=| |\$)" <<<"$man_entries" ||
+    fail "the manual's OPTIONS have no entry for $option"
+  grep -qE -- "^\| (\`[^|]*\`, )?\`$option[=\`]" "$source_dir/README.md" ||
+    fail "the README's options have no row for $option"
 done
 
 version=$("$binary" --version) || fail "--version failed"

@@ -1,7 +1,14 @@
 #include "driver/banner.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "nodelist/modem.h"
 
 namespace net_tree {
 
@@ -13,16 +20,23 @@ constexpr std::string_view kFirstContactLine =
     "    Send net_tree.txt with your node list corrections";
 constexpr std::string_view kSecondContactLine = "    to the keeper of your network's bbslist.net.";
 
-constexpr std::array<std::string_view, 8> kLegendLines = {
-    "Modem Types: {D} HST/V32 Dual Standard",
-    "             {H} HST",
-    "             {V} V32",
-    "             {C} CompuCom",
-    "             {2} 2400",
-    "             {1} 1200",
-    "             {?} Unknown",
-    "",
-};
+// The legend's first line names it; the codes of the lines after it stand under the first one.
+constexpr std::string_view kLegendHead = "Modem Types: ";
+
+// One line per modem code, then an empty line.
+std::vector<std::string> LegendLines() {
+  std::vector<std::string> lines;
+  for (const ModemMeaning& entry : ModemLegend()) {
+    std::string line =
+        lines.empty() ? std::string(kLegendHead) : std::string(kLegendHead.size(), ' ');
+    line += entry.code;
+    line += ' ';
+    line += entry.meaning;
+    lines.push_back(std::move(line));
+  }
+  lines.emplace_back();
+  return lines;
+}
 
 void WriteConsoleLine(Console& console, std::string_view line) {
   console.Write(line);
@@ -48,8 +62,9 @@ void ShowBanner(Console& console, std::string_view title, std::string_view date,
 }
 
 void WriteModemLegend(const RunOutput& output) {
-  for (std::string_view line : kLegendLines) WriteConsoleLine(output.console, line);
-  for (std::string_view line : kLegendLines) output.tree_file.WriteLine(line, Site::kWriteLegend);
+  const std::vector<std::string> lines = LegendLines();
+  for (const std::string& line : lines) WriteConsoleLine(output.console, line);
+  for (const std::string& line : lines) output.tree_file.WriteLine(line, Site::kWriteLegend);
 }
 
 }  // namespace net_tree

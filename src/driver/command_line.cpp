@@ -37,6 +37,14 @@ enum LongOption : int {
   kFormatOption,
   kDiffOption,
   kNodeOption,
+  kLabelOption,
+  kTextconvOption,
+  kEncodingOption,
+  kTitleOption,
+  kCharsetOption,
+  kColorOption,
+  kNoListingOption,
+  kDotNamesOption,
   kCapacityOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
@@ -56,6 +64,14 @@ const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormatOption},
     {"diff", required_argument, nullptr, kDiffOption},
     {"node", required_argument, nullptr, kNodeOption},
+    {"label", required_argument, nullptr, kLabelOption},
+    {"textconv", no_argument, nullptr, kTextconvOption},
+    {"encoding", required_argument, nullptr, kEncodingOption},
+    {"title", required_argument, nullptr, kTitleOption},
+    {"charset", required_argument, nullptr, kCharsetOption},
+    {"color", required_argument, nullptr, kColorOption},
+    {"no-listing", no_argument, nullptr, kNoListingOption},
+    {"dot-names", no_argument, nullptr, kDotNamesOption},
     {"capacity", required_argument, nullptr, kCapacityOption},
     {nullptr, 0, nullptr, 0},
 };
@@ -65,8 +81,10 @@ struct ReviewName {
   std::string_view option;
   RunMode mode;
 };
-constexpr ReviewName kReviews[] = {
-    {"--check", RunMode::kCheck}, {"--diff", RunMode::kDiff}, {"--node", RunMode::kNode}};
+constexpr ReviewName kReviews[] = {{"--check", RunMode::kCheck},
+                                   {"--diff", RunMode::kDiff},
+                                   {"--node", RunMode::kNode},
+                                   {"--textconv", RunMode::kTextconv}};
 
 std::string_view ReviewOption(RunMode mode) {
   for (const ReviewName& review : kReviews) {
@@ -84,6 +102,8 @@ bool TakesFormat(RunMode mode, const DocumentFormat& format) {
       return format.diff != nullptr;
     case RunMode::kNode:
       return format.node != nullptr;
+    case RunMode::kTextconv:
+      return false;
     case RunMode::kDraw:
     case RunMode::kDocument:
       return true;
@@ -150,6 +170,12 @@ std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
   return number;
 }
 
+// --check with --diff=OLD is the check against OLD; any other two reviews exclude each other.
+bool ChecksAgainstOld(RunMode first, RunMode second) {
+  return (first == RunMode::kCheck && second == RunMode::kDiff) ||
+         (first == RunMode::kDiff && second == RunMode::kCheck);
+}
+
 // A capacity of the node table that a run can ask for: a whole number from the default up to
 // an entry for every node number.
 std::optional<std::int16_t> CapacityArgument(std::string_view text) {
@@ -161,14 +187,20 @@ std::optional<std::int16_t> CapacityArgument(std::string_view text) {
 // The review and the format chosen so far, checked as each option comes.
 struct ModeChoice {
   std::optional<RunMode> review;
+  // --check and --diff both given.
+  bool against_old = false;
   const DocumentFormat* format = nullptr;
 
   std::optional<CommandLine> Review(RunMode mode) {
-    if (review && *review != mode) {
-      return UsageError(Quoted(ReviewOption(*review)) + " and " + Quoted(ReviewOption(mode)) +
-                        " exclude each other");
+    if (!review) {
+      review = mode;
+    } else if (*review != mode) {
+      if (!ChecksAgainstOld(*review, mode)) {
+        return UsageError(Quoted(ReviewOption(*review)) + " and " + Quoted(ReviewOption(mode)) +
+                          " exclude each other");
+      }
+      against_old = true;
     }
-    review = mode;
     return Combination();
   }
   std::optional<CommandLine> Format(const DocumentFormat& chosen) {
@@ -176,19 +208,76 @@ struct ModeChoice {
     return Combination();
   }
   std::optional<CommandLine> Combination() const {
-    if (!review || format == nullptr || TakesFormat(*review, *format)) return std::nullopt;
+    if (!review || format == nullptr) return std::nullopt;
+    // The check against OLD marks its new reports in its lines, which no document has.
+    if (against_old) {
+      return UsageError("'--check' with '--diff' does not take " +
+                        Quoted("--format=" + std::string(format->name)));
+    }
+    if (TakesFormat(*review, *format)) return std::nullopt;
     return UsageError(Quoted(ReviewOption(*review)) + " does not take " +
                       Quoted("--format=" + std::string(format->name)));
   }
   void Into(RunOptions& run) const {
     run.format = format;
-    if (review) {
+    if (against_old) {
+      run.mode = RunMode::kCheck;
+    } else if (review) {
       run.mode = *review;
     } else if (format != nullptr) {
       run.mode = RunMode::kDocument;
     }
   }
 };
+
+// The argument that is not an option: the list a review reads. Whether it is wanted is known
+// once every option is read, so the first one waits until then.
+struct ListOperand {
+  std::optional<std::string> list;
+
+  // Gives the usage error of an operand past the first, which no run takes.
+  std::optional<CommandLine> Take(std::string_view argument) {
+    if (list) return UsageError("unexpected argument " + Quoted(argument));
+    list = argument;
+    return std::nullopt;
+  }
+  // The first fault met: the operand, when no review named before the fault took it.
+  CommandLine FirstFault(const ModeChoice& choice, CommandLine fault) const {
+    if (list && !choice.review) return UsageError("unexpected argument " + Quoted(*list));
+    return fault;
+  }
+};
+
+// What is wrong with the operand and the label of a command line read whole, if anything.
+std::optional<CommandLine> ListFault(const ModeChoice& choice, const ListOperand& operand,
+                                     const RunOptions& run) {
+  if (operand.list && !choice.review) {
+    return UsageError("unexpected argument " + Quoted(*operand.list));
+  }
+  if (operand.list && operand.list->empty()) {
+    return UsageError("invalid argument '' for the list (a node list, or - for standard input)");
+  }
+  if (!run.label.empty() && !choice.review) {
+    return UsageError("'--label' names the list of --check, --diff or --node");
+  }
+  if (!run.label.empty() && *choice.review == RunMode::kTextconv) {
+    return UsageError("'--textconv' does not take '--label'");
+  }
+  if (operand.list && *operand.list == "-" && run.old_list == "-") {
+    return UsageError("'--diff=-' and '-' both name standard input");
+  }
+  return std::nullopt;
+}
+
+// --dot-names shows the listings in the digraph: it needs the digraph, and the listings.
+std::optional<CommandLine> DotNamesFault(const RunOptions& run) {
+  if (!run.dot_names) return std::nullopt;
+  if (!run.with_listing) return UsageError("'--dot-names' and '--no-listing' exclude each other");
+  if (run.format == nullptr || run.format->name != "dot") {
+    return UsageError("'--dot-names' needs '--format=dot'");
+  }
+  return std::nullopt;
+}
 
 // getopt_long works on a mutable argument vector: copies of the arguments behind the name.
 class ArgumentVector {
@@ -221,10 +310,34 @@ int WriteInformation(std::string_view text, ByteSink& out, ByteSink& err) {
   return static_cast<int>(ErrorNumberForErrno(error));
 }
 
-// Reads the options into `result`; gives the usage error of the first fault met, if any.
-std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& result) {
+// --encoding's words for how the lists are read.
+std::optional<ListEncoding> EncodingNamed(std::string_view name) {
+  if (name == "cp437") return ListEncoding::kCp437;
+  if (name == "utf-8") return ListEncoding::kUtf8;
+  return std::nullopt;
+}
+
+// --charset's words for the console's characters.
+std::optional<ConsoleCharset> CharsetNamed(std::string_view name) {
+  if (name == "utf-8") return ConsoleCharset::kUtf8;
+  if (name == "cp437") return ConsoleCharset::kCp437;
+  if (name == "ascii") return ConsoleCharset::kAscii;
+  return std::nullopt;
+}
+
+// --color's words for colour in the reviews' text.
+std::optional<ColorChoice> ColorNamed(std::string_view name) {
+  if (name == "auto") return ColorChoice::kAuto;
+  if (name == "always") return ColorChoice::kAlways;
+  if (name == "never") return ColorChoice::kNever;
+  return std::nullopt;
+}
+
+// Reads the options into `result`, the reviews into `choice` and the operands into `operand`;
+// gives the usage error of the first fault among them, if any.
+std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choice,
+                                       ListOperand& operand, CommandLine& result) {
   char** const argv = vector.argv();
-  ModeChoice choice;
   int option = 0;
   while ((option = getopt_long(vector.argc(), argv, kShortOptions, kLongOptions, nullptr)) != -1) {
     std::optional<CommandLine> fault;
@@ -261,6 +374,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         fault = choice.Review(RunMode::kNode);
         break;
       }
+      case kTextconvOption:
+        fault = choice.Review(RunMode::kTextconv);
+        break;
+      case kLabelOption:
+        if (*optarg == '\0') {
+          return UsageError("invalid argument '' for '--label' (the name to show for the list)");
+        }
+        result.run.label = optarg;
+        break;
       case kCapacityOption: {
         const std::optional<std::int16_t> capacity = CapacityArgument(optarg);
         if (!capacity) {
@@ -279,8 +401,48 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
         fault = choice.Format(*format);
         break;
       }
+      case kEncodingOption: {
+        const std::optional<ListEncoding> encoding = EncodingNamed(optarg);
+        if (!encoding) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--encoding' (cp437 or utf-8)");
+        }
+        result.run.encoding = *encoding;
+        break;
+      }
+      case kTitleOption:
+        if (*optarg == '\0') {
+          return UsageError("invalid argument '' for '--title' (the heading of the page)");
+        }
+        result.run.title = optarg;
+        break;
+      case kCharsetOption: {
+        const std::optional<ConsoleCharset> charset = CharsetNamed(optarg);
+        if (!charset) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--charset' (utf-8, cp437 or ascii)");
+        }
+        result.run.charset = *charset;
+        break;
+      }
+      case kColorOption: {
+        const std::optional<ColorChoice> color = ColorNamed(optarg);
+        if (!color) {
+          return UsageError("invalid argument " + Quoted(optarg) +
+                            " for '--color' (auto, always or never)");
+        }
+        result.run.color = *color;
+        break;
+      }
+      case kNoListingOption:
+        result.run.with_listing = false;
+        break;
+      case kDotNamesOption:
+        result.run.dot_names = true;
+        break;
       case kNonOptionArgument:
-        return UsageError("unexpected argument " + Quoted(optarg));
+        fault = operand.Take(optarg);
+        break;
       case kMissingArgument:
         return MissingArgument();
       default:
@@ -288,10 +450,24 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, CommandLine& resu
     }
     if (fault) return fault;
   }
-  // Whatever follows "--" is arguments, none of which the program takes.
-  if (optind < vector.argc()) return UsageError("unexpected argument " + Quoted(argv[optind]));
-  choice.Into(result.run);
+  // Whatever follows "--" is operands, even what looks like an option.
+  for (int index = optind; index < vector.argc(); ++index) {
+    if (std::optional<CommandLine> fault = operand.Take(argv[index])) return fault;
+  }
   return std::nullopt;
+}
+
+// Reads the command line into `result`; gives the usage error of the first fault met, if any.
+std::optional<CommandLine> ReadCommandLine(ArgumentVector& vector, CommandLine& result) {
+  ModeChoice choice;
+  ListOperand operand;
+  if (std::optional<CommandLine> fault = ReadOptions(vector, choice, operand, result)) {
+    return operand.FirstFault(choice, *std::move(fault));
+  }
+  if (std::optional<CommandLine> fault = ListFault(choice, operand, result.run)) return fault;
+  choice.Into(result.run);
+  result.run.list = operand.list.value_or("");
+  return DotNamesFault(result.run);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -300,7 +476,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   opterr = 0;
   optind = 0;
   CommandLine result;
-  if (std::optional<CommandLine> usage_error = ReadOptions(vector, result)) return *usage_error;
+  if (std::optional<CommandLine> usage_error = ReadCommandLine(vector, result)) {
+    return *usage_error;
+  }
   return result;
 }
 

@@ -18,8 +18,9 @@ struct CommandLineAnswer {
   /// Set when the command line is answered without a run: help, version or a usage error.
   std::optional<int> exit_status;
   /// The run, when there is one: -C/--directory DIR (each entered in turn), one of --check,
-  /// --diff=OLD and --node=N, and --format=FORMAT, one of DocumentFormats() (with a review, one
-  /// that has a writer for it).
+  /// --diff=OLD, --node=N and --textconv (or --check with --diff=OLD), --format=FORMAT, one of
+  /// DocumentFormats() (with a review, one that has a writer for it), for a review the list it
+  /// reads as an operand and --label=NAME, and --title=TEXT, the heading of a page.
   RunOptions run;
 };
 
@@ -29,12 +30,12 @@ struct CommandLineAnswer {
 ///
 /// The arguments are read by getopt_long's rules: long options may be abbreviated, short ones
 /// grouped, an option's argument attached or given as the next argument, and "--" ends the
-/// options. An unknown option, an argument that is not an option, a missing option argument, a
-/// format that DocumentFormats() does not name, two of --check, --diff and --node, and one of
-/// them with a format that has no writer for it are usage errors; otherwise the first of
-/// -h/--help and --version decides. Help or version text that `out` refuses gives one error
-/// line on `err`, and the exit status is the error number of that
-/// failure.
+/// options. An unknown option, a missing option argument, a format that DocumentFormats() does
+/// not name, an empty title, two of the reviews (but --check with --diff), a review with a
+/// format that has no writer for it, an argument that is not an option without a review or
+/// after the first, and --label without --check, --diff or --node are usage errors; otherwise
+/// the first of -h/--help and --version decides. Help or version text that `out` refuses gives
+/// one error line on `err`, and the exit status is the error number of that failure.
 CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& arguments, ByteSink& out,
                                     ByteSink& err);
 

@@ -66,6 +66,16 @@ RunOptions CheckingInFormat(std::string_view name, std::vector<std::string> dire
   return {std::move(directories), RunMode::kCheck, DocumentFormatNamed(name)};
 }
 
+RunOptions WithoutListing(RunOptions run) {
+  run.with_listing = false;
+  return run;
+}
+
+RunOptions WithDotNames(RunOptions run) {
+  run.dot_names = true;
+  return run;
+}
+
 std::string Shown(const std::vector<std::string>& arguments) {
   std::string text = "[";
   for (const std::string& argument : arguments) text += " '" + argument + "'";
@@ -136,7 +146,7 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       // The argument of -C is whatever follows it, even what looks like an option.
       {{"-C", "--check"}, kRuns, "", "", InDirectories({"--check"})},
       {{"--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
-      {{"--ch"}, kRuns, "", "", InMode(RunMode::kCheck)},
+      {{"--che"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--check", "--check"}, kRuns, "", "", InMode(RunMode::kCheck)},
       {{"--format=json"}, kRuns, "", "", InFormat("json")},
       {{"--format", "dot"}, kRuns, "", "", InFormat("dot")},
@@ -184,14 +194,45 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
       {{"--diff=old.net"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "old.net")},
       {{"--diff", "-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "", "-")},
       {{"--format=json", "--diff=-"}, kRuns, "", "", Reviewing(RunMode::kDiff, "json", "-")},
+      {{"--diff=old.net", "--format=html"},
+       kRuns,
+       "",
+       "",
+       Reviewing(RunMode::kDiff, "html", "old.net")},
       {{"--node=5211"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 5211)},
       {{"--node", "-999"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", -999)},
       {{"--node=+7", "--format=json"}, kRuns, "", "", Reviewing(RunMode::kNode, "json", "", 7)},
       {{"--node=7", "--node=8"}, kRuns, "", "", Reviewing(RunMode::kNode, "", "", 8)},
-      {{"--check", "--diff=old.net"},
+      // --no-listing goes with any mode; the runs that show no listing are as without it.
+      {{"--no-listing"}, kRuns, "", "", WithoutListing(InMode(RunMode::kDraw))},
+      {{"--no-l", "--format=json"}, kRuns, "", "", WithoutListing(InFormat("json"))},
+      {{"--diff=old.net", "--no-listing"},
+       kRuns,
+       "",
+       "",
+       WithoutListing(Reviewing(RunMode::kDiff, "", "old.net"))},
+      {{"--no-listing=yes"},
        2,
        "",
-       UsageMessage("'--check' and '--diff' exclude each other")},
+       UsageMessage("option '--no-listing' doesn't allow an argument")},
+      // --dot-names needs the digraph, in a run or a check, and the listings.
+      {{"--dot-names", "--format=dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--format=dot", "--dot"}, kRuns, "", "", WithDotNames(InFormat("dot"))},
+      {{"--check", "--format=dot", "--dot-names"},
+       kRuns,
+       "",
+       "",
+       WithDotNames(Reviewing(RunMode::kCheck, "dot"))},
+      {{"--dot-names"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--format=json"}, 2, "", UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--format=dot", "--dot-names", "--format=html"},
+       2,
+       "",
+       UsageMessage("'--dot-names' needs '--format=dot'")},
+      {{"--dot-names", "--no-listing", "--format=dot"},
+       2,
+       "",
+       UsageMessage("'--dot-names' and '--no-listing' exclude each other")},
       {{"--diff=old.net", "--node=5"},
        2,
        "",
@@ -202,10 +243,6 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
        "",
        UsageMessage("'--diff' does not take '--format=dot'")},
       {{"--format=dot", "--node=5"}, 2, "", UsageMessage("'--node' does not take '--format=dot'")},
-      {{"--diff=old.net", "--format=html"},
-       2,
-       "",
-       UsageMessage("'--diff' does not take '--format=html'")},
       {{"--node=5", "--format=html"},
        2,
        "",
@@ -226,7 +263,6 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
        2,
        "",
        UsageMessage("invalid argument 'xml' for '--format' (json or dot or html)")},
-      {{"--check", "lists"}, 2, "", UsageMessage("unexpected argument 'lists'")},
       {{"--help", "--format=xml"},
        2,
        "",
@@ -275,6 +311,197 @@ TEST(CommandLine, CapacityTakesAWholeNumberFrom1000To10999) {
   ExpectAnswers(cases);
 }
 
+// --encoding takes its two words, in any mode, the last one given deciding.
+TEST(CommandLine, EncodingOfTheLists) {
+  RunOptions utf8_check = InMode(RunMode::kCheck);
+  utf8_check.encoding = ListEncoding::kUtf8;
+  RunOptions utf8_draw;
+  utf8_draw.encoding = ListEncoding::kUtf8;
+  const CommandLineCase cases[] = {
+      {{"--encoding=cp437"}, kRuns, "", "", {}},
+      {{"--encoding=utf-8"}, kRuns, "", "", utf8_draw},
+      {{"--encoding=cp437", "--encoding", "utf-8", "--check"}, kRuns, "", "", utf8_check},
+      {{"--encoding=utf8"},
+       2,
+       "",
+       UsageMessage("invalid argument 'utf8' for '--encoding' (cp437 or utf-8)")},
+      {{"--encoding"}, 2, "", UsageMessage("option '--encoding' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// A page's heading: whatever follows --title, with any mode; an empty one is refused.
+TEST(CommandLine, TitleIsThePageHeading) {
+  const auto titled = [](RunOptions run, std::string title) {
+    run.title = std::move(title);
+    return run;
+  };
+  const CommandLineCase cases[] = {
+      {{"--title=North <Net>", "--format=html"},
+       kRuns,
+       "",
+       "",
+       titled(InFormat("html"), "North <Net>")},
+      {{"--format=html", "--title", "--check"}, kRuns, "", "", titled(InFormat("html"), "--check")},
+      {{"--tit=A", "--title=B", "--diff=old.net", "--format=html"},
+       kRuns,
+       "",
+       "",
+       titled(Reviewing(RunMode::kDiff, "html", "old.net"), "B")},
+      {{"--title=T"}, kRuns, "", "", titled({}, "T")},
+      {{"--title="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--title' (the heading of the page)")},
+      {{"--title"}, 2, "", UsageMessage("option '--title' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// --charset takes its three words, the last one given deciding.
+TEST(CommandLine, CharsetOfTheConsole) {
+  RunOptions ascii;
+  ascii.charset = ConsoleCharset::kAscii;
+  RunOptions cp437_check = InMode(RunMode::kCheck);
+  cp437_check.charset = ConsoleCharset::kCp437;
+  const CommandLineCase cases[] = {
+      {{"--charset=utf-8"}, kRuns, "", "", {}},
+      {{"--charset=utf-8", "--charset", "ascii"}, kRuns, "", "", ascii},
+      {{"--check", "--charset=cp437"}, kRuns, "", "", cp437_check},
+      {{"--charset=latin1"},
+       2,
+       "",
+       UsageMessage("invalid argument 'latin1' for '--charset' (utf-8, cp437 or ascii)")},
+      {{"--charset"}, 2, "", UsageMessage("option '--charset' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// --color takes its three words, the last one given deciding.
+TEST(CommandLine, ColorOfTheReviews) {
+  RunOptions never_check = InMode(RunMode::kCheck);
+  never_check.color = ColorChoice::kNever;
+  RunOptions always;
+  always.color = ColorChoice::kAlways;
+  const CommandLineCase cases[] = {
+      {{"--color=auto"}, kRuns, "", "", {}},
+      {{"--color=never", "--color", "always"}, kRuns, "", "", always},
+      {{"--check", "--color=never"}, kRuns, "", "", never_check},
+      {{"--color=yes"},
+       2,
+       "",
+       UsageMessage("invalid argument 'yes' for '--color' (auto, always or never)")},
+      {{"--color"}, 2, "", UsageMessage("option '--color' requires an argument")},
+  };
+  ExpectAnswers(cases);
+}
+
+// A review that reads `list` (its operand) under `label`.
+RunOptions ReviewingList(RunMode mode, std::string list, std::string label = "",
+                         std::string old_list = "") {
+  RunOptions run;
+  run.mode = mode;
+  run.list = std::move(list);
+  run.label = std::move(label);
+  run.old_list = std::move(old_list);
+  return run;
+}
+
+// The reviews take the list they read as an operand, the only one, wherever it stands; the
+// draw run and the documents take none. --check with --diff is the check against OLD, which
+// writes no document.
+TEST(CommandLine, ReviewedListLabelAndTheCheckAgainstOld) {
+  RunOptions node_in_input = ReviewingList(RunMode::kNode, "-", "staged");
+  node_in_input.node_number = 5;
+  RunOptions in_directory = ReviewingList(RunMode::kCheck, "b.net");
+  in_directory.directories = {"x"};
+  const CommandLineCase cases[] = {
+      {{"--check", "lists"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "lists")},
+      {{"new.net", "--check"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "new.net")},
+      {{"--check", "-"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "-")},
+      {{"--check", "--", "-x.net"}, kRuns, "", "", ReviewingList(RunMode::kCheck, "-x.net")},
+      {{"-C", "x", "b.net", "--check"}, kRuns, "", "", in_directory},
+      {{"--node=5", "--label=staged", "-"}, kRuns, "", "", node_in_input},
+      {{"--diff=old.net", "new.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kDiff, "new.net", "", "old.net")},
+      {{"--textconv", "/tmp/x"}, kRuns, "", "", ReviewingList(RunMode::kTextconv, "/tmp/x")},
+      {{"--textconv"}, kRuns, "", "", ReviewingList(RunMode::kTextconv, "")},
+      {{"--check", "--diff=old.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "", "", "old.net")},
+      {{"--diff=old.net", "--label=bbslist.net", "--check", "-"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "-", "bbslist.net", "old.net")},
+      {{"--check", "--diff=-", "new.net"},
+       kRuns,
+       "",
+       "",
+       ReviewingList(RunMode::kCheck, "new.net", "", "-")},
+      {{"--check", "a", "b"}, 2, "", UsageMessage("unexpected argument 'b'")},
+      {{"--check", "a", "--", "b"}, 2, "", UsageMessage("unexpected argument 'b'")},
+      {{"--format=json", "a.net"}, 2, "", UsageMessage("unexpected argument 'a.net'")},
+      // An operand met before a fault is the fault met first, unless a review came before it.
+      {{"a.net", "--node=x", "--check"}, 2, "", UsageMessage("unexpected argument 'a.net'")},
+      {{"--check", "a.net", "--node=x"},
+       2,
+       "",
+       UsageMessage("invalid argument 'x' for '--node' (a node number)")},
+      {{"--check", ""},
+       2,
+       "",
+       UsageMessage("invalid argument '' for the list (a node list, or - for standard input)")},
+      {{"--diff=-", "-"}, 2, "", UsageMessage("'--diff=-' and '-' both name standard input")},
+      {{"--check", "--diff=-", "-"},
+       2,
+       "",
+       UsageMessage("'--diff=-' and '-' both name standard input")},
+      {{"--label=x"}, 2, "", UsageMessage("'--label' names the list of --check, --diff or --node")},
+      {{"--label=x", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--label' names the list of --check, --diff or --node")},
+      {{"--textconv", "--label=x"}, 2, "", UsageMessage("'--textconv' does not take '--label'")},
+      {{"--check", "--label="},
+       2,
+       "",
+       UsageMessage("invalid argument '' for '--label' (the name to show for the list)")},
+      {{"--label"}, 2, "", UsageMessage("option '--label' requires an argument")},
+      {{"--textconv=a"}, 2, "", UsageMessage("option '--textconv' doesn't allow an argument")},
+      {{"--textconv", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--textconv' does not take '--format=json'")},
+      {{"--textconv", "--check"},
+       2,
+       "",
+       UsageMessage("'--textconv' and '--check' exclude each other")},
+      {{"--diff=a", "--textconv"},
+       2,
+       "",
+       UsageMessage("'--diff' and '--textconv' exclude each other")},
+      {{"--check", "--diff=a", "--node=5"},
+       2,
+       "",
+       UsageMessage("'--check' and '--node' exclude each other")},
+      {{"--check", "--diff=a", "--format=json"},
+       2,
+       "",
+       UsageMessage("'--check' with '--diff' does not take '--format=json'")},
+      {{"--format=html", "--diff=a", "--check"},
+       2,
+       "",
+       UsageMessage("'--check' with '--diff' does not take '--format=html'")},
+  };
+  ExpectAnswers(cases);
+}
+
 struct RefusalCase {
   std::vector<std::string> arguments;
   int errno_value;
@@ -313,7 +540,12 @@ TEST(HelpTextTest, ListsEveryErrorNumber) {
 TEST(HelpTextTest, BeginsWithTheUsageLine) {
   EXPECT_TRUE(HelpText().starts_with(
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
-      "                [--format=json|dot|html] [--capacity=N]\n"
+      "                [--format=json|dot|html] [--title=TEXT]\n"
+      "                [--dot-names] [--no-listing]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8] [--capacity=N]\n"
+      "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+      "                [LIST]\n"
+      "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
       "   or: net_tree -h | --help | --version\n\n"));
 }
 

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "driver/banner.h"
+#include "driver/run.h"
 #include "render/check_json.h"
+#include "render/diff_html.h"
 #include "render/diff_json.h"
 #include "render/node_json.h"
 #include "render/record_run.h"
@@ -15,29 +17,45 @@ namespace net_tree {
 
 namespace {
 
-std::string JsonDocument(const ReadList& list) {
-  return FormatRunAsJson(RecordRun(kTitle, kDate, list.reports, list.table, list.tree));
+std::string JsonDocument(const ReadList& list, const RunOptions& options) {
+  return FormatRunAsJson(RecordRun(kTitle, kDate, list), ListingsOf(options));
 }
 
-std::string DotDocument(const ReadList& list) { return FormatTreeAsDot(list.tree); }
+// The listings, when the run shows them, as the vertices' tooltips, and with --dot-names in
+// their labels.
+std::string DotDocument(const ReadList& list, const RunOptions& options) {
+  return FormatTreeAsDot(list.tree,
+                         options.with_listing ? TreeListings(list) : std::vector<std::string>(),
+                         options.dot_names ? DotLabels::kWithListing : DotLabels::kNumberAndCode);
+}
+
+// What heads a page of `list`: the keeper's title, or the system's own.
+PageOptions PageOptionsOf(const ReadList& list, const RunOptions& options) {
+  return {options.title.empty() ? kTitle : std::string_view(options.title), kTitle,
+          list.modified_seconds, options.with_listing};
+}
 
 // The page of a draw run, and of a check, which reads its list as the run does.
-std::string HtmlDocument(const ReadList& list) {
-  return FormatRunAsHtml(RecordRun(kTitle, kDate, list.reports, list.table, list.tree),
-                         list.line_texts);
+std::string HtmlDocument(const ReadList& list, const RunOptions& options) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, list), list.line_texts,
+                         PageOptionsOf(list, options));
 }
 
-std::string JsonCheck(const ReadList& list) {
-  return FormatCheckAsJson(list.shown_name, list.node_lines, list.tree.nodes().size(),
-                           list.reports);
+std::string JsonCheck(const ReadList& list, const RunOptions& options) {
+  return FormatCheckAsJson(list, ListingsOf(options));
 }
 
-std::string JsonDiff(const ComparedLists& lists) {
-  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name);
+std::string JsonDiff(const ComparedLists& lists, const RunOptions& options) {
+  return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name, ListingsOf(options));
 }
 
-std::string JsonNode(const LookedUpNode& node) {
-  return FormatNodeAsJson(node.standing, node.lines, node.list_name);
+std::string HtmlDiff(const ComparedLists& lists, const RunOptions& options) {
+  return FormatDiffAsHtml(lists.changes, lists.new_list, lists.old_list,
+                          PageOptionsOf(lists.new_list, options));
+}
+
+std::string JsonNode(const LookedUpNode& node, const RunOptions& options) {
+  return FormatNodeAsJson(node.standing, node.lines, node.list_name, ListingsOf(options));
 }
 
 constexpr std::array<DocumentFormat, 3> kFormats = {{
@@ -51,7 +69,7 @@ constexpr std::array<DocumentFormat, 3> kFormats = {{
     {"html",
      "the same, with the network as one HTML page to search\n"
      "and fold",
-     HtmlDocument, "the check's page and no file", HtmlDocument, nullptr, nullptr},
+     HtmlDocument, "their page and no file", HtmlDocument, HtmlDiff, nullptr},
 }};
 
 }  // namespace

@@ -14,11 +14,16 @@
 
 namespace net_tree {
 
-/// What the diff's document is made of: the changes from the old list to the new one.
+struct RunOptions;
+
+/// What the diff's document is made of: the changes from the old list to the new one, and the
+/// two lists as read.
 struct ComparedLists {
   const std::vector<ListChange>& changes;
   std::string_view new_name;
   std::string_view old_name;
+  const ReadList& new_list;
+  const ReadList& old_list;
 };
 
 /// What the node view's document is made of: the node's standing and the lines it shows.
@@ -34,16 +39,16 @@ struct DocumentFormat {
   /// What it is, for --help: lines of at most 56 characters, "\n" between them.
   std::string_view help;
   /// The document of a complete draw run, made of its list with the reports and lines kept, in
-  /// UTF-8.
-  std::string (*make)(const ReadList& run);
+  /// UTF-8, as the options of the run (with_listing, among others) ask.
+  std::string (*make)(const ReadList& run, const RunOptions& options);
   /// What it makes of the reviews that take it, for --help after their options: "their
   /// result as one JSON document". Empty where no review takes it.
   std::string_view review_help;
-  /// The document of --check, --diff and --node, in UTF-8; each null where that review does
-  /// not take the format.
-  std::string (*check)(const ReadList& list);
-  std::string (*diff)(const ComparedLists& lists);
-  std::string (*node)(const LookedUpNode& node);
+  /// The document of --check, --diff and --node, in UTF-8, as the options ask; each null where
+  /// that review does not take the format.
+  std::string (*check)(const ReadList& list, const RunOptions& options);
+  std::string (*diff)(const ComparedLists& lists, const RunOptions& options);
+  std::string (*node)(const LookedUpNode& node, const RunOptions& options);
 };
 
 /// Every format, in the order --help lists them.

@@ -88,7 +88,12 @@ std::string UsageText() {
   return "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
          "                [--format=" +
          DocumentFormatNames("|") +
-         "] [--capacity=N]\n"
+         "] [--title=TEXT]\n"
+         "                [--dot-names] [--no-listing]\n"
+         "                [--label=NAME] [--encoding=cp437|utf-8] [--capacity=N]\n"
+         "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
+         "                [LIST]\n"
+         "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
 }
 
@@ -113,39 +118,67 @@ std::string HelpText() {
       "      --check          read, validate and trace the list as a run does and write\n"
       "                       its reports, each after the list and the line of the\n"
       "                       file (bbslist.net:15:), and a summary line to standard\n"
-      "                       output\n"
+      "                       output; with --diff=OLD, the reports that OLD does not\n"
+      "                       make are marked (bbslist.net:15: new:) and counted, and\n"
+      "                       only they make the exit status 1\n"
       "      --diff=OLD       what changed from the node list OLD (- for standard\n"
       "                       input) to bbslist.net: one line per change, marked\n"
       "                       + added, - gone, ~ moved, * re-coded, ! new report,\n"
       "                       = report gone, then a summary line\n"
       "      --node=N         where node N stands: its line, modem code, level, route\n"
-      "                       and the nodes it serves, or why it is not in the tree\n";
+      "                       and the nodes it serves, or why it is not in the tree\n"
+      "      --textconv       the list as lines for git diff's textconv: one line per\n"
+      "                       node line, by node number, with its modem code and its\n"
+      "                       route or its report, and its listing (columns 6-59)\n"
+      "      --label=NAME     show the list read as NAME in the lines, summaries and\n"
+      "                       documents of --check, --diff and --node\n"
+      "      --encoding=ENC   read the lists as cp437 (the default: bytes as they are,\n"
+      "                       CR line ends) or utf-8 (a byte-order mark skipped, LF or\n"
+      "                       CR LF line ends, each line converted to CP437)\n"
+      "      --charset=SET    show the console in utf-8 (the default), cp437 (its bytes\n"
+      "                       as they are) or ascii (- | + ` for the tree's lines, ?\n"
+      "                       for other CP437 characters); net_tree.txt stays CP437\n"
+      "      --color=WHEN     colour the text of --check, --diff and --node: auto (the\n"
+      "                       default: on a terminal, unless NO_COLOR is set), always\n"
+      "                       or never\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
   text += LongOptionLines("--capacity=N", "let the list have up to N node lines rather than " +
                                               std::to_string(kDefaultNodeCapacity) + ", N " +
                                               CapacityRange());
   text +=
+      "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
+      "                       the console and JSON keep the program's own title\n"
+      "      --dot-names      with --format=dot, each node's listing in its box, under\n"
+      "                       its number (without the option, in its tooltip only)\n"
+      "      --no-listing     leave each node's listing, the text in columns 6-59 of\n"
+      "                       its line (the board's name, town and number), out of\n"
+      "                       the documents and the lines of --diff\n"
       "  -h, --help           show this text and exit\n"
       "      --version        show the version and exit\n"
-      "--check, --diff and --node create, change or delete no file and run no sort.\n"
-      "With --format, standard output gets the document or, after a failure, nothing;\n"
-      "the error line then goes to standard error.\n"
+      "--check, --diff, --node and --textconv read LIST in place of bbslist.net, or\n"
+      "standard input for -, and create, change or delete no file and run no sort.\n"
+      "With --format or a review, standard output gets the document or the review\n"
+      "alone; the error line of a failure goes to standard error, before its reason.\n"
       "\n"
       "Examples:\n"
       "  net_tree -C /srv/bbs                 draw the tree of /srv/bbs/bbslist.net\n"
       "  net_tree --check                     check the list before publishing it\n"
       "  git show HEAD:bbslist.net | net_tree --diff=-\n"
       "                                       what the edit changed\n"
+      "  git show :bbslist.net | net_tree --check --label=bbslist.net -\n"
+      "                                       check the staged list\n"
       "  net_tree --node=5211                 where node 5211 stands\n"
       "  net_tree --format=json > net.json    the network as data\n"
       "  net_tree --format=dot | dot -Tsvg > net.svg\n"
       "  net_tree --check --format=html > net.html\n"
+      "  net_tree --diff=old.net --format=html --title='North Net' > changes.html\n"
+      "                                       what changed, as a page with its name\n"
       "\n"
       "Exit status:\n"
       "   0  the tree was drawn (--check: nothing was reported; --diff: no change;\n"
       "      --node: the node is in the tree)\n"
-      "   1  --check: something was reported; --diff: the lists differ; --node: the\n"
-      "      node is not in the tree\n"
+      "   1  --check: something was reported (with --diff: something new); --diff:\n"
+      "      the lists differ; --node: the node is not in the tree\n"
       "   2  usage error (no file is read or written)\n";
   for (const ErrorMeaning& error : kErrorMeanings) {
     text +=

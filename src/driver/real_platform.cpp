@@ -31,10 +31,9 @@ struct ConsoleSetting {
   bool can_clear;
 };
 
-// The picture goes to standard output as wide as the terminal; the lines of a review go there
-// unwrapped, and its error line after them. The standard output of a document run, and of a
-// review with a format, carries the document alone, so its console, which then shows only the
-// error line of a failure, is standard error.
+// The picture goes to standard output as wide as the terminal. The standard output of a review
+// or a document run carries the review or the document alone, so its console, which then shows
+// only the error line of a failure, is standard error, unwrapped.
 ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& err) {
   switch (options.mode) {
     case RunMode::kDraw: {
@@ -45,7 +44,7 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
-      return {options.format == nullptr ? out : err, kUnwrappedWidth, false};
+    case RunMode::kTextconv:
     case RunMode::kDocument:
       return {err, kUnwrappedWidth, false};
   }
@@ -55,12 +54,16 @@ ConsoleSetting ConsoleFor(const RunOptions& options, ByteSink& out, ByteSink& er
 int RunOnRealPlatform(const RunOptions& options, ByteSink& out, ByteSink& err) {
   NoteInterruptSignals();
   const ConsoleSetting setting = ConsoleFor(options, out, err);
-  TerminalConsole console(setting.out, err, setting.width, setting.can_clear);
+  TerminalConsole console(setting.out, err, setting.width, setting.can_clear, options.charset);
   PosixFileSystem file_system;
   Files files(file_system);
   PosixCommandRunner commands;
   Platform platform{console, files, commands};
-  return RunNetTree(platform, options, out);
+  RunOptions settled = options;
+  settled.color = ColorsOn(options.color, isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"))
+                      ? ColorChoice::kAlways
+                      : ColorChoice::kNever;
+  return RunNetTree(platform, settled, out);
 }
 
 int AnswerOrRun(int argc, char** argv, ByteSink& out, ByteSink& err) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -90,7 +89,9 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
 // The draw run; gives the list as it read it, with what `keep` asks kept, and its tree. Every
 // report goes to the console and the tree file. A failure leaves the files open to the error
 // trap, which closes them all.
-ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep, std::int16_t capacity) {
+ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep,
+                     ListEncoding encoding = ListEncoding::kCp437,
+                     std::int16_t capacity = kDefaultNodeCapacity) {
   NodeTable table = AllocateTables(capacity);
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
@@ -103,8 +104,9 @@ ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep, std:
   RunOutput output{platform.console, tree_file};
   ShowBanner(platform.console, kTitle, kDate, &tree_file);
   WriteModemLegend(output);
-  ReadList read =
-      ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table), output, keep);
+  ReadList read = ReadAndPruneList(std::move(node_list), std::move(shown_name), std::move(table),
+                                   output, keep, encoding);
+  WriteNotices(platform.console, read);
   WriteNodeDump(platform.files, read.table);
   read.tree = RunTreePhase(platform, output, read.table);
   tree_file.Close(Site::kCloseTreeFile);
@@ -117,7 +119,7 @@ ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep, std:
 class UnseenConsole final : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view /*text*/, std::span<const PieceRun> /*runs*/) override {}
+  void Write(std::string_view /*piece*/) override {}
   void EndLine() override {}
   void Flush() override {}
   void WriteErrorStream(std::string_view /*line*/) override {}
@@ -131,8 +133,9 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   Platform unseen_platform{unseen, platform.files, platform.commands};
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kReportsAndLines, options.capacity);
-  WriteDocument(document, options.format->make(run));
+                  Keep::kReportsAndLines, options.encoding, options.capacity);
+  WriteNotices(platform.console, run);
+  WriteDocument(document, options.format->make(run, options));
 }
 
 int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document) {
@@ -140,11 +143,12 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
   switch (options.mode) {
     case RunMode::kDraw:
       RunSequence(platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kCountsOnly, options.capacity);
+                  Keep::kCountsOnly, options.encoding, options.capacity);
       return 0;
     case RunMode::kCheck:
     case RunMode::kDiff:
     case RunMode::kNode:
+    case RunMode::kTextconv:
       return RunReview(platform, options, document);
     case RunMode::kDocument:
       DocumentSequence(platform, options, document);
@@ -173,9 +177,13 @@ int RunTrapped(Platform& platform, Job job) {
 
 }  // namespace
 
+Listings ListingsOf(const RunOptions& options) {
+  return options.with_listing ? Listings::kShown : Listings::kLeftOut;
+}
+
 int RunNetTree(Platform& platform) {
   return RunTrapped(platform, [&] {
-    RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly, kDefaultNodeCapacity);
+    RunSequence(platform, std::string(kNodeListName), Keep::kCountsOnly);
     return 0;
   });
 }

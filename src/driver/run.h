@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "driver/document_formats.h"
+#include "driver/review_colors.h"
+#include "nodelist/listing.h"
+#include "nodelist/reader.h"
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
+#include "platform/terminal_console.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -25,6 +29,8 @@ enum class RunMode {
   kDiff,
   /// Where one node stands in the list; no file is written.
   kNode,
+  /// The list as one line per node line, for a diff tool; no file is written.
+  kTextconv,
 };
 
 struct RunOptions {
@@ -34,16 +40,39 @@ struct RunOptions {
   /// kDocument: the document's format, one of DocumentFormats(). kCheck, kDiff and kNode: the
   /// format of their document, one that has a writer for the review; null for their text.
   const DocumentFormat* format = nullptr;
-  /// kDiff: the path of the other list, "-" for standard input.
+  /// kDiff, and kCheck against another list: the path of the other list, "-" for standard
+  /// input; empty for a check of the list alone.
   std::string old_list = {};
+  /// kCheck, kDiff, kNode and kTextconv: the path of the list they read, "-" for standard
+  /// input; empty for bbslist.net.
+  std::string list = {};
+  /// kCheck, kDiff and kNode: the name their text and documents show for the list in place of
+  /// its path; empty for the path.
+  std::string label = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
   /// The most entries the node table of each list takes, kDefaultNodeCapacity to
   /// kMaxNodeCapacity.
   std::int16_t capacity = kDefaultNodeCapacity;
+  /// How every list the run reads is read: --encoding.
+  ListEncoding encoding = ListEncoding::kCp437;
+  /// The heading of an HTML page; empty for the system's own title.
+  std::string title = {};
+  /// False: the documents and pages carry no listing (columns 6-59 of a node line).
+  bool with_listing = true;
+  /// The characters the console shows: --charset. net_tree.txt is CP437 whatever it says.
+  ConsoleCharset charset = ConsoleCharset::kUtf8;
+  /// Colour in the text of --check, --diff and --node: --color. The caller settles kAuto to
+  /// kAlways or kNever before the run (ColorsOn); the run takes kAuto as kNever.
+  ColorChoice color = ColorChoice::kAuto;
+  /// Whether the digraph's vertices show each node's listing under its number (--dot-names).
+  bool dot_names = false;
 
   bool operator==(const RunOptions&) const = default;
 };
+
+/// Whether the documents and the diff's lines of a run with `options` show the listings.
+Listings ListingsOf(const RunOptions& options);
 
 /// Runs the whole job on `platform`, the draw run in the current directory; gives the exit
 /// status: 0 for a normal run, the error number when the error trap ended it, 128 + N when

@@ -16,6 +16,10 @@ NodeTable AllocateTables(std::int16_t capacity) {
   }
 }
 
+void WriteNotices(Console& console, const ReadList& list) {
+  for (const std::string& notice : list.notices) console.WriteErrorStream("net_tree: " + notice);
+}
+
 void WriteDocument(ByteSink& out, std::string_view text) {
   const int error = out.Write(text.data(), text.size());
   if (error == 0) return;

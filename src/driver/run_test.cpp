@@ -521,6 +521,8 @@ TEST(RunModes, ReviewOfAListChangedWhileReadIsFiftySeven) {
       {"check", RunMode::kCheck, "", "bbslist.net"},
       {"diff, the new list", RunMode::kDiff, "old.net", "bbslist.net"},
       {"diff, the old list", RunMode::kDiff, "old.net", "old.net"},
+      {"check against old, the old list", RunMode::kCheck, "old.net", "old.net"},
+      {"check against old, the list", RunMode::kCheck, "old.net", "bbslist.net"},
       {"node", RunMode::kNode, "", "bbslist.net"},
   };
   const std::string list =
@@ -553,6 +555,7 @@ TEST(RunModes, ReviewRefusesToWriteIntoAListItReads) {
     std::string standard_output;
     std::vector<std::string> directories;
     std::string_view reason;
+    std::string list = "";  // the review's operand
   };
   const RefusedCase cases[] = {
       {"check", RunMode::kCheck, "", "bbslist.net", {}, "bbslist.net"},
@@ -562,6 +565,15 @@ TEST(RunModes, ReviewRefusesToWriteIntoAListItReads) {
       {"diff, the old list, JSON", RunMode::kDiff, "json", "old.net", {}, "old.net"},
       {"node", RunMode::kNode, "", "bbslist.net", {}, "bbslist.net"},
       {"node, JSON", RunMode::kNode, "json", "bbslist.net", {}, "bbslist.net"},
+      {"check of an operand",
+       RunMode::kCheck,
+       "",
+       "new.net",
+       {"north"},
+       "north/new.net",
+       "new.net"},
+      {"textconv", RunMode::kTextconv, "", "new.net", {}, "new.net", "new.net"},
+      {"diff, the new operand", RunMode::kDiff, "", "new.net", {}, "new.net", "new.net"},
   };
   const std::string list = NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400") + "!EOF\r\n";
   for (const RefusedCase& refused : cases) {
@@ -569,12 +581,14 @@ TEST(RunModes, ReviewRefusesToWriteIntoAListItReads) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = list;
     memory.file_system.files["old.net"] = list;
+    memory.file_system.files["new.net"] = list;
     memory.file_system.standard_output = refused.standard_output;
     RunOptions options;
     options.directories = refused.directories;
     options.mode = refused.mode;
     if (!refused.format.empty()) options.format = DocumentFormatNamed(refused.format);
-    options.old_list = "old.net";
+    if (refused.mode == RunMode::kDiff) options.old_list = "old.net";
+    options.list = refused.list;
     options.node_number = 5;
     StringSink out;
     EXPECT_EQ(RunNetTree(memory.platform, options, out), 75);
@@ -584,6 +598,202 @@ TEST(RunModes, ReviewRefusesToWriteIntoAListItReads) {
               "Error  75  at Address  123 \nnet_tree: standard output is " +
                   std::string(refused.reason) + "\n");
     EXPECT_TRUE(memory.file_system.created.empty());
+  }
+}
+
+// A review reads the list it is given, a file under the directories or standard input, and
+// shows it by its path or its label; a list not found is named by the path where it was
+// looked for, and so is the old list of the diff.
+TEST(RunModes, ReviewsReadTheListTheyAreGiven) {
+  struct ListCase {
+    std::string_view name;
+    RunMode mode;
+    std::vector<std::string> directories;
+    std::string list;
+    std::string label;
+    std::string old_list;
+    int status;
+    std::string out;
+    std::string error_stream = "";  // the reason of a failure
+  };
+  const std::string seven_line = NodeLine("   7", "", "2400");
+  const std::string why_seven =
+      "<Error> Node    7: No Server listed\nwhy: the line names no server in columns 71-74\n";
+  const ListCase cases[] = {
+      {"check of a file",
+       RunMode::kCheck,
+       {},
+       "new.net",
+       "",
+       "",
+       1,
+       "new.net:2: <Error> Node    5: No Server listed\n"
+       "new.net: 2 node lines, 1 in the tree, 1 reported\n"},
+      {"check of a file under -C",
+       RunMode::kCheck,
+       {"north"},
+       "new.net",
+       "",
+       "",
+       1,
+       "north/new.net:2: <Error> Node    5: No Server listed\n"
+       "north/new.net: 2 node lines, 1 in the tree, 1 reported\n"},
+      {"check of standard input, labelled",
+       RunMode::kCheck,
+       {"north"},
+       "-",
+       "bbslist.net",
+       "",
+       1,
+       "bbslist.net:2: <Error> Node    7: No Server listed\n"
+       "bbslist.net: 2 node lines, 1 in the tree, 1 reported\n"},
+      {"node of standard input",
+       RunMode::kNode,
+       {},
+       "-",
+       "",
+       "",
+       1,
+       "standard input:2: node 7 not in the tree\n" + seven_line.substr(0, 63) + "\n" + why_seven},
+      {"node under a label",
+       RunMode::kNode,
+       {},
+       "-",
+       "staged",
+       "",
+       1,
+       "staged:2: node 7 not in the tree\n" + seven_line.substr(0, 63) + "\n" + why_seven},
+      {"diff of a file, labelled",
+       RunMode::kDiff,
+       {},
+       "new.net",
+       "staged",
+       "bbslist.net",
+       1,
+       "- 2 {V}: was 2 \u2192 1\n"
+       "! staged:2: <Error> Node    5: No Server listed\n"
+       "staged against bbslist.net: 0 added, 1 gone, 0 moved, 0 re-coded; 1 new report, "
+       "0 resolved\n"},
+      {"textconv of standard input",
+       RunMode::kTextconv,
+       {},
+       "-",
+       "",
+       "",
+       0,
+       "1 {H}: 1 |\n7 {2}: not in the tree |\n7: <Error> Node    7: No Server listed\n"},
+      {"textconv of bbslist.net",
+       RunMode::kTextconv,
+       {},
+       "",
+       "",
+       "",
+       0,
+       "1 {H}: 1 |\n2 {V}: 2 \u2192 1 |\n"},
+      {"missing file under -C",
+       RunMode::kCheck,
+       {"north"},
+       "gone.net",
+       "",
+       "",
+       53,
+       "",
+       "net_tree: north/gone.net: no such file\n"},
+      {"missing old list under -C",
+       RunMode::kDiff,
+       {"a", "b"},
+       "",
+       "",
+       "gone.net",
+       53,
+       "",
+       "net_tree: a/b/gone.net: no such file\n"},
+      {"missing old list of the check",
+       RunMode::kCheck,
+       {"/srv"},
+       "",
+       "",
+       "gone.net",
+       53,
+       "",
+       "net_tree: /srv/gone.net: no such file\n"},
+  };
+  for (const ListCase& review : cases) {
+    SCOPED_TRACE(review.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] =
+        NodeLine("   1", "", "HST") + NodeLine("   2", "   1", "V32") + "!EOF\r\n";
+    memory.file_system.files["new.net"] =
+        NodeLine("   1", "", "HST") + NodeLine("   5", "", "2400") + "!EOF\r\n";
+    memory.file_system.standard_input = NodeLine("   1", "", "HST") + seven_line + "!EOF\r\n";
+    RunOptions options;
+    options.directories = review.directories;
+    options.mode = review.mode;
+    options.list = review.list;
+    options.label = review.label;
+    options.old_list = review.old_list;
+    options.node_number = 7;
+    StringSink out;
+    EXPECT_EQ(RunNetTree(memory.platform, options, out), review.status);
+    EXPECT_EQ(out.text, review.out);
+    EXPECT_EQ(memory.console.error_stream, review.error_stream);
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
+  }
+}
+
+// Against an older list the check shows every report, the new ones marked, and fails only on
+// them: a report the older list makes on another line is not new, nor one it makes as often.
+// The older list is read first, and its failure ends the check before any line.
+TEST(RunModes, CheckAgainstOldFailsOnlyOnNewReports) {
+  struct AgainstCase {
+    std::string_view name;
+    std::string old_list;  // "-" reads standard input
+    std::string old_text;
+    int status;
+    std::string out;
+    std::string console;
+  };
+  const std::string root = NodeLine("   1", "", "HST");
+  const std::string five = NodeLine("   5", "", "2400");
+  const std::string seven = NodeLine("   7", "", "2400");
+  const AgainstCase cases[] = {
+      {"one new", "old.net", root + five + "!EOF\r\n", 1,
+       "bbslist.net:2: <Error> Node    5: No Server listed\n"
+       "bbslist.net:3: new: <Error> Node    7: No Server listed\n"
+       "bbslist.net:4: new: <Error> Node    7: No Server listed\n"
+       "bbslist.net: 4 node lines, 1 in the tree, 3 reported, 2 new\n",
+       ""},
+      {"none new, on other lines", "old.net", seven + seven + root + five + "!EOF\r\n", 0,
+       "bbslist.net:2: <Error> Node    5: No Server listed\n"
+       "bbslist.net:3: <Error> Node    7: No Server listed\n"
+       "bbslist.net:4: <Error> Node    7: No Server listed\n"
+       "bbslist.net: 4 node lines, 1 in the tree, 3 reported, 0 new\n",
+       ""},
+      {"made once before, twice now", "-", root + seven + five + "!EOF\r\n", 1,
+       "bbslist.net:2: <Error> Node    5: No Server listed\n"
+       "bbslist.net:3: <Error> Node    7: No Server listed\n"
+       "bbslist.net:4: new: <Error> Node    7: No Server listed\n"
+       "bbslist.net: 4 node lines, 1 in the tree, 3 reported, 1 new\n",
+       ""},
+      {"old list without end marker", "old.net", root + five, 62, "",
+       "Error  62  at Address  202 \n"},
+  };
+  for (const AgainstCase& against : cases) {
+    SCOPED_TRACE(against.name);
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = root + five + seven + seven + "!EOF\r\n";
+    memory.file_system.files["old.net"] = against.old_text;
+    memory.file_system.standard_input = against.old_text;
+    RunOptions options;
+    options.mode = RunMode::kCheck;
+    options.old_list = against.old_list;
+    StringSink out;
+    EXPECT_EQ(RunNetTree(memory.platform, options, out), against.status);
+    EXPECT_EQ(out.text, against.out);
+    EXPECT_EQ(memory.console.text, against.console);
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
   }
 }
 
@@ -606,16 +816,6 @@ TEST(RunModes, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
   SortingPlatform plain;
   plain.file_system.files["bbslist.net"] = ListWithTwoReports();
   ASSERT_EQ(RunNetTree(plain.platform), 0);
-  const std::string dot =
-      "digraph \"net_tree\" {\n"
-      "  rankdir=LR;\n"
-      "  ordering=out;\n"
-      "  \"n1\" [label=\"1\\n{H}\"];\n"
-      "  \"n2\" [label=\"2\\n{V}\"];\n"
-      "  \"n1\" -> \"n2\";\n"
-      "  \"n3\" [label=\"3\\n{2}\"];\n"
-      "  \"n1\" -> \"n3\";\n"
-      "}\n";
   for (const std::string_view format : {"json", "dot", "html"}) {
     SortingPlatform memory;
     memory.file_system.files["bbslist.net"] = ListWithTwoReports();
@@ -627,7 +827,13 @@ TEST(RunModes, FormatRunsWriteTheDocumentInPlaceOfThePicture) {
     EXPECT_EQ(memory.file_system.files, plain.file_system.files);
     EXPECT_EQ(memory.commands.commands_ran, plain.commands.commands_ran);
     if (format == "dot") {
-      EXPECT_EQ(document.text, dot);
+      EXPECT_TRUE(document.text.starts_with("digraph \"net_tree\" {\n")) << document.text;
+      for (const std::string_view line :
+           {"\n  \"n1\" [label=\"1\\n{H}\"", "\n  \"n2\" [label=\"2\\n{V}\"",
+            "\n  \"n1\" -> \"n2\";\n", "\n  \"n3\" [label=\"3\\n{2}\"",
+            "\n  \"n1\" -> \"n3\";\n}\n"}) {
+        EXPECT_NE(document.text.find(line), std::string::npos) << line;
+      }
       continue;
     }
     if (format == "html") {
@@ -670,6 +876,67 @@ TEST(RunModes, CheckPageIsThePageOfTheRunWithoutAnyFile) {
     EXPECT_TRUE(memory.file_system.deleted.empty());
     EXPECT_TRUE(memory.commands.commands_ran.empty());
     EXPECT_EQ(page.text, drawn_page.text);
+  }
+}
+
+// The page takes the keeper's heading and the list's date; the tree file and the JSON keep the
+// system's own title, and without the listings the page holds none.
+TEST(RunModes, PageTakesItsHeadingAndTheDateOfTheList) {
+  std::string list = ListWithTwoReports();
+  list.replace(6, 11, "Harbour BBS");
+  SortingPlatform plain;
+  plain.file_system.files["bbslist.net"] = list;
+  ASSERT_EQ(RunNetTree(plain.platform), 0);
+  RunOptions options = InFormat("html");
+  options.title = "North & Co";
+  for (const bool with_listing : {true, false}) {
+    SCOPED_TRACE(with_listing ? "with the listings" : "without them");
+    options.with_listing = with_listing;
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = list;
+    memory.file_system.modified_seconds["bbslist.net"] = 20821LL * 86400 + 42150;
+    StringSink page;
+    EXPECT_EQ(RunNetTree(memory.platform, options, page), 0);
+    EXPECT_NE(page.text.find("<h1>North &amp; Co</h1>\n"
+                             "<p class=\"date\">The node list of 2027-01-03 11:42 UTC</p>"),
+              std::string::npos);
+    EXPECT_NE(page.text.find("Made by " + std::string(kTitle) + "."), std::string::npos);
+    EXPECT_EQ(page.text.find("Harbour BBS") != std::string::npos, with_listing);
+    EXPECT_EQ(memory.file_system.files, plain.file_system.files);
+  }
+  SortingPlatform memory;
+  memory.file_system.files["bbslist.net"] = list;
+  StringSink json;
+  options.format = DocumentFormatNamed("json");
+  EXPECT_EQ(RunNetTree(memory.platform, options, json), 0);
+  EXPECT_NE(json.text.find("\"title\": \"" + std::string(kTitle) + "\""), std::string::npos);
+  EXPECT_EQ(json.text.find("North"), std::string::npos);
+}
+
+// The diff's page gives the diff's status and its summary line, and writes no file.
+TEST(RunModes, DiffPageHasTheStatusAndSummaryOfTheDiff) {
+  RunOptions options;
+  options.mode = RunMode::kDiff;
+  options.format = DocumentFormatNamed("html");
+  for (const std::string_view old_list : {"-", "bbslist.net"}) {
+    SCOPED_TRACE(old_list);
+    options.old_list = old_list;
+    SortingPlatform memory;
+    memory.file_system.files["bbslist.net"] = ListWithTwoReports();
+    memory.file_system.standard_input = NodeLine("   1", "", "HST") + "!EOF\r\n";
+    StringSink page;
+    const bool changed = old_list == "-";
+    EXPECT_EQ(RunNetTree(memory.platform, options, page), changed ? 1 : 0);
+    EXPECT_NE(page.text.find(changed ? "<p class=\"summary\">bbslist.net against standard "
+                                       "input: 2 added, 0 gone, 0 moved, 0 re-coded; 2 new "
+                                       "reports, 0 resolved</p>"
+                                     : "<p class=\"summary\">bbslist.net against bbslist.net: "
+                                       "0 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 "
+                                       "resolved</p>"),
+              std::string::npos);
+    EXPECT_EQ(memory.console.text, "");
+    EXPECT_TRUE(memory.file_system.created.empty());
+    EXPECT_TRUE(memory.commands.commands_ran.empty());
   }
 }
 

@@ -2,10 +2,14 @@
 // name, its town and its number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace net_tree {
+
+/// Whether a document, or the diff's lines, carry the listings of their nodes.
+enum class Listings : std::uint8_t { kShown, kLeftOut };
 
 /// The listing of `line` (a node line in CP437) as a reader is shown it: columns 6-59 as
 /// written, inner blanks kept, the blanks before and after the text cut (column 6 is in

@@ -27,6 +27,16 @@ constexpr std::array<ModemKeyword, 7> kModemKeywords = {{
 
 constexpr std::string_view kUnknownModemCode = "{?}";
 
+constexpr std::array<ModemMeaning, 7> kModemLegend = {{
+    {"{D}", "HST/V32 Dual Standard"},
+    {"{H}", "HST"},
+    {"{V}", "V32"},
+    {"{C}", "CompuCom"},
+    {"{2}", "2400"},
+    {"{1}", "1200"},
+    {kUnknownModemCode, "Unknown"},
+}};
+
 }  // namespace
 
 std::string_view ClassifyModem(std::string_view modem_column) {
@@ -36,5 +46,7 @@ std::string_view ClassifyModem(std::string_view modem_column) {
   }
   return kUnknownModemCode;
 }
+
+std::span<const ModemMeaning> ModemLegend() { return kModemLegend; }
 
 }  // namespace net_tree

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace net_tree {
 namespace {
@@ -44,6 +46,18 @@ TEST(ModemTest, ClassifiesEveryKeywordAndItsEdges) {
   for (const ModemCase& modem : cases) {
     EXPECT_EQ(ClassifyModem(modem.column), modem.code) << "column |" << modem.column << "|";
   }
+}
+
+// The legend names each code that a column can get once, the unknown one last.
+TEST(ModemLegend, NamesEveryCodeOnce) {
+  std::vector<std::string_view> codes;
+  for (const ModemMeaning& entry : ModemLegend()) codes.push_back(entry.code);
+  for (const std::string_view column :
+       {"HST/DS", "USR/DS", "HST", "V32", "CmpCom", "2400", "1200", "9600", ""}) {
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), ClassifyModem(column)), 1) << column;
+  }
+  EXPECT_EQ(codes.size(), 7u);
+  EXPECT_EQ(codes.back(), "{?}");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool TakeDecimal(Cursor& cursor, Decimal& decimal) {
   if (cursor.TakeEither('E', 'e') || cursor.TakeEither('D', 'd')) {
     if (!TakeExponent(cursor, exponent)) return false;
   }
-  decimal.digits = std::string(integer_digits) + std::string(fraction_digits);
+  decimal.digits.assign(integer_digits).append(fraction_digits);
   const std::size_t first_significant = decimal.digits.find_first_not_of('0');
   if (first_significant == std::string::npos) return false;
   decimal.digits.erase(0, first_significant);
@@ -150,7 +150,7 @@ std::int64_t FieldValue(std::string_view field) {
 
 }  // namespace
 
-std::int16_t ParseGeneralNumericField(std::string_view field, Site site) {
+std::int16_t ParseNumericField(std::string_view field, Site site) {
   const std::int64_t value = FieldValue(field);
   if (value < kMinValue || value > kMaxValue) {
     throw Failure(ErrorNumber::kOverflow, site,

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/testing/expect_failure.h"
 #include "text/fields.h"
@@ -136,39 +134,15 @@ TEST(NumericField, NodeNumberFieldsReadBackAsTheirNumber) {
   }
 }
 
-// The value, or nothing when reading the field fails with kOverflow at the given site.
-template <typename Reader>
-std::optional<std::int16_t> ValueOrOverflow(Reader read, std::string_view field) {
-  try {
-    return read(field, Site::kSortedFieldValue);
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.error_number(), ErrorNumber::kOverflow);
-    EXPECT_EQ(failure.site(), Site::kSortedFieldValue);
-    return std::nullopt;
-  }
-}
-
-// The fields read at once must give what the general rule gives: every text of up to five
-// characters drawn from the ones that start, continue or stop a number.
-TEST(NumericField, FastPathAgreesWithTheGeneralRule) {
-  constexpr std::string_view kAlphabet = " -+09.E&H\t";
-  std::vector<std::string> fields = {""};
-  for (std::size_t begin = 0, length = 1; length <= 5; ++length) {
-    const std::size_t end = fields.size();
-    for (std::size_t i = begin; i < end; ++i) {
-      for (const char c : kAlphabet) fields.push_back(fields[i] + c);
-    }
-    begin = end;
-  }
-  for (const std::string& field : fields) {
-    ASSERT_EQ(ValueOrOverflow(ParseNumericField, field),
-              ValueOrOverflow(ParseGeneralNumericField, field))
-        << '"' << field << '"';
-  }
-  EXPECT_EQ(ParseNumericField("  007", Site::kSortedFieldValue), 7);
-  EXPECT_EQ(ParseNumericField(" -12", Site::kSortedFieldValue), -12);
-  EXPECT_EQ(ParseNumericField("-9999", Site::kSortedFieldValue), -9999);
-  EXPECT_EQ(ParseNumericField("    -", Site::kSortedFieldValue), 0);
+// The forms of nearly every field of node lines, route keys and tree cells: blanks, then up to
+// five characters of digits, or of a sign and digits.
+TEST(NumericField, BlanksThenDigitsOrASignAndDigits) {
+  const ValueCase cases[] = {
+      {"  007", 7},     {" -12", -12}, {"-9999", -9999}, {"    -", 0},  {" 9999", 9999},
+      {"    0", 0},     {"00000", 0},  {"  +12", 12},    {"   - 1", 0}, {" 12 3", 12},
+      {"32767", 32767}, {"-0000", 0},  {"12-", 12},      {"1+", 1},     {"9", 9},
+  };
+  ExpectValues(cases);
 }
 
 }  // namespace

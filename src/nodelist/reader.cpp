@@ -1,10 +1,12 @@
 #include "nodelist/reader.h"
 
 #include <string>
+#include <utility>
 
 #include "nodelist/modem.h"
 #include "nodelist/numeric_field.h"
 #include "nodelist/validation.h"
+#include "text/cp437.h"
 #include "text/layout.h"
 
 namespace net_tree {
@@ -69,6 +71,40 @@ void ReadNodeLine(InputFile& node_list, std::string_view& line, Site site) {
   if (!node_list.ReadLine(line, site)) ThrowPastEnd(node_list, site);
 }
 
+// The lines of a list read as UTF-8, each as CP437; those of a CP437 list as they are.
+struct Utf8Lines {
+  const InputFile& node_list;
+  ListEncoding encoding;
+  std::string converted;
+
+  std::string_view AsCp437(std::string_view line) {
+    if (encoding == ListEncoding::kCp437) return line;
+    Cp437Conversion conversion = Utf8ToCp437(line);
+    if (conversion.failed_column != 0) ThrowUnconverted(conversion);
+    converted = std::move(conversion.cp437);
+    return converted;
+  }
+
+  [[noreturn]] void ThrowUnconverted(const Cp437Conversion& conversion) const {
+    const std::string where = node_list.name() + ":" + std::to_string(node_list.FileLine()) +
+                              ": column " + std::to_string(conversion.failed_column) + ": ";
+    if (conversion.malformed) {
+      throw Failure(ErrorNumber::kDeviceIoError, Site::kNotUtf8,
+                    where + "not UTF-8; read the list without --encoding=utf-8");
+    }
+    throw Failure(ErrorNumber::kDeviceIoError, Site::kCharacterNotInCp437,
+                  where + "a character that CP437 cannot show");
+  }
+};
+
+// The byte-order mark has a notice of its own; what follows it may hold UTF-8 too.
+void NoteUtf8Line(EncodingSigns& signs, std::string_view line, std::int64_t line_number) {
+  const bool after_mark = line_number == 1 && signs.byte_order_mark;
+  if (HoldsUtf8Sequence(after_mark ? line.substr(kByteOrderMarkSize) : line)) {
+    signs.utf8_lines.push_back(line_number);
+  }
+}
+
 }  // namespace
 
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
@@ -77,15 +113,31 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 }
 
 NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep) {
+  EncodingSigns signs;
+  return ReadNodeList(node_list, reporter, table, keep, signs);
+}
+
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep,
+                       EncodingSigns& signs, ListEncoding encoding) {
+  if (encoding == ListEncoding::kUtf8) node_list.EndLinesAtLineFeeds();
   // Each line is handled before the next is read.
   std::string_view line;
   NodeLines node_lines;
+  Utf8Lines utf8_lines{node_list, encoding, {}};
   ReadNodeLine(node_list, line, Site::kReadFirstNodeLine);
+  if (encoding == ListEncoding::kUtf8 && StartsWithByteOrderMark(line)) {
+    line.remove_prefix(kByteOrderMarkSize);
+  }
+  signs.byte_order_mark = StartsWithByteOrderMark(line);
+  line = utf8_lines.AsCp437(line);
   while (!IsEndMarkerLine(line)) {
     ++node_lines.count;
+    // A converted line is CP437, whatever its bytes look like.
+    if (encoding == ListEncoding::kCp437) NoteUtf8Line(signs, line, node_lines.count);
     if (keep == Keep::kReportsAndLines) KeepLineText(node_list, node_lines.texts, line);
     HandleNodeLine(reporter, table, line, node_lines.count, node_list.FileLine());
     ReadNodeLine(node_list, line, Site::kReadNextNodeLine);
+    line = utf8_lines.AsCp437(line);
   }
   // A list rewritten or added to while it was read may have given lines of two versions.
   node_list.CheckUnchangedSinceOpen(Site::kNodeListChanged);

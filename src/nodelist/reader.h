@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/encoding_signs.h"
 #include "nodelist/node_table.h"
 #include "nodelist/report.h"
 #include "platform/files.h"
@@ -21,6 +22,15 @@ enum class Keep : std::uint8_t {
   /// reviews and the documents show. The reader keeps the texts; the reports are kept where
   /// they are received, since tracing makes reports too.
   kReportsAndLines,
+};
+
+/// How the bytes of a node list are read.
+enum class ListEncoding : std::uint8_t {
+  /// As they are: CP437 with CR line ends, the list's own format.
+  kCp437,
+  /// As UTF-8, the way today's editors save a list: a leading byte-order mark skipped, LF or CR
+  /// LF line ends, and each line converted to CP437 before its columns are taken.
+  kUtf8,
 };
 
 /// The most node lines a read that keeps their texts takes. The reviews and the documents keep
@@ -50,5 +60,14 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 /// the texts of more than kMaxKeptNodeLines node lines throws Failure kIndexOutOfRange
 /// (kNodeListTooLong) before the line past the limit is handled.
 NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep);
+
+/// ReadNodeList, noting in `signs`, line by line before each line is handled, the signs of a
+/// list that a UTF-8 editor saved; a reporter can so tell whether the line it hears about holds
+/// UTF-8.
+/// A list read as `encoding` says whose character CP437 cannot show throws Failure
+/// kDeviceIoError at kCharacterNotInCp437, and a byte that is not UTF-8 at kNotUtf8, each
+/// naming the line and the column.
+NodeLines ReadNodeList(InputFile& node_list, Reporter& reporter, NodeTable& table, Keep keep,
+                       EncodingSigns& signs, ListEncoding encoding = ListEncoding::kCp437);
 
 }  // namespace net_tree

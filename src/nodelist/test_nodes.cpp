@@ -19,9 +19,11 @@ NodeTable MakeTable(const std::vector<TestNode>& nodes, std::int16_t capacity) {
   return table;
 }
 
-std::string NodeLine(std::string_view number, std::string_view server, std::string_view modem) {
+std::string NodeLine(std::string_view number, std::string_view server, std::string_view modem,
+                     std::string_view listing) {
   std::string line(74, ' ');
   line.replace(5 - number.size(), number.size(), number);
+  line.replace(6, listing.size(), listing);
   line.replace(59, modem.size(), modem);
   line.replace(74 - server.size(), server.size(), server);
   return line + "\r\n";

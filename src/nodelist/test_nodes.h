@@ -24,9 +24,10 @@ Entry MakeEntry(const TestNode& node);
 NodeTable MakeTable(const std::vector<TestNode>& nodes,
                     std::int16_t capacity = kDefaultNodeCapacity);
 
-/// A node line with its fields at their columns: the number right-aligned in 2-5, the modem
-/// column in 60-65, the server right-aligned in 71-74, filled to 74 columns, ended by CR LF.
+/// A node line with its fields at their columns: the number right-aligned in 2-5, `listing`
+/// from column 7 on, the modem column in 60-65, the server right-aligned in 71-74, filled to 74
+/// columns, ended by CR LF.
 std::string NodeLine(std::string_view number, std::string_view server,
-                     std::string_view modem = "HST");
+                     std::string_view modem = "HST", std::string_view listing = "");
 
 }  // namespace net_tree

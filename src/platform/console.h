@@ -9,8 +9,7 @@ namespace net_tree {
 
 /// Consecutive pieces of console text in pairs of the same sizes, as the cells of a tree line
 /// and their code fields are: `count` times a piece of `first_size` characters followed by one
-/// of `second_size`. An empty piece never starts a row, so a second size of 0 makes a run of
-/// single pieces.
+/// of `second_size`; a second size of 0 makes a run of single pieces.
 struct PieceRun {
   std::size_t count = 0;
   std::size_t first_size = 0;
@@ -23,14 +22,22 @@ class Console {
 
   virtual void Clear() = 0;
   /// Writes one piece of CP437 text at the current position. A piece that does not fit in the
-  /// rest of a non-empty row starts on the next row.
-  void Write(std::string_view piece) {
-    const PieceRun run{1, piece.size(), 0};
-    WritePieces(piece, std::span<const PieceRun>(&run, 1));
-  }
+  /// rest of a non-empty row starts on the next row; one longer than a row is cut at the row
+  /// ends.
+  virtual void Write(std::string_view piece) = 0;
   /// Writes `text` as the consecutive pieces of `runs`, whose sizes add up to its length: the
-  /// same as one Write per piece, in one call.
-  virtual void WritePieces(std::string_view text, std::span<const PieceRun> runs) = 0;
+  /// same as one Write per piece, which is what it does unless a console places them at once.
+  virtual void WritePieces(std::string_view text, std::span<const PieceRun> runs) {
+    for (const PieceRun& run : runs) {
+      for (std::size_t pair = 0; pair < run.count; ++pair) {
+        for (const std::size_t size : {run.first_size, run.second_size}) {
+          if (size == 0) continue;
+          Write(text.substr(0, size));
+          text.remove_prefix(size);
+        }
+      }
+    }
+  }
   virtual void EndLine() = 0;
   /// Hands buffered text to the device; throws Failure when the device refuses it.
   virtual void Flush() = 0;

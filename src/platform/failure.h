@@ -55,8 +55,10 @@ enum class Site : std::uint32_t {
   kNodeNumberField = 204,
   kServerField = 205,
   kWriteValidationReport = 206,
-  kNodeListChanged = 207,  // the node list's size or time changed while it was read
-  kNodeListTooLong = 208,  // more node lines than a review or a document keeps
+  kNodeListChanged = 207,      // the node list's size or time changed while it was read
+  kNodeListTooLong = 208,      // more node lines than a review or a document keeps
+  kCharacterNotInCp437 = 209,  // a list read as UTF-8 holds a character CP437 cannot show
+  kNotUtf8 = 210,              // a list read as UTF-8 holds a byte that is not UTF-8
   kCreateNodeDump = 211,
   kWriteNodeDump = 212,
   kCloseNodeDump = 213,

@@ -137,6 +137,8 @@ void InputFile::CheckUnchangedSinceOpen(Site site) {
                 open_file.name + ": changed while it was read; run again");
 }
 
+const FileStamp& InputFile::StampAtOpen() const { return file().stamp_at_open; }
+
 void OutputFile::Flush(Site site) {
   OpenFile& open_file = file();
   assert(open_file.writer && "file not open for writing");
@@ -160,10 +162,14 @@ Files::Files(FileSystem& file_system) : file_system_(file_system) {}
 Files::~Files() { CloseAllAfterFailure(); }
 
 InputFile Files::OpenForReading(std::string_view name, Site site) {
+  return OpenForReading(name, name, site);
+}
+
+InputFile Files::OpenForReading(std::string_view name, std::string_view shown_name, Site site) {
   auto file = std::make_shared<OpenFile>();
-  file->name = name;
+  file->name = shown_name;
   if (const int error = file_system_.OpenForReading(name, file->reader); error != 0) {
-    throw FileFailure(name, error, site);
+    throw FileFailure(shown_name, error, site);
   }
   return InputFor(std::move(file), site);
 }

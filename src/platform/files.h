@@ -66,6 +66,8 @@ class InputFile : public FileHandle {
     int error = 0;
     return lines().Next(line, error) || EndUnlessFailed(error, site);
   }
+  /// From now on a LF ends a line too (LineReader::EndLinesAtLineFeeds); before the first read.
+  void EndLinesAtLineFeeds() { lines().EndLinesAtLineFeeds(); }
   /// True when what was read so far holds a LF but no CR: a file saved with LF line ends.
   bool HasLineFeedEndsOnly() const { return lines().HasLineFeedEndsOnly(); }
   /// The line of the file that the line last read starts on, 1 for the first; the pieces of a
@@ -75,6 +77,9 @@ class InputFile : public FileHandle {
   /// file's size or modification time is no longer what it was at the open: another process
   /// wrote to it meanwhile, and what was read may mix two versions.
   void CheckUnchangedSinceOpen(Site site);
+  /// The file's stamp as it was at the open (all 0 for what is no regular file,
+  /// such as a pipe).
+  const FileStamp& StampAtOpen() const;
 
  private:
   friend class Files;
@@ -132,13 +137,15 @@ class OutputFile : public FileHandle {
 /// Bytes read as they are from a file, in storage made for them and not filled beforehand.
 class FileBytes {
  public:
+  /// No bytes.
+  FileBytes() = default;
   FileBytes(std::unique_ptr<char[]> bytes, std::size_t size)
       : bytes_(std::move(bytes)), size_(size) {}
   std::string_view text() const { return {bytes_.get(), size_}; }
 
  private:
   std::unique_ptr<char[]> bytes_;
-  std::size_t size_;
+  std::size_t size_ = 0;
 };
 
 /// A file that the error trap could not close with everything written to it.
@@ -169,6 +176,9 @@ class Files {
   /// Opens an existing regular file of the run directory and keeps its stamp; a FIFO, a device
   /// or a socket is Failure kPermissionDenied "<name>: not a regular file".
   InputFile OpenForReading(std::string_view name, Site site);
+  /// The same, the file called `shown_name` in the reasons of its failures: the path where a
+  /// name was looked for, which after EnterDirectory is not the name alone.
+  InputFile OpenForReading(std::string_view name, std::string_view shown_name, Site site);
   /// The program's standard input, read as a file called `name` in the reasons of failures.
   InputFile OpenStandardInput(std::string_view name, Site site);
   /// The file a run publishes, opened for writing (a link is followed, a device written as it

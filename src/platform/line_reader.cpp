@@ -24,13 +24,17 @@ bool EndsLine(const std::string& line, char c) {
 
 LineReader::LineReader(ByteReader& source) : source_(source) {}
 
+void LineReader::EndLinesAtLineFeeds() {
+  line_feeds_end_lines_ = true;
+  max_line_length_ = 4 * kMaxLineLength;
+}
+
 bool LineReader::Next(std::string_view& line, int& error) {
   // Before each line, so that nothing read after a signal is acted on.
   ThrowIfInterrupted();
   error = 0;
-  if (TakeBufferedLine(line)) return true;
   if (!AssembleLine(error)) return false;
-  line = assembled_;
+  line = line_;
   return true;
 }
 
@@ -42,7 +46,7 @@ bool LineReader::NextInto(std::string& line, int& error) {
 }
 
 bool LineReader::AssembleLine(int& error) {
-  std::string& line = assembled_;
+  std::string& line = line_;
   line.clear();
   if (!SkipPendingLineEnd(error)) return false;
   char c = 0;
@@ -51,12 +55,14 @@ bool LineReader::AssembleLine(int& error) {
   // Whole runs of ordinary characters are taken from the buffer at once; only a CR stops the
   // scan (a Ctrl-Z never reaches the buffer).
   while (position_ < buffer_.size() || Refill(error)) {
-    const std::size_t limit = std::min(buffer_.size(), position_ + (kMaxLineLength - line.size()));
+    const std::size_t limit =
+        std::min(buffer_.size(), position_ + (max_line_length_ - line.size()));
     const std::size_t stop = RunEnd(limit);
     line.append(buffer_.substr(position_, stop - position_));
     position_ = stop;
-    if (line.size() == kMaxLineLength) return FullPiece();
+    if (line.size() == max_line_length_) return FullPiece();
     if (stop == buffer_.size()) continue;
+    if (line_feeds_end_lines_) return EndLineAt(buffer_[position_++]);
     ++position_;
     if (EndsLine(line, kCarriageReturn)) {
       ++line_ends_;
@@ -64,37 +70,27 @@ bool LineReader::AssembleLine(int& error) {
       return true;
     }
     line.push_back(kCarriageReturn);
-    if (line.size() == kMaxLineLength) return FullPiece();
+    if (line.size() == max_line_length_) return FullPiece();
   }
   return error == 0;
 }
 
-// The common case at once: the line and its ending CR lie in the buffer, behind the LFs that
-// follow the line before. Anything else is left to the full rules of AssembleLine.
-bool LineReader::TakeBufferedLine(std::string_view& line) {
-  if (pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
-  std::size_t begin = position_;
-  if (pending_ == Pending::kLineFeeds) {
-    while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
-  }
-  if (begin == buffer_.size()) return false;  // the next bytes are still to be read
-  // A CR past a full line's length belongs to a later piece.
-  const std::size_t limit = std::min(buffer_.size(), begin + kMaxLineLength);
-  const char* data = buffer_.data();
-  const void* carriage_return = std::memchr(data + begin, kCarriageReturn, limit - begin);
-  if (carriage_return == nullptr) return false;
-  const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
-  if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
-  line = std::string_view(data + begin, stop - begin);
-  position_ = stop + 1;
-  file_line_ = ++line_ends_;
-  pending_ = Pending::kLineFeeds;
+// Where LFs end lines too: a CR or a LF ends the line, and a CR takes one LF after it.
+bool LineReader::EndLineAt(char line_end) {
+  ++line_ends_;
+  pending_ = line_end == kCarriageReturn ? Pending::kOneLineFeed : Pending::kNothing;
   return true;
 }
 
-// The first CR from the current position on, or `limit`.
+// The first CR (or LF, where LFs end lines) from the current position on, or `limit`.
 std::size_t LineReader::RunEnd(std::size_t limit) const {
   const char* begin = buffer_.data() + position_;
+  if (line_feeds_end_lines_) {
+    const char* const end = buffer_.data() + limit;
+    return static_cast<std::size_t>(
+        std::find_if(begin, end, [](char c) { return c == kCarriageReturn || c == kLineFeed; }) -
+        buffer_.data());
+  }
   const void* carriage_return = std::memchr(begin, kCarriageReturn, limit - position_);
   if (carriage_return == nullptr) return limit;
   return position_ + static_cast<std::size_t>(static_cast<const char*>(carriage_return) - begin);
@@ -111,15 +107,21 @@ bool LineReader::SkipPendingLineEnd(int& error) {
   char c = 0;
   if (pending_ == Pending::kCarriageReturnAfterFullPiece) {
     // A CR right after a full piece ends that piece rather than giving an empty line.
-    if (Peek(c, error) && c == kCarriageReturn) {
+    if (Peek(c, error) && (c == kCarriageReturn || (line_feeds_end_lines_ && c == kLineFeed))) {
       ++position_;
       ++line_ends_;
-      pending_ = Pending::kLineFeeds;
+      pending_ = !line_feeds_end_lines_ ? Pending::kLineFeeds
+                 : c == kCarriageReturn ? Pending::kOneLineFeed
+                                        : Pending::kNothing;
     }
     if (error != 0) return false;
   }
   if (pending_ == Pending::kLineFeeds) {
     while (Peek(c, error) && c == kLineFeed) ++position_;
+    if (error != 0) return false;
+  }
+  if (pending_ == Pending::kOneLineFeed) {
+    if (Peek(c, error) && c == kLineFeed) ++position_;
     if (error != 0) return false;
   }
   pending_ = Pending::kNothing;

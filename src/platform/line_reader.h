@@ -26,6 +26,12 @@ class LineReader {
 
   explicit LineReader(ByteReader& source);
 
+  /// From now on a LF ends a line as well, and a CR LF is one line end: the lines of a file
+  /// that today's editors saved, whose characters may be up to four bytes each, so that a line
+  /// holds up to four times kMaxLineLength bytes. For a list read as UTF-8, before its first
+  /// line.
+  void EndLinesAtLineFeeds();
+
   /// The next line into `line`, a view of the reader's own storage that holds until the next
   /// call: false when nothing is left, or on a read failure with `error` (errno) set; `line` is
   /// then not a line.
@@ -41,16 +47,16 @@ class LineReader {
 
  private:
   // What follows the line last handed out and is not yet consumed.
-  enum class Pending { kNothing, kLineFeeds, kCarriageReturnAfterFullPiece };
+  enum class Pending { kNothing, kLineFeeds, kOneLineFeed, kCarriageReturnAfterFullPiece };
 
-  /// A line that lies whole in the buffer, its CR included, taken at once; false when the
-  /// line needs the full rules of AssembleLine, which give the same line.
-  bool TakeBufferedLine(std::string_view& line);
-  /// The next line by every rule, gathered in assembled_.
+  /// The next line by the rules, gathered in line_; false when nothing is left or a read
+  /// failed.
   bool AssembleLine(int& error);
   bool SkipPendingLineEnd(int& error);
   /// Hands out a line of kMaxLineLength characters; a CR right after it ends it.
   bool FullPiece();
+  /// Ends the line at `line_end`, a CR or a LF, where LFs end lines.
+  bool EndLineAt(char line_end);
   /// Cuts the buffer at a Ctrl-Z, after which nothing is read.
   void EndAtControlZ();
   /// The next byte without consuming it; false at the end of the file or on a read failure.
@@ -62,7 +68,7 @@ class LineReader {
   ByteReader& source_;
   std::unique_ptr<char[]> chunk_;  // storage of the bytes read, allocated once, not cleared
   std::string_view buffer_;        // the bytes of chunk_ that the last read filled
-  std::string assembled_;          // a line not taken whole from the buffer
+  std::string line_;               // the line last handed out
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;
@@ -70,6 +76,8 @@ class LineReader {
   bool saw_line_feed_ = false;
   std::int64_t line_ends_ = 0;  // line-ending CRs consumed so far
   std::int64_t file_line_ = 0;
+  bool line_feeds_end_lines_ = false;
+  std::size_t max_line_length_ = kMaxLineLength;
 };
 
 }  // namespace net_tree

@@ -153,10 +153,10 @@ std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
   return lines;
 }
 
-// A line that lies whole in the buffer is taken at once; read a byte at a time, no line does,
-// and the full rules give every line. Both must agree on random text of CRs, LFs, Ctrl-Zs and
-// runs of letters around the line length limit.
-TEST(LineReaderRandom, AtOnceGivesTheLinesOfTheFullRules) {
+// The lines must not depend on how the file arrives: read a byte at a time and in one block,
+// random text of CRs, LFs, Ctrl-Zs and runs of letters around the line length limit gives the
+// same lines.
+TEST(LineReaderRandom, ByteByByteGivesTheLinesOfOneBlock) {
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> kind(0, 9);
   std::uniform_int_distribution<std::size_t> run(0, 300);
@@ -249,6 +249,46 @@ TEST(LineReaderLineEnds, LineFeedOnlyMeansLfWithNoCrBefore) {
       }
       EXPECT_EQ(error, 0);
       EXPECT_EQ(reader.HasLineFeedEndsOnly(), c.line_feed_ends_only);
+    }
+  }
+}
+
+// Where LFs end lines too: a LF, a CR and a CR LF each end one line, so an empty line between
+// them stays; a line holds four times as many bytes, for characters of up to four bytes each,
+// and the file line counts every line end.
+TEST(LineReaderLineFeedEnds, EndsLinesAtLfCrAndCrLf) {
+  struct LineFeedCase {
+    std::string_view name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> file_lines;
+  };
+  const std::string longest = Letters(4 * LineReader::kMaxLineLength);
+  const LineFeedCase cases[] = {
+      {"LfLines", "A\nB\n", {"A", "B"}, {1, 2}},
+      {"CrLfLines", "A\r\nB\r\n", {"A", "B"}, {1, 2}},
+      {"EmptyLineAfterCrLf", "A\r\n\nB", {"A", "", "B"}, {1, 2, 3}},
+      {"CrAlone", "A\rB\n\rC", {"A", "B", "", "C"}, {1, 2, 3, 4}},
+      {"LongestThenLf", longest + "\nB", {longest, "B"}, {1, 2}},
+      {"LongerIsCut", longest + "Z\n", {longest, "Z"}, {1, 1}},
+  };
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}}) {
+    for (const LineFeedCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in chunks of " + std::to_string(chunk));
+      ChunkedReader source(c.bytes, chunk);
+      LineReader reader(source);
+      reader.EndLinesAtLineFeeds();
+      int error = 0;
+      std::string line;
+      std::vector<std::string> lines;
+      std::vector<std::int64_t> file_lines;
+      while (reader.NextInto(line, error)) {
+        lines.push_back(line);
+        file_lines.push_back(reader.file_line());
+      }
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(file_lines, c.file_lines);
     }
   }
 }

@@ -45,8 +45,13 @@ int ChooseConsoleWidth(const char* columns_variable, std::optional<int> terminal
   return kDefaultConsoleWidth;
 }
 
-TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal)
-    : out_(&out), err_(err), width_(static_cast<std::size_t>(width)), is_terminal_(is_terminal) {
+TerminalConsole::TerminalConsole(ByteSink& out, ByteSink& err, int width, bool is_terminal,
+                                 ConsoleCharset charset)
+    : out_(&out),
+      err_(err),
+      width_(static_cast<std::size_t>(width)),
+      is_terminal_(is_terminal),
+      charset_(charset) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kConsoleBufferSize);
   assert(width > 0 && "console width must be positive");
 }
@@ -66,77 +71,51 @@ void TerminalConsole::Clear() {
   column_ = 0;
 }
 
-// The text of one WritePieces call as it is placed in the console's rows: how much of it is
-// placed, and how much of that is converted, so that all that goes in one row is converted at
-// once.
-class TerminalConsole::RowPlacer {
- public:
-  RowPlacer(TerminalConsole& console, std::string_view text)
-      : console_(console), text_(text), width_(console.width_), column_(console.column_) {}
-
-  // The pairs that fit the rest of the row whole are placed at once: each of their pieces fits
-  // behind the one before it. The pair that does not goes piece by piece, by the rule of Write,
-  // which breaks the row inside it.
-  void PlaceRun(const PieceRun& run) {
-    const std::size_t pair_size = run.first_size + run.second_size;
-    for (std::size_t left = run.count; left > 0;) {
-      const std::size_t whole = pair_size == 0 ? left : std::min(left, RoomInRow() / pair_size);
-      PlaceInRow(whole * pair_size);
-      left -= whole;
-      if (left == 0) return;
-      PlacePiece(run.first_size);
-      PlacePiece(run.second_size);
-      --left;
-    }
-  }
-
-  // Converts what is placed and leaves the console at the end of it.
-  void Finish() {
-    ConvertPlaced();
-    console_.column_ = column_;
-  }
-
- private:
-  // A piece that does not fit the rest of a non-empty row starts on the next row (a full row,
-  // with no room at all, included); one longer than a row is split at the row ends.
-  void PlacePiece(std::size_t size) {
-    if (size <= RoomInRow()) return PlaceInRow(size);
-    if (column_ > 0) BreakRow();
-    for (; size > width_; size -= width_) {
-      PlaceInRow(width_);
-      BreakRow();
-    }
-    PlaceInRow(size);
-  }
-
-  void PlaceInRow(std::size_t size) {
-    placed_ += size;
-    column_ += size;
-  }
-  std::size_t RoomInRow() const { return width_ - column_; }
-
-  void BreakRow() {
-    ConvertPlaced();
-    console_.PutByte('\n');
-    column_ = 0;
-  }
-  void ConvertPlaced() {
-    console_.Put(std::string_view(text_.data() + converted_, placed_ - converted_));
-    converted_ = placed_;
-  }
-
-  TerminalConsole& console_;
-  std::string_view text_;
-  std::size_t width_;
-  std::size_t column_;
-  std::size_t placed_ = 0;
-  std::size_t converted_ = 0;
-};
+void TerminalConsole::Write(std::string_view piece) {
+  const PieceRun run{1, piece.size(), 0};
+  WritePieces(piece, std::span<const PieceRun>(&run, 1));
+}
 
 void TerminalConsole::WritePieces(std::string_view text, std::span<const PieceRun> runs) {
-  RowPlacer placer(*this, text);
-  for (const PieceRun& run : runs) placer.PlaceRun(run);
-  placer.Finish();
+  std::size_t column = column_;
+  std::size_t row_begin = 0;  // where the text of the current row begins
+  std::size_t placed = 0;
+  const auto break_row = [&] {
+    Put(text.substr(row_begin, placed - row_begin));
+    PutByte('\n');
+    row_begin = placed;
+    column = 0;
+  };
+  // The console's one wrap rule: a piece that does not fit the rest of a non-empty row starts on
+  // the next row (a full row, with no room at all, included); one longer than a row is cut at
+  // the row ends.
+  const auto place = [&](std::size_t size) {
+    if (column > 0 && size > width_ - column) break_row();
+    for (; size > width_; size -= width_) {
+      placed += width_;
+      break_row();
+    }
+    placed += size;
+    column += size;
+  };
+  for (const PieceRun& run : runs) {
+    const std::size_t pair_size = run.first_size + run.second_size;
+    for (std::size_t left = run.count; left > 0; --left) {
+      // The pairs that fit the rest of the row whole go at once, as the rule places them.
+      const std::size_t whole =
+          pair_size == 0 ? left : std::min(left, (width_ - column) / pair_size);
+      placed += whole * pair_size;
+      column += whole * pair_size;
+      left -= whole;
+      if (left == 0) break;
+      place(run.first_size);
+      place(run.second_size);
+    }
+  }
+  // What goes in one row is converted at once; the console moves to the end of the text only
+  // once all of it is converted.
+  Put(text.substr(row_begin, placed - row_begin));
+  column_ = column;
 }
 
 void TerminalConsole::EndLine() {
@@ -180,7 +159,20 @@ void TerminalConsole::Put(std::string_view cp437) {
 void TerminalConsole::PutInBlock(std::string_view cp437) {
   if (kConsoleBufferSize - buffered_ < kMaxUtf8PerCp437 * cp437.size()) Flush();
   char* const start = buffer_.get() + buffered_;
-  buffered_ += static_cast<std::size_t>(PutCp437AsUtf8(cp437, start) - start);
+  buffered_ += static_cast<std::size_t>(PutInCharset(cp437, start) - start);
+}
+
+// The console's one choice of characters: every text it shows goes through here.
+char* TerminalConsole::PutInCharset(std::string_view cp437, char* next) const {
+  switch (charset_) {
+    case ConsoleCharset::kUtf8:
+      return PutCp437AsUtf8(cp437, next);
+    case ConsoleCharset::kCp437:
+      return std::copy(cp437.begin(), cp437.end(), next);
+    case ConsoleCharset::kAscii:
+      return PutCp437AsAscii(cp437, next);
+  }
+  return next;
 }
 
 void TerminalConsole::PutByte(char byte) {

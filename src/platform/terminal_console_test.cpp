@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,6 +112,40 @@ TEST(TerminalConsole, WrapsPiecesAtRowsOfTenCharacters) {
   }
 }
 
+// Each charset shows the same CP437 text, a connector, a letter with an accent and plain ASCII,
+// wrapped by the same rule: the columns count characters whatever bytes they become.
+TEST(TerminalConsole, ShowsTheTextInTheChosenCharset) {
+  const std::string text =
+      "\xC4\xB3\xC2\xC3\xC0\x82"
+      "ab"
+      "\xB0 z";  // ─│┬├└é ab░ z
+  struct CharsetCase {
+    const char* name;
+    ConsoleCharset charset;
+    std::string expected;
+  };
+  const CharsetCase cases[] = {
+      {"Utf8", ConsoleCharset::kUtf8,
+       "\xE2\x94\x80\xE2\x94\x82\xE2\x94\xAC\xE2\x94\x9C\xE2\x94\x94\xC3\xA9"
+       "ab\n"
+       "\xE2\x96\x91 z\n"},
+      {"Cp437", ConsoleCharset::kCp437,
+       "\xC4\xB3\xC2\xC3\xC0\x82"
+       "ab\n\xB0 z\n"},
+      {"Ascii", ConsoleCharset::kAscii, "-|++`?ab\n? z\n"},
+  };
+  for (const CharsetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    StringSink err;
+    TerminalConsole console(out, err, 8, /*is_terminal=*/false, c.charset);
+    console.Write(text);
+    console.EndLine();
+    console.Flush();
+    EXPECT_EQ(out.text, c.expected);
+  }
+}
+
 // Consecutive pieces handed over in one WritePieces call are placed as one Write each would.
 TEST(TerminalConsole, WritePiecesPlacesEachPieceLikeWrite) {
   for (const WrapCase& c : kWrapCases) {
@@ -161,54 +197,54 @@ struct RowRule {
 };
 
 // Runs of pairs of pieces, as a tree line's cells and code fields are, in rows of any width:
-// placed as one Write per piece, and as the rule places them.
-TEST(TerminalConsole, RandomPieceRunsArePlacedAsByWrite) {
+// placed in one WritePieces call per line, and by one Write per piece, as the rule places them.
+TEST(TerminalConsole, RandomPieceRunsArePlacedAsByTheRule) {
   std::mt19937 random(17);
   const auto below = [&random](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
   };
   for (int round = 0; round < 300; ++round) {
     const auto width = static_cast<int>(1 + below(30));
+    StringSink by_runs;
     StringSink by_pieces;
-    StringSink by_writes;
     StringSink err;
+    TerminalConsole runs_console(by_runs, err, width, /*is_terminal=*/false);
     TerminalConsole pieces_console(by_pieces, err, width, /*is_terminal=*/false);
-    TerminalConsole writes_console(by_writes, err, width, /*is_terminal=*/false);
     RowRule rule{static_cast<std::size_t>(width), 0, ""};
     // Mostly small pieces, some empty, some longer than a row.
     const auto piece_size = [&] {
       return below(4) == 0 ? below(2 * static_cast<std::size_t>(width) + 2) : below(9);
     };
+    char letter = 'a';
     for (std::size_t line = below(4); line > 0; --line) {
       std::string text;
       std::vector<PieceRun> runs(below(12));
-      char letter = 'a';
-      const auto write_piece = [&](std::size_t size) {
-        const std::size_t begin = text.size();
-        text.resize(begin + size, letter);
+      const auto add_piece = [&](std::size_t size) {
+        const std::string piece(size, letter);
         letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
-        writes_console.Write(std::string_view(text).substr(begin));
-        rule.Write(std::string_view(text).substr(begin));
+        text += piece;
+        pieces_console.Write(piece);
+        rule.Write(piece);
       };
       for (PieceRun& run : runs) {
         run = {below(3) == 0 ? below(3) : below(25), piece_size(),
                below(5) == 0 ? 0 : piece_size()};
         for (std::size_t pair = 0; pair < run.count; ++pair) {
-          write_piece(run.first_size);
-          write_piece(run.second_size);
+          add_piece(run.first_size);
+          add_piece(run.second_size);
         }
       }
-      pieces_console.WritePieces(text, runs);
+      runs_console.WritePieces(text, runs);
       if (below(4) != 0) {
+        runs_console.EndLine();
         pieces_console.EndLine();
-        writes_console.EndLine();
         rule.EndLine();
       }
     }
+    runs_console.Flush();
     pieces_console.Flush();
-    writes_console.Flush();
-    ASSERT_EQ(by_pieces.text, by_writes.text) << "round " << round << ", width " << width;
-    ASSERT_EQ(by_writes.text, rule.text) << "round " << round << ", width " << width;
+    ASSERT_EQ(by_pieces.text, rule.text) << "round " << round << ", width " << width;
+    ASSERT_EQ(by_runs.text, rule.text) << "round " << round << ", width " << width;
   }
 }
 
@@ -296,6 +332,87 @@ TEST(TerminalConsole, RefusedFlushIsAFailureAtTheConsoleSite) {
   out.text.clear();
   EXPECT_NO_THROW(console.Flush());
   EXPECT_EQ(out.text, "");
+}
+
+// Keeps every hand-over apart.
+struct HandOverSink : ByteSink {
+  int Write(const char* data, std::size_t size) override {
+    hand_overs.emplace_back(data, size);
+    return 0;
+  }
+  std::vector<std::string> hand_overs;
+};
+
+// A line of pieces goes into the block row by row, so that a run whose standard output fails
+// stops after a row: every hand-over before the last flush ends a row.
+TEST(TerminalConsole, BlockIsHandedOverBetweenRowsOfALine) {
+  HandOverSink out;
+  StringSink err;
+  TerminalConsole console(out, err, 80, false);
+  RowRule rule{80, 0, ""};
+  std::mt19937 random(5);
+  const auto one_in = [&random](unsigned n) { return random() % n == 0; };
+  // Lines of up to twenty cells, so the longer ones take two rows, each with its code field or
+  // now and then without one, as the tree output hands them over; a cell of glyphs takes more of
+  // the block than one of digits.
+  for (int line = 0; line < 3000; ++line) {
+    std::string text;
+    std::vector<PieceRun> runs;
+    for (std::size_t cell = std::uniform_int_distribution<std::size_t>(1, 20)(random); cell > 0;
+         --cell) {
+      const std::string_view cell_text = one_in(2) ? "\xC3\xC4\xC4\xC4\xB3" : " 1234";
+      const std::string_view code = one_in(8) ? "" : "{H}";
+      for (const std::string_view piece : {cell_text, code}) {
+        text += piece;
+        rule.Write(piece);
+      }
+      if (code.empty()) {
+        runs.push_back({1, 5, 0});
+      } else if (runs.empty() || runs.back().second_size == 0) {
+        runs.push_back({1, 5, 3});
+      } else {
+        ++runs.back().count;
+      }
+    }
+    console.WritePieces(text, runs);
+    console.EndLine();
+    rule.EndLine();
+  }
+  console.Flush();
+  ASSERT_GT(out.hand_overs.size(), 2u);
+  std::string all;
+  for (std::size_t i = 0; i < out.hand_overs.size(); ++i) {
+    if (i + 1 < out.hand_overs.size()) {
+      EXPECT_EQ(out.hand_overs[i].back(), '\n') << i;
+    }
+    all += out.hand_overs[i];
+  }
+  EXPECT_EQ(all, Cp437ToUtf8(rule.text));
+}
+
+// Text goes into the block after the block is handed over, when the block might not take it;
+// when that hand-over is refused, the text goes with the block and the console stays where it
+// was, here at the start of a row.
+TEST(TerminalConsole, RefusedHandOverDropsTheTextToo) {
+  StringSink out;
+  StringSink err;
+  out.error = ENOSPC;
+  TerminalConsole console(out, err, 100, false);
+  const std::string row(100, 'x');
+  ExpectFailure(
+      [&] {
+        for (int i = 0; i < 1000; ++i) {
+          console.Write(row);
+          console.EndLine();
+        }
+      },
+      ErrorNumber::kDiskFull, Site::kFlushConsole, "standard output: no space left on device");
+  out.error = 0;
+  out.text.clear();
+  console.Write("z");
+  console.EndLine();
+  console.Flush();
+  EXPECT_EQ(out.text, "z\n");
 }
 
 TEST(TerminalConsole, ErrorStreamLineFollowsFlushedText) {

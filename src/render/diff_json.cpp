@@ -36,31 +36,40 @@ void WriteRoute(JsonWriter& json, std::string_view name, const std::vector<Route
   json.EndArray();
 }
 
-void WriteChange(JsonWriter& json, const ListChange& change) {
+void WriteChange(JsonWriter& json, const ListChange& change, Listings listings) {
   json.BeginObject();
   json.Member("change", ChangeName(change.kind));
   json.Member("node", change.node_number);
   switch (change.kind) {
     case ChangeKind::kAdded:
+      WriteListingMember(json, "listing", listings, change.listing);
       json.Member("modem", change.modem_code);
       WriteRoute(json, "route", change.route);
       break;
     case ChangeKind::kGone:
+      WriteListingMember(json, "old_listing", listings, change.old_listing);
       json.Member("old_modem", change.old_modem_code);
       WriteRoute(json, "old_route", change.old_route);
       break;
     case ChangeKind::kMoved:
+      WriteListingMember(json, "listing", listings, change.listing);
+      WriteListingMember(json, "old_listing", listings, change.old_listing);
       WriteRoute(json, "route", change.route);
       WriteRoute(json, "old_route", change.old_route);
       break;
     case ChangeKind::kRecoded:
+      WriteListingMember(json, "listing", listings, change.listing);
+      WriteListingMember(json, "old_listing", listings, change.old_listing);
       json.Member("modem", change.modem_code);
       json.Member("old_modem", change.old_modem_code);
       break;
     case ChangeKind::kNewReport:
+      json.Key("report");
+      WriteReportObject(json, change.report, listings, change.listing);
+      break;
     case ChangeKind::kResolved:
       json.Key("report");
-      WriteReportObject(json, change.report);
+      WriteReportObject(json, change.report, listings, change.old_listing);
       break;
   }
   json.EndObject();
@@ -69,7 +78,7 @@ void WriteChange(JsonWriter& json, const ListChange& change) {
 }  // namespace
 
 std::string FormatDiffAsJson(const std::vector<ListChange>& changes, std::string_view new_name,
-                             std::string_view old_name) {
+                             std::string_view old_name, Listings listings) {
   const ChangeCounts counts = CountChanges(changes);
   JsonWriter json;
   json.BeginObject();
@@ -78,7 +87,7 @@ std::string FormatDiffAsJson(const std::vector<ListChange>& changes, std::string
   json.Utf8Member("old_list", old_name);
   json.Key("changes");
   json.BeginArray();
-  for (const ListChange& change : changes) WriteChange(json, change);
+  for (const ListChange& change : changes) WriteChange(json, change, listings);
   json.EndArray();
   json.Key("counts");
   json.BeginObject();

@@ -1,5 +1,6 @@
 #include "render/node_json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -13,13 +14,14 @@ namespace net_tree {
 
 namespace {
 
-void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
+void WriteHops(JsonWriter& json, const NodeStanding& standing, Listings listings) {
   json.Key("route");
   json.BeginArray();
-  for (const RouteHop& hop : route) {
+  for (std::size_t hop = 0; hop < standing.route.size(); ++hop) {
     json.BeginObject();
-    json.Member("node", hop.node_number);
-    json.Member("modem", hop.modem_code);
+    json.Member("node", standing.route[hop].node_number);
+    json.Member("modem", standing.route[hop].modem_code);
+    WriteListingMember(json, "listing", listings, standing.route_listings[hop]);
     json.EndObject();
   }
   json.EndArray();
@@ -28,7 +30,7 @@ void WriteHops(JsonWriter& json, const std::vector<RouteHop>& route) {
 }  // namespace
 
 std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& lines,
-                             const std::string& list_name) {
+                             const std::string& list_name, Listings listings) {
   JsonWriter json;
   json.BeginObject();
   json.Member("format", kJsonFormatVersion);
@@ -40,9 +42,10 @@ std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& li
     json.Member("line", entry->line_number);
     json.Member("file_line", entry->file_line);
     json.Member("text", ListedLine(lines, entry->line_number));
+    WriteListingMember(json, "listing", listings, standing.listing);
     json.Member("modem", entry->modem_code);
     json.Member("level", entry->level);
-    WriteHops(json, standing.route);
+    WriteHops(json, standing, listings);
     json.Member("serves_directly", static_cast<std::int64_t>(standing.served_directly));
     json.Member("serves_in_all", static_cast<std::int64_t>(standing.served_in_all));
     json.EndObject();
@@ -54,9 +57,10 @@ std::string FormatNodeAsJson(const NodeStanding& standing, const ListedLines& li
   for (const NodeReportStanding& report : standing.reports) {
     json.BeginObject();
     json.Member("text", ListedLine(lines, report.kept.entry.line_number));
+    WriteListingMember(json, "listing", listings, report.listing);
     json.Member("modem", report.kept.entry.modem_code);
     json.Key("report");
-    WriteReportObject(json, report.kept.report);
+    WriteReportObject(json, report.kept.report, listings, report.listing);
     json.Utf8Member("why", WhyNotInTree(report, list_name));
     json.EndObject();
   }

@@ -7,8 +7,9 @@ namespace net_tree {
 
 namespace {
 
-NodeLineRecord RecordOf(const Entry& entry) {
+NodeLineRecord RecordOf(const ReadList& list, const Entry& entry) {
   NodeLineRecord record;
+  record.listing = ListingOfLine(list, entry.line_number);
   record.line = entry.line_number;
   record.file_line = entry.file_line;
   record.node_number = entry.node_number;
@@ -20,24 +21,21 @@ NodeLineRecord RecordOf(const Entry& entry) {
 
 }  // namespace
 
-RunRecord RecordRun(std::string_view title, std::string_view date,
-                    const std::vector<KeptReport>& reports, const NodeTable& pruned_table,
-                    const TreeModel& tree) {
+RunRecord RecordRun(std::string_view title, std::string_view date, const ReadList& list) {
   RunRecord run;
   run.title = title;
   run.date = date;
-  run.node_lines.reserve(reports.size() + static_cast<std::size_t>(pruned_table.count()));
-  for (const KeptReport& report : reports) {
-    NodeLineRecord& record = run.node_lines.emplace_back(RecordOf(report.entry));
+  run.node_lines.reserve(list.reports.size() + static_cast<std::size_t>(list.table.count()));
+  for (const KeptReport& report : list.reports) {
+    NodeLineRecord& record = run.node_lines.emplace_back(RecordOf(list, report.entry));
     record.report = report.report;
   }
-  for (std::int16_t index = 1; index <= pruned_table.count(); ++index) {
-    run.node_lines.push_back(RecordOf(pruned_table.at(index)));
-  }
+  for (const Entry& entry : list.table.entries()) run.node_lines.push_back(RecordOf(list, entry));
   // Entry reports come in line order and route reports after them, in table order.
   std::sort(run.node_lines.begin(), run.node_lines.end(),
             [](const NodeLineRecord& a, const NodeLineRecord& b) { return a.line < b.line; });
-  run.tree = tree;
+  run.tree = list.tree;
+  run.tree_listings = TreeListings(list);
   return run;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
@@ -26,17 +27,22 @@ NodeTable TableOnLines(const std::vector<TestNode>& nodes, const std::vector<std
 }
 
 // Six node lines: 1 and 2 and 9 in the tree; a line without server, a duplicate of 2 and, found
-// by tracing after them, node 40 behind the unknown server 99.
+// by tracing after them, node 40 behind the unknown server 99. Each line has its listing, and
+// each node of the tree that of its line in the tree, not of its duplicate.
 TEST(RecordRunTest, EveryNodeLineInLineOrderWithItsOutcome) {
   const std::vector<KeptReport> reports = {
       {EntryOnLine({5, 0, 0, "{V}"}, 2), {ReportKind::kNoServer, 5, 0, 0, 2}},
       {EntryOnLine({2, 1, 0, "{C}"}, 6), {ReportKind::kDuplicate, 2, 0, 0, 6}},
       {EntryOnLine({40, 99, 0, "{?}"}, 4), {ReportKind::kUnknownServer, 40, 40, 99, 4}},
   };
-  const NodeTable pruned =
-      TableOnLines({{1, 0, 1, "{D}"}, {2, 1, 2, "{H}"}, {9, 2, 3, "{1}"}}, {1, 3, 5});
-  const TreeModel tree = TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {9, "{1}", 1}});
-  const RunRecord run = RecordRun("Title", "Date", reports, pruned, tree);
+  ReadList list;
+  list.reports = reports;
+  list.table = TableOnLines({{1, 0, 1, "{D}"}, {2, 1, 2, "{H}"}, {9, 2, 3, "{1}"}}, {1, 3, 5});
+  list.tree = TreeOf({{1, "{D}", -1}, {2, "{H}", 0}, {9, "{1}", 1}});
+  for (const std::string_view listing : {"Hub", "Five", "Two", "Forty", "Nine", "Two Again"}) {
+    list.line_texts.push_back("   xx " + std::string(listing));
+  }
+  const RunRecord run = RecordRun("Title", "Date", list);
   EXPECT_EQ(run.title, "Title");
   EXPECT_EQ(run.date, "Date");
   struct Expected {
@@ -46,14 +52,15 @@ TEST(RecordRunTest, EveryNodeLineInLineOrderWithItsOutcome) {
     std::string modem;
     std::int16_t level;
     std::string words;  // empty: in the tree
+    std::string listing;
   };
   const std::vector<Expected> expected = {
-      {1, 1, 0, "{D}", 1, ""},
-      {2, 5, 0, "{V}", 0, "No Server listed"},
-      {3, 2, 1, "{H}", 2, ""},
-      {4, 40, 99, "{?}", 0, "Invalid connect between node   40 and unknown node   99"},
-      {5, 9, 2, "{1}", 3, ""},
-      {6, 2, 1, "{C}", 0, "Duplicated in the BBSLIST"},
+      {1, 1, 0, "{D}", 1, "", "Hub"},
+      {2, 5, 0, "{V}", 0, "No Server listed", "Five"},
+      {3, 2, 1, "{H}", 2, "", "Two"},
+      {4, 40, 99, "{?}", 0, "Invalid connect between node   40 and unknown node   99", "Forty"},
+      {5, 9, 2, "{1}", 3, "", "Nine"},
+      {6, 2, 1, "{C}", 0, "Duplicated in the BBSLIST", "Two Again"},
   };
   ASSERT_EQ(run.node_lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -64,12 +71,14 @@ TEST(RecordRunTest, EveryNodeLineInLineOrderWithItsOutcome) {
     EXPECT_EQ(record.server, expected[i].server);
     EXPECT_EQ(record.modem_code, expected[i].modem);
     EXPECT_EQ(record.level, expected[i].level);
+    EXPECT_EQ(record.listing, expected[i].listing);
     ASSERT_EQ(record.report.has_value(), !expected[i].words.empty());
     if (record.report) {
       EXPECT_EQ(ReportWords(*record.report), expected[i].words);
     }
   }
-  EXPECT_EQ(run.tree, tree);
+  EXPECT_EQ(run.tree, list.tree);
+  EXPECT_EQ(run.tree_listings, (std::vector<std::string>{"Hub", "Two", "Nine"}));
 }
 
 }  // namespace

@@ -29,11 +29,18 @@ void WriteReportMembers(JsonWriter& json, const NodeReport& report) {
   json.Member("report", ReportWords(report));
 }
 
-void WriteReportObject(JsonWriter& json, const NodeReport& report) {
+void WriteListingMember(JsonWriter& json, std::string_view name, Listings listings,
+                        std::string_view listing) {
+  if (listings == Listings::kShown) json.Utf8Member(name, listing);
+}
+
+void WriteReportObject(JsonWriter& json, const NodeReport& report, Listings listings,
+                       std::string_view listing) {
   json.BeginObject();
   json.Member("line", report.line_number);
   json.Member("file_line", report.file_line);
   json.Member("node", report.node_number);
+  WriteListingMember(json, "listing", listings, listing);
   WriteReportMembers(json, report);
   json.EndObject();
 }

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "nodelist/listing.h"
 #include "nodelist/report.h"
 #include "render/json_writer.h"
 
@@ -17,8 +18,14 @@ std::string_view ReportKindName(ReportKind kind);
 /// loop runs through), then "report", the words of the report after the node number.
 void WriteReportMembers(JsonWriter& json, const NodeReport& report);
 
+/// Into the open object, for kShown: the member `name` ("listing", "old_listing"), `listing`.
+void WriteListingMember(JsonWriter& json, std::string_view name, Listings listings,
+                        std::string_view listing);
+
 /// A report as an object of its own: "line" (its position in the list), "file_line" (the line
-/// of the file), "node", and the members of WriteReportMembers.
-void WriteReportObject(JsonWriter& json, const NodeReport& report);
+/// of the file), "node", for kShown "listing" (`listing`, that of the report's line), and the
+/// members of WriteReportMembers.
+void WriteReportObject(JsonWriter& json, const NodeReport& report, Listings listings,
+                       std::string_view listing);
 
 }  // namespace net_tree

@@ -1,61 +1,43 @@
 #include "render/run_html.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "render/html_page_assets.h"
-#include "text/cp437.h"
+#include "nodelist/modem.h"
+#include "render/html_text.h"
+#include "render/page_tree.h"
+#include "tree/tree_queries.h"
 
 namespace net_tree {
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// The nodes that serve the most are named up to this many.
+constexpr std::size_t kBusiestServersShown = 3;
 
-bool IsControlCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte < 0x20 && c != '\t') || byte == 0x7F;
-}
-
-// Markup-safe in text and in quoted attribute values alike. The escapes and the replacement
-// go into the UTF-8 text, whose bytes below 0x80 are the CP437 text's own.
-void AppendEscaped(std::string& html, std::string_view cp437) {
-  for (const char c : Cp437ToUtf8(cp437)) {
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      case '\'':
-        html += "&#39;";
-        break;
-      default:
-        // A control character is no text the page could show.
-        if (IsControlCharacter(c)) {
-          html += kReplacementCharacter;
-        } else {
-          html += c;
-        }
-    }
-  }
-}
+// Columns 6-59 of a node line hold its listing; the node number stands before them.
+constexpr std::size_t kListingStart = 5;
+constexpr std::size_t kListingEnd = 59;
 
 std::string_view LineText(std::span<const std::string> line_texts, std::int64_t line) {
   if (line < 1 || static_cast<std::size_t>(line) > line_texts.size()) return {};
   return line_texts[static_cast<std::size_t>(line - 1)];
+}
+
+// A node line without its listing: its node number, a blank, and what follows column 59.
+std::string WithoutListing(std::string_view line) {
+  if (line.size() <= kListingStart) return std::string(line);
+  std::string shown(line.substr(0, kListingStart));
+  if (line.size() > kListingEnd) {
+    shown += ' ';
+    shown += line.substr(kListingEnd);
+  }
+  return shown;
 }
 
 // The anchor of a drawn node: "node-12", "node--3".
@@ -63,60 +45,130 @@ std::string NodeId(std::int16_t node_number) { return "node-" + std::to_string(n
 
 std::string LineId(std::int64_t line) { return "line-" + std::to_string(line); }
 
+std::string NodeLink(std::int16_t node_number) {
+  return "<a href=\"#" + NodeId(node_number) + "\">" + std::to_string(node_number) + "</a>";
+}
+
+// Room for the whole page, so that its text never grows by a copy of itself, which at the
+// largest lists is more than the memory a document may take: every node line is an item of
+// the node list and one of the tree or of the reports, with its listing.
+std::size_t PageRoom(const RunRecord& run, std::span<const std::string> line_texts,
+                     const PageOptions& options) {
+  std::size_t room = PageFrameBytes(options);
+  for (const std::string& line : line_texts) {
+    room += kMaxItemMarkupBytes + kMaxHtmlBytesPerByte * line.size();
+  }
+  return room + run.node_lines.size() * (kMaxItemMarkupBytes + kMaxListingPageBytes);
+}
+
 class PageWriter {
  public:
-  PageWriter(const RunRecord& run, std::span<const std::string> line_texts)
-      : run_(run), line_texts_(line_texts), below_(run.tree.nodes().size()) {
-    const std::vector<TreeModelNode>& nodes = run.tree.nodes();
-    for (std::size_t index = 0; index < nodes.size(); ++index) {
-      drawn_.insert(nodes[index].node_number);
-      if (nodes[index].above) {
-        below_[*nodes[index].above].push_back(index);
-      } else {
-        top_.push_back(index);
-      }
-    }
+  PageWriter(const RunRecord& run, std::span<const std::string> line_texts,
+             const PageOptions& options)
+      : run_(run), line_texts_(line_texts), options_(options) {
     for (const NodeLineRecord& record : run.node_lines) {
       if (!record.report) line_of_drawn_node_[record.node_number] = record.line;
+    }
+    if (options.with_listing) {
+      listings_ = TreeListings(run.tree, line_of_drawn_node_, line_texts);
     }
   }
 
   std::string Page() {
-    Head();
-    html_ += "<body>\n<header>\n<h1>";
-    AppendEscaped(html_, run_.title);
-    html_ += "</h1>\n<p class=\"date\">";
-    AppendEscaped(html_, run_.date);
-    html_ += "</p>\n</header>\n<main>\n";
+    const std::size_t room = PageRoom(run_, line_texts_, options_);
+    html_.reserve(room);
+    BeginPage(html_, options_);
+    html_ += "<div class=\"overview\">\n";
+    Figures();
+    ModemLegend();
+    html_ += "</div>\n";
     Reports();
-    Tree();
+    AppendTreeSection(html_, {run_.tree, listings_});
     NodeList();
-    html_ += "</main>\n<script>\n";
-    html_ += kHtmlPageScript;
-    html_ += "</script>\n</body>\n</html>\n";
+    EndPage(html_, options_);
+    assert(html_.size() <= room && "the page outgrew its room");
     return std::move(html_);
   }
 
  private:
-  void Head() {
-    html_ +=
-        "<!DOCTYPE html>\n"
-        "<html lang=\"en\">\n"
-        "<head>\n"
-        "<meta charset=\"utf-8\">\n"
-        // Nothing but the page itself: no file, host, font or image is ever fetched.
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "style-src 'unsafe-inline'; script-src 'unsafe-inline'; base-uri 'none'; "
-        "form-action 'none'\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>";
-    AppendEscaped(html_, run_.title);
-    html_ += "</title>\n<style>\n";
-    html_ += kHtmlPageStyle;
-    html_ += "</style>\n</head>\n";
+  bool IsDrawn(std::int16_t node_number) const {
+    return PlaceInTree(run_.tree, node_number).has_value();
   }
 
-  bool IsDrawn(std::int16_t node_number) const { return drawn_.contains(node_number); }
+  std::string_view ListingAt(std::size_t place) const {
+    return place < listings_.size() ? std::string_view(listings_[place]) : std::string_view();
+  }
+
+  void AppendListing(std::string_view listing) {
+    if (listing.empty()) return;
+    html_ += " <span class=\"listing\">";
+    AppendHtmlText(html_, listing);
+    html_ += "</span>";
+  }
+
+  // The first node at the deepest level, in drawing order.
+  void DeepestLevel() {
+    const std::vector<TreeModelNode>& nodes = run_.tree.nodes();
+    const auto deepest = std::max_element(
+        nodes.begin(), nodes.end(),
+        [](const TreeModelNode& a, const TreeModelNode& b) { return a.level < b.level; });
+    html_ += "<dt>Deepest level</dt><dd>" + std::to_string(deepest->level) + ": node " +
+             NodeLink(deepest->node_number);
+    AppendListing(ListingAt(static_cast<std::size_t>(deepest - nodes.begin())));
+    html_ += "</dd>\n";
+  }
+
+  // The nodes that serve the most nodes directly, the first in drawing order among equals.
+  void BusiestServers() {
+    std::vector<std::pair<std::size_t, std::size_t>> served;  // nodes served directly, place
+    for (std::size_t place = 0; place < run_.tree.nodes().size(); ++place) {
+      if (const std::size_t count = ServedDirectly(run_.tree, place); count > 0) {
+        served.emplace_back(count, place);
+      }
+    }
+    std::stable_sort(served.begin(), served.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    served.resize(std::min(served.size(), kBusiestServersShown));
+    html_ += "<dt>Serving the most</dt><dd><ol class=\"servers\">\n";
+    for (const auto& [count, place] : served) {
+      html_ += "<li>" + NodeLink(run_.tree.nodes()[place].node_number);
+      AppendListing(ListingAt(place));
+      html_ += ": " + std::to_string(count) + " directly, " +
+               std::to_string(ServedInAll(run_.tree, place)) + " in all</li>\n";
+    }
+    html_ += "</ol></dd>\n";
+  }
+
+  void Figures() {
+    const std::size_t reported = static_cast<std::size_t>(
+        std::count_if(run_.node_lines.begin(), run_.node_lines.end(),
+                      [](const NodeLineRecord& record) { return record.report.has_value(); }));
+    html_ += "<section id=\"figures\">\n<h2>Figures</h2>\n<dl class=\"figures\">\n";
+    html_ += "<dt>Nodes in the tree</dt><dd>" + std::to_string(run_.tree.nodes().size()) +
+             "</dd>\n<dt>Node lines reported</dt><dd>" + std::to_string(reported) + "</dd>\n";
+    if (!run_.tree.nodes().empty()) {
+      DeepestLevel();
+      BusiestServers();
+    }
+    html_ += "</dl>\n</section>\n";
+  }
+
+  void ModemLegend() {
+    std::unordered_map<std::string_view, std::size_t> nodes_of_code;
+    for (const TreeModelNode& node : run_.tree.nodes()) ++nodes_of_code[node.modem_code];
+    html_ +=
+        "<section id=\"modems\">\n<h2>Modem types</h2>\n<table class=\"legend\">\n"
+        "<tr><th>Code</th><th>Modem</th><th>Nodes</th></tr>\n";
+    for (const ModemMeaning& entry : net_tree::ModemLegend()) {
+      html_ += "<tr><td class=\"modem\">";
+      AppendHtmlText(html_, entry.code);
+      html_ += "</td><td>";
+      AppendHtmlText(html_, entry.meaning);
+      html_ +=
+          "</td><td class=\"nodes\">" + std::to_string(nodes_of_code[entry.code]) + "</td></tr>\n";
+    }
+    html_ += "</table>\n</section>\n";
+  }
 
   // Where the tree has room for the node of a report: the node itself for a duplicate whose
   // first line is drawn, else its server when that is drawn.
@@ -142,63 +194,16 @@ class PageWriter {
       if (count++ == 0) html_ += "<ol class=\"reports\">\n";
       html_ += "<li id=\"report-" + std::to_string(record.line) + "\" data-node=\"" +
                std::to_string(record.report->node_number) + "\"><span class=\"report\">";
-      AppendEscaped(html_, ReportLine(*record.report));
-      html_ += "</span> <a href=\"#" + LineId(record.line) + "\">line " +
-               std::to_string(record.line) + "</a>";
+      AppendHtmlText(html_, ReportLine(*record.report));
+      html_ += "</span>";
+      if (options_.with_listing) AppendListing(LineListing(line_texts_, record.line));
+      html_ +=
+          " <a href=\"#" + LineId(record.line) + "\">line " + std::to_string(record.line) + "</a>";
       AppendPlaceLink(record);
       html_ += "</li>\n";
     }
     html_ += count == 0 ? "<p>None: every node line is in the tree.</p>\n" : "</ol>\n";
     html_ += "</section>\n";
-  }
-
-  void TreeItem(std::size_t index) {
-    const TreeModelNode& node = run_.tree.nodes()[index];
-    html_ += "<li role=\"treeitem\" id=\"" + NodeId(node.node_number) + "\" data-node=\"" +
-             std::to_string(node.node_number) + "\"";
-    if (!below_[index].empty()) html_ += " aria-expanded=\"true\"";
-    html_ += "><span class=\"node\"";
-    if (const auto line = line_of_drawn_node_.find(node.node_number);
-        line != line_of_drawn_node_.end()) {
-      html_ += " title=\"";
-      AppendEscaped(html_, LineText(line_texts_, line->second));
-      html_ += '"';
-    }
-    html_ += "><span class=\"number\">" + std::to_string(node.node_number) + "</span>";
-    if (!node.modem_code.empty()) {
-      html_ += " <span class=\"modem\">";
-      AppendEscaped(html_, node.modem_code);
-      html_ += "</span>";
-    }
-    html_ += "</span>";
-    if (!below_[index].empty()) {
-      html_ += "\n<ul role=\"group\">\n";
-      for (const std::size_t child : below_[index]) TreeItem(child);
-      html_ += "</ul>\n";
-    }
-    html_ += "</li>\n";
-  }
-
-  void Tree() {
-    const std::size_t count = run_.tree.nodes().size();
-    html_ += "<section id=\"network\">\n<h2>The tree: " + std::to_string(count) +
-             (count == 1 ? " node" : " nodes") +
-             "</h2>\n"
-             "<div class=\"tools\" hidden>\n"
-             "<label for=\"search\">Node number</label>\n"
-             "<input id=\"search\" type=\"search\" inputmode=\"numeric\" autocomplete=\"off\">\n"
-             "<button type=\"button\" id=\"find\">Find</button>\n"
-             "<button type=\"button\" id=\"fold-all\">Fold all</button>\n"
-             "<button type=\"button\" id=\"unfold-all\">Unfold all</button>\n"
-             "<p id=\"status\" role=\"status\"></p>\n"
-             "</div>\n";
-    if (count == 0) {
-      html_ += "<p>No node is in the tree.</p>\n</section>\n";
-      return;
-    }
-    html_ += "<ul role=\"tree\" class=\"tree\" aria-label=\"The tree of the network\">\n";
-    for (const std::size_t index : top_) TreeItem(index);
-    html_ += "</ul>\n</section>\n";
   }
 
   void NodeList() {
@@ -208,7 +213,8 @@ class PageWriter {
           "<li id=\"" + LineId(record.line) + "\" value=\"" + std::to_string(record.line) + "\"";
       if (record.report) html_ += " class=\"reported\"";
       html_ += "><code>";
-      AppendEscaped(html_, LineText(line_texts_, record.line));
+      const std::string_view line = LineText(line_texts_, record.line);
+      AppendHtmlLine(html_, options_.with_listing ? std::string(line) : WithoutListing(line));
       html_ += "</code></li>\n";
     }
     html_ += "</ol>\n</section>\n";
@@ -216,19 +222,19 @@ class PageWriter {
 
   const RunRecord& run_;
   std::span<const std::string> line_texts_;
-  // The positions in the tree's nodes of the nodes directly below each one, and at level 1.
-  std::vector<std::vector<std::size_t>> below_;
-  std::vector<std::size_t> top_;
-  std::unordered_set<std::int16_t> drawn_;
+  const PageOptions& options_;
   // The line of each node that stands in the tree, by its number.
   std::unordered_map<std::int16_t, std::int64_t> line_of_drawn_node_;
+  // The listing of each node of the tree, by its position; none without the listings.
+  std::vector<std::string> listings_;
   std::string html_;
 };
 
 }  // namespace
 
-std::string FormatRunAsHtml(const RunRecord& run, std::span<const std::string> line_texts) {
-  return PageWriter(run, line_texts).Page();
+std::string FormatRunAsHtml(const RunRecord& run, std::span<const std::string> line_texts,
+                            const PageOptions& options) {
+  return PageWriter(run, line_texts, options).Page();
 }
 
 }  // namespace net_tree

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "nodelist/listing.h"
 #include "render/run_record.h"
 
 namespace net_tree {
@@ -16,7 +17,8 @@ inline constexpr int kJsonFormatVersion = 1;
 ///    "node_lines": [{"line", "file_line", "node", "server", "modem", "level",
 ///                    "outcome": "tree"}, or with "outcome": "report" and the members of
 ///                   WriteReportMembers (the kind, the other nodes, "report": the words), ...],
-///    "tree": [{"node", "modem", "children": [...]}]}, each list of nodes in drawing order
-std::string FormatRunAsJson(const RunRecord& run);
+///    "tree": [{"node", "modem", "children": [...]}]}, each list of nodes in drawing order;
+/// for kShown every node line and every node of the tree with its "listing".
+std::string FormatRunAsJson(const RunRecord& run, Listings listings);
 
 }  // namespace net_tree

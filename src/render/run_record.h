@@ -25,6 +25,8 @@ struct NodeLineRecord {
   std::optional<NodeReport> report;
   /// The line of the file the node line starts on.
   std::int64_t file_line = 0;
+  /// The listing (ListingOf) of the line.
+  std::string listing = {};
 };
 
 struct RunRecord {
@@ -32,6 +34,8 @@ struct RunRecord {
   std::string date;
   std::vector<NodeLineRecord> node_lines;
   TreeModel tree;
+  /// The listing of each node of `tree`, in the order of its nodes().
+  std::vector<std::string> tree_listings = {};
 };
 
 }  // namespace net_tree

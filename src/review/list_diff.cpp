@@ -36,8 +36,11 @@ void AddUnmatchedReports(const ReadList& list, const ReadList& other, ChangeKind
       --count;
       continue;
     }
-    changes.push_back(ChangeOf(kind, kept.report.node_number));
-    changes.back().report = kept.report;
+    ListChange& change = changes.emplace_back(ChangeOf(kind, kept.report.node_number));
+    change.report = kept.report;
+    // The reported line is a line of `list`: the new one for a new report, the old for one gone.
+    (kind == ChangeKind::kNewReport ? change.listing : change.old_listing) =
+        ListingOfLine(list, kept.entry.line_number);
   }
 }
 
@@ -50,8 +53,19 @@ std::map<std::int16_t, std::size_t> PlacesByNumber(const TreeModel& tree) {
   return places;
 }
 
-void AddTreeChanges(const TreeModel& old_tree, const TreeModel& new_tree,
+// A change to a node that stands in both trees, with its listing in each list.
+ListChange ChangeInBoth(ChangeKind kind, std::int16_t node_number, const ReadList& old_list,
+                        const ReadList& new_list) {
+  ListChange change = ChangeOf(kind, node_number);
+  change.listing = ListingOfNode(new_list, node_number);
+  change.old_listing = ListingOfNode(old_list, node_number);
+  return change;
+}
+
+void AddTreeChanges(const ReadList& old_list, const ReadList& new_list,
                     std::vector<ListChange>& changes) {
+  const TreeModel& old_tree = old_list.tree;
+  const TreeModel& new_tree = new_list.tree;
   const std::map<std::int16_t, std::size_t> old_places = PlacesByNumber(old_tree);
   const std::map<std::int16_t, std::size_t> new_places = PlacesByNumber(new_tree);
   for (const auto& [number, place] : new_places) {
@@ -61,16 +75,19 @@ void AddTreeChanges(const TreeModel& old_tree, const TreeModel& new_tree,
       ListChange& added = changes.emplace_back(ChangeOf(ChangeKind::kAdded, number));
       added.route = RouteOf(new_tree, place);
       added.modem_code = node.modem_code;
+      added.listing = ListingOfNode(new_list, number);
       continue;
     }
     const TreeModelNode& old_node = old_tree.nodes()[old_place->second];
     if (old_node.server != node.server) {
-      ListChange& moved = changes.emplace_back(ChangeOf(ChangeKind::kMoved, number));
+      ListChange& moved =
+          changes.emplace_back(ChangeInBoth(ChangeKind::kMoved, number, old_list, new_list));
       moved.route = RouteOf(new_tree, place);
       moved.old_route = RouteOf(old_tree, old_place->second);
     }
     if (old_node.modem_code != node.modem_code) {
-      ListChange& recoded = changes.emplace_back(ChangeOf(ChangeKind::kRecoded, number));
+      ListChange& recoded =
+          changes.emplace_back(ChangeInBoth(ChangeKind::kRecoded, number, old_list, new_list));
       recoded.modem_code = node.modem_code;
       recoded.old_modem_code = old_node.modem_code;
     }
@@ -80,6 +97,7 @@ void AddTreeChanges(const TreeModel& old_tree, const TreeModel& new_tree,
     ListChange& gone = changes.emplace_back(ChangeOf(ChangeKind::kGone, number));
     gone.old_route = RouteOf(old_tree, place);
     gone.old_modem_code = old_tree.nodes()[place].modem_code;
+    gone.old_listing = ListingOfNode(old_list, number);
   }
 }
 
@@ -118,6 +136,23 @@ std::string ChangeLine(const ListChange& change, std::string_view new_name,
   return {};
 }
 
+// The listing that ends a change's line: the node's, from the old list for a gone node; none
+// for a report, whose line names its place in the list.
+std::string_view ListingShown(const ListChange& change) {
+  switch (change.kind) {
+    case ChangeKind::kAdded:
+    case ChangeKind::kMoved:
+    case ChangeKind::kRecoded:
+      return change.listing;
+    case ChangeKind::kGone:
+      return change.old_listing;
+    case ChangeKind::kNewReport:
+    case ChangeKind::kResolved:
+      break;
+  }
+  return {};
+}
+
 std::string SummaryLine(const ChangeCounts& counts, std::string_view new_name,
                         std::string_view old_name) {
   const auto n = [](std::size_t count) { return std::to_string(count); };
@@ -132,7 +167,7 @@ std::string SummaryLine(const ChangeCounts& counts, std::string_view new_name,
 
 std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_list) {
   std::vector<ListChange> changes;
-  AddTreeChanges(old_list.tree, new_list.tree, changes);
+  AddTreeChanges(old_list, new_list, changes);
   AddUnmatchedReports(new_list, old_list, ChangeKind::kNewReport, changes);
   AddUnmatchedReports(old_list, new_list, ChangeKind::kResolved, changes);
   std::sort(changes.begin(), changes.end(), ListedBefore);
@@ -140,10 +175,16 @@ std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_
 }
 
 std::string FormatDiffAsText(const std::vector<ListChange>& changes, std::string_view new_name,
-                             std::string_view old_name) {
+                             std::string_view old_name, Listings listings) {
   std::string text;
   for (const ListChange& change : changes) {
     text += ChangeLine(change, new_name, old_name);
+    // Two blanks: no part of the line before the listing holds two in a row.
+    const std::string_view listing = ListingShown(change);
+    if (listings == Listings::kShown && !listing.empty()) {
+      text += "  ";
+      text += listing;
+    }
     text += '\n';
   }
   text += SummaryLine(CountChanges(changes), new_name, old_name);

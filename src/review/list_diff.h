@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodelist/listing.h"
 #include "nodelist/report.h"
 #include "routes/read_list.h"
 #include "tree/tree_queries.h"
@@ -34,6 +35,10 @@ struct ListChange {
   std::string_view old_modem_code;
   /// kNewReport: the report of the new list; kResolved: the report of the old list.
   NodeReport report;
+  /// The listing (ListingOf) of the node's line in the new list (kAdded, kMoved, kRecoded,
+  /// kNewReport: the reported line) and in the old one (kGone, kMoved, kRecoded, kResolved).
+  std::string listing;
+  std::string old_listing;
 };
 
 /// The changes from `old_list` to `new_list`, ordered by node number and, for one node, by
@@ -46,12 +51,14 @@ std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_
 ///   "- 93 {C}: was 93 → 9 → 1"                       gone, with its old route
 ///   "~ 52: 52 → 5 → 1, was 52 → 2 → 1"               moved, new route and old
 ///   "* 24: {1}, was {2}"                             re-coded
+/// each of these four with kShown ended by two blanks and the node's listing, that of the old
+/// list for a gone node ("- 93 {C}: was 93 → 9 → 1  Waterside BBS"), where it is not empty;
 ///   "! bbslist.net:37: <Error> Node   37: No Server listed"   a new report, where it stands
 ///   "= old.net:12: <Error> Node   22: Duplicated in the BBSLIST"   a report gone
 ///   "bbslist.net against old.net: 1 added, 1 gone, 1 moved, 1 re-coded; 1 new report,
 ///    1 resolved"
 std::string FormatDiffAsText(const std::vector<ListChange>& changes, std::string_view new_name,
-                             std::string_view old_name);
+                             std::string_view old_name, Listings listings);
 
 /// How many changes of each kind.
 struct ChangeCounts {

@@ -49,13 +49,18 @@ NodeStanding LookUpNode(const ReadList& list, std::int16_t node_number) {
   if (const std::optional<std::size_t> place = PlaceInTree(list.tree, node_number)) {
     standing.in_tree = list.table.at(list.table.IndexOf(node_number));
     standing.route = RouteOf(list.tree, *place);
+    standing.listing = ListingOfNode(list, node_number);
+    for (const RouteHop& hop : standing.route) {
+      standing.route_listings.push_back(ListingOfNode(list, hop.node_number));
+    }
     standing.served_directly = ServedDirectly(list.tree, *place);
     standing.served_in_all = ServedInAll(list.tree, *place);
   }
   for (const KeptReport& kept : list.reports) {
     if (kept.entry.node_number != node_number) continue;
     standing.reports.push_back(
-        {kept, kept.report.kind == ReportKind::kDuplicate ? FirstFileLine(list, node_number) : 0});
+        {kept, kept.report.kind == ReportKind::kDuplicate ? FirstFileLine(list, node_number) : 0,
+         ListingOfLine(list, kept.entry.line_number)});
   }
   std::sort(standing.reports.begin(), standing.reports.end(),
             [](const NodeReportStanding& a, const NodeReportStanding& b) {

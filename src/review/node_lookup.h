@@ -21,6 +21,8 @@ struct NodeReportStanding {
   KeptReport kept;
   /// kDuplicate: the line of the file of the first line that names the node.
   std::int64_t first_file_line = 0;
+  /// The listing (ListingOf) of the reported line.
+  std::string listing;
 };
 
 struct NodeStanding {
@@ -28,6 +30,9 @@ struct NodeStanding {
   /// The entry of the node's line in the tree, with its level, when there is one.
   std::optional<Entry> in_tree;
   std::vector<RouteHop> route;
+  /// The listing of the node's line in the tree, and that of each hop of `route`, in its order.
+  std::string listing;
+  std::vector<std::string> route_listings;
   std::size_t served_directly = 0;
   std::size_t served_in_all = 0;
   /// Every report about a line that names the node, in line order.

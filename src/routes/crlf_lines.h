@@ -1,4 +1,4 @@
-// The temporary files of the route phase, read back whole, hold lines ended as the program's
+// The temporary files of the route phase, read back, hold lines ended as the program's
 // output files end them, with CR LF.
 #pragma once
 

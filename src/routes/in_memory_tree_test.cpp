@@ -55,8 +55,8 @@ TEST(TreeInMemory, SameTreeAsThroughTheFilesAndTheSort) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const SortedRouteFile sorted = sort.Finish(memory.files);
-  EXPECT_EQ(TreeInMemory(table), TransformAndLoadRoutes(memory.files, sorted.keys, table).tree);
+  EXPECT_EQ(TreeInMemory(table),
+            TransformAndLoadRoutes(memory.files, sort.Finish(memory.files), table).tree);
 }
 
 TEST(TreeInMemory, RouteOverTwentyLevelsFailsAsInTheTreePhase) {

@@ -9,6 +9,7 @@
 #include "nodelist/test_nodes.h"
 #include "nodelist/tree_file_platform.h"
 #include "platform/testing/test_text.h"
+#include "tree/test_trees.h"
 
 namespace net_tree {
 namespace {
@@ -35,10 +36,12 @@ TEST(ReadAndPruneList, ReportsEverythingAndKeepsWhatItIsAsked) {
     SCOPED_TRACE(keep == Keep::kCountsOnly ? "counts only" : "reports and lines");
     TreeFilePlatform memory;
     memory.file_system.files["bbslist.net"] = JoinLines(kLines, "") + "!EOF\r\n";
+    memory.file_system.modified_seconds["bbslist.net"] = 1798976520;
     const ReadList read =
         ReadAndPruneList(memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList),
                          "north/bbslist.net", NodeTable(), memory.output, keep);
     EXPECT_EQ(read.shown_name, "north/bbslist.net");
+    EXPECT_EQ(read.modified_seconds, 1798976520);
     EXPECT_EQ(read.node_lines, 7);
     std::vector<std::vector<std::int16_t>> entries;  // node, level, line
     for (const Entry& entry : read.table.entries()) {
@@ -65,6 +68,27 @@ TEST(ReadAndPruneList, ReportsEverythingAndKeepsWhatItIsAsked) {
       EXPECT_EQ(read.line_texts[line] + "\r\n", kLines[line]) << line;
     }
   }
+}
+
+// The listings of lines and of tree nodes, from the lines the read kept: root 1, 2 below it
+// twice (the second line a duplicate) and 3 below 2.
+TEST(ReadAndPruneList, ListingsOfLinesAndOfTreeNodes) {
+  TreeFilePlatform memory;
+  memory.file_system.files["bbslist.net"] =
+      NodeLine("1", "", "HST", "Harbour \"Lights\"") + NodeLine("2", "1", "HST", "Night Owl") +
+      NodeLine("2", "1", "V32", "Second Owl") + NodeLine("3", "2", "HST", "Caf\x82 \x1B[0m") +
+      "!EOF\r\n";
+  ReadList read =
+      ReadAndPruneList(memory.files.OpenForReading("bbslist.net", Site::kOpenNodeList),
+                       "bbslist.net", NodeTable(), memory.output, Keep::kReportsAndLines);
+  EXPECT_EQ(ListingOfLine(read, 3), "Second Owl");
+  EXPECT_EQ(ListingOfLine(read, 0), "");
+  EXPECT_EQ(ListingOfLine(read, 5), "");
+  EXPECT_EQ(ListingOfNode(read, 2), "Night Owl");
+  EXPECT_EQ(ListingOfNode(read, 99), "");
+  read.tree = TreeOf({{1, "{H}", -1}, {2, "{H}", 0}, {3, "{H}", 1}});
+  EXPECT_EQ(TreeListings(read),
+            (std::vector<std::string>{"Harbour \"Lights\"", "Night Owl", "Caf\u00e9 \u241B[0m"}));
 }
 
 }  // namespace

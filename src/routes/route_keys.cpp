@@ -45,9 +45,10 @@ std::optional<std::int16_t> LastFieldNumber(std::string_view line) {
   return static_cast<std::int16_t>(negative ? -magnitude : magnitude);
 }
 
-// Room for the keys of all entries: five characters for each level of each route.
-std::size_t KeyTextLength(const NodeTable& table) {
-  std::size_t length = 0;
+// Room for the keys of all entries: five characters for each level of each route, and the room
+// AppendNodeNumber takes while it writes the last field, so that the text never moves.
+std::size_t KeyTextRoom(const NodeTable& table) {
+  std::size_t length = NumberFieldRoom(kNodeNumberWidth);
   for (std::int16_t index = 1; index <= table.count(); ++index) {
     length += kCellWidth * static_cast<std::size_t>(
                                std::clamp<std::int16_t>(table.at(index).level, 0, kMaxLevel));
@@ -63,7 +64,7 @@ class RouteKeyBuilder {
  public:
   explicit RouteKeyBuilder(const NodeTable& table)
       : table_(table), spans_(static_cast<std::size_t>(table.count()) + 1) {
-    text_.reserve(KeyTextLength(table));
+    text_.reserve(KeyTextRoom(table));
     for (std::int16_t index = 1; index <= table.count(); ++index) {
       if (table.at(index).level < 1) ++unrouted_count_;
     }
@@ -296,6 +297,8 @@ SortedRouteFile RouteKeySort::Finish(Files& files) {
         CommandFailureReason(kSortCommand, "its output is not its input in byte order", said));
   }
   files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+  // The keys are checked: their text is let go before the tree is built, which takes its pages.
+  keys_.reset();
   return result;
 }
 

@@ -23,9 +23,9 @@ std::optional<LoadedTree> TreeOfExpectedKeys(RouteKeySort& sort, const NodeTable
 
 LoadedTree SortAndLoadRoutes(Files& files, RouteKeySort& sort, const NodeTable& table) {
   std::optional<LoadedTree> ahead = TreeOfExpectedKeys(sort, table);
-  const SortedRouteFile sorted = sort.Finish(files);
+  SortedRouteFile sorted = sort.Finish(files);
   if (ahead && sorted.expected) return LoadRoutes(files, std::move(*ahead));
-  return TransformAndLoadRoutes(files, sorted.keys, table);
+  return TransformAndLoadRoutes(files, std::move(sorted), table);
 }
 
 }  // namespace net_tree

@@ -55,8 +55,7 @@ LoadedTree LoadAhead(SortPlatform& memory, const NodeTable& table) {
 }
 LoadedTree LoadAfter(SortPlatform& memory, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const SortedRouteFile sorted = sort.Finish(memory.files);
-  return TransformAndLoadRoutes(memory.files, sorted.keys, table);
+  return TransformAndLoadRoutes(memory.files, sort.Finish(memory.files), table);
 }
 
 // A pruned table of `size` entries in random order: node 1 and nodes below random earlier ones

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,25 +43,12 @@ class OpenRoute {
   std::size_t deepest_ = 0;  // no level deeper than this holds a node
 };
 
-// Characters at the start of `a` and `b` that are the same, compared eight at a time: sorted
-// keys share all their fields but the last with the key before them, most of the time.
-std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
-  const std::size_t length = std::min(a.size(), b.size());
-  std::size_t common = 0;
-  for (; common + sizeof(std::uint64_t) <= length; common += sizeof(std::uint64_t)) {
-    std::uint64_t a_word = 0;
-    std::uint64_t b_word = 0;
-    std::memcpy(&a_word, a.data() + common, sizeof a_word);
-    std::memcpy(&b_word, b.data() + common, sizeof b_word);
-    if (a_word != b_word) break;
-  }
-  while (common < length && a[common] == b[common]) ++common;
-  return common;
-}
-
 // Whole fields at the start of `key` that are the same text as in `previous`.
 std::size_t SharedFieldCount(std::string_view previous, std::string_view key) {
-  return CommonPrefixLength(previous, key) / kCellWidth;
+  const std::size_t length = std::min(previous.size(), key.size());
+  const auto first_difference =
+      std::mismatch(previous.begin(), previous.begin() + length, key.begin()).first;
+  return static_cast<std::size_t>(first_difference - previous.begin()) / kCellWidth;
 }
 
 std::string_view ModemCodeOf(std::int16_t node_number, const NodeTable& table) {
@@ -178,12 +164,15 @@ TreeModel TransformSortedKeys(std::span<const std::string_view> sorted_keys,
   return std::move(builder).Finish();
 }
 
-LoadedTree TransformAndLoadRoutes(Files& files, std::span<const std::string_view> sorted_keys,
-                                  const NodeTable& table) {
+LoadedTree TransformAndLoadRoutes(Files& files, SortedRouteFile sorted, const NodeTable& table) {
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
-  LoadedTree routes = TransformRoutes(sorted_keys, table);
-  WriteAndReadBack(files, tree_line_file, routes.lines);
-  return routes;
+  TreeModel model = TransformSortedKeys(sorted.keys, table);
+  // The tree holds nothing of the sorted keys: their text is let go, and the tree lines take its
+  // pages.
+  sorted = SortedRouteFile{};
+  PackedLines raw_lines = RawTreeLines(model);
+  WriteAndReadBack(files, tree_line_file, raw_lines);
+  return {std::move(model), std::move(raw_lines)};
 }
 
 LoadedTree TransformRoutes(std::span<const std::string_view> sorted_keys, const NodeTable& table) {

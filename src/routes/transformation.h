@@ -10,6 +10,7 @@
 
 #include "nodelist/node_table.h"
 #include "platform/files.h"
+#include "routes/route_keys.h"
 #include "text/layout.h"
 #include "tree/tree_lines.h"
 #include "tree/tree_model.h"
@@ -32,12 +33,11 @@ struct LoadedTree {
   PackedLines lines;
 };
 
-/// Transforms the sorted route keys, the checked lines of "net_tree.tm2"; writes the raw tree
-/// lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3" back, checks that it
-/// holds the lines written and nothing more (Failure kDeviceIoError otherwise), deletes it and
-/// gives the tree with those lines.
-LoadedTree TransformAndLoadRoutes(Files& files, std::span<const std::string_view> sorted_keys,
-                                  const NodeTable& table);
+/// Transforms the sorted route keys, the checked lines of "net_tree.tm2", and lets go of them;
+/// writes the raw tree lines to "net_tree.tm3", deletes "net_tree.tm2", reads "net_tree.tm3"
+/// back, checks that it holds the lines written and nothing more (Failure kDeviceIoError
+/// otherwise), deletes it and gives the tree with those lines.
+LoadedTree TransformAndLoadRoutes(Files& files, SortedRouteFile sorted, const NodeTable& table);
 
 /// The tree of the sorted keys and its raw tree lines, as TransformAndLoadRoutes makes them,
 /// before they go through a file; fails as TransformSortedKeys does.

@@ -273,7 +273,7 @@ std::string AsSortOutput(const std::vector<std::string>& keys) {
 LoadedTree LoadTree(Files& files, MemoryFileSystem& file_system,
                     const std::vector<std::string>& sorted_keys) {
   file_system.files["net_tree.tm2"] = AsSortOutput(sorted_keys);
-  return TransformAndLoadRoutes(files, Views(sorted_keys), NodeTable());
+  return TransformAndLoadRoutes(files, {FileBytes(), Views(sorted_keys)}, NodeTable());
 }
 
 std::vector<std::string> LoadRoutes(MemoryPlatform& memory,
@@ -411,8 +411,7 @@ TEST(RouteAnalysis, KeysOfAShuffledTableBecomeTheTreesSketch) {
   TreeFilePlatform memory;
   DefineMemorySort(memory);
   RouteKeySort sort = WriteRouteKeysAndStartSort(memory.platform, memory.tree_file, table);
-  const SortedRouteFile sorted = sort.Finish(memory.files);
-  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, sorted.keys, table);
+  const LoadedTree loaded = TransformAndLoadRoutes(memory.files, sort.Finish(memory.files), table);
   EXPECT_EQ(UnpackedLines(loaded.lines), Cp437Lines(kNineNodeLines));
   EXPECT_EQ(UnpackedLines(RawTreeLines(loaded.tree)), UnpackedLines(loaded.lines));
   EXPECT_EQ(memory.file_system.deleted,

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -133,6 +136,7 @@ void ConvertByWords(const char*& in, const char* end, char*& next) {
 // long runs), then one, then byte by byte. Whole words are
 // copied even when only their first bytes are ASCII: the room for three bytes per character
 // covers them, and what follows the ASCII bytes is written over.
+// Against a loop per byte: 1.0 of 5.9 million instructions, 1-2 % of a deep 1000-node run.
 char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* in = cp437.data();
   const char* const end = in + cp437.size();
@@ -140,6 +144,86 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   ConvertByWords<1>(in, end, next);
   while (in != end) next = PutOneAsUtf8(*in++, next);
   return next;
+}
+
+namespace {
+
+char AsAscii(char cp437) {
+  switch (cp437) {
+    case kHorizontal:
+      return '-';
+    case kVertical:
+      return '|';
+    case kTee:
+    case kBranch:
+      return '+';
+    case kCorner:
+      return '`';
+    default:
+      return static_cast<unsigned char>(cp437) < 0x80 ? cp437 : '?';
+  }
+}
+
+}  // namespace
+
+char* PutCp437AsAscii(std::string_view cp437, char* next) {
+  for (const char byte : cp437) *next++ = AsAscii(byte);
+  return next;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at the start of `utf8` and its length in bytes; a length
+// of 0 for a sequence that is not well formed (overlong, a surrogate, past U+10FFFF, cut off).
+struct DecodedCharacter {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+DecodedCharacter DecodeUtf8(std::string_view utf8) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || utf8.size() < length) return {};
+  char32_t code_point = lead & (0x7FU >> length);
+  for (std::size_t at = 1; at < length; ++at) {
+    if ((byte(at) & 0xC0U) != 0x80U) return {};
+    code_point = (code_point << 6) | (byte(at) & 0x3FU);
+  }
+  constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  if (code_point < kLeast[length] || code_point > 0x10FFFF || surrogate) return {};
+  return {code_point, length};
+}
+
+// The CP437 byte whose glyph is `code_point`, or 0 when there is none (a code point of 0 is
+// itself the byte 0).
+char Cp437ByteOf(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<char>(code_point);
+  for (std::size_t high = 0; high < kCp437HighHalf.size(); ++high) {
+    if (kCp437HighHalf[high] == code_point) return static_cast<char>(0x80 + high);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Cp437Conversion Utf8ToCp437(std::string_view utf8) {
+  Cp437Conversion conversion;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const std::size_t column = conversion.cp437.size() + 1;
+    const DecodedCharacter decoded = DecodeUtf8(utf8.substr(at));
+    if (decoded.length == 0) return {std::move(conversion.cp437), column, true};
+    const char cp437 = Cp437ByteOf(decoded.code_point);
+    if (cp437 == 0 && decoded.code_point != 0) {
+      return {std::move(conversion.cp437), column, false};
+    }
+    conversion.cp437.push_back(cp437);
+    at += decoded.length;
+  }
+  return conversion;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

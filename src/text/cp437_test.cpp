@@ -55,6 +55,44 @@ TEST(Cp437ToUtf8, EveryHighByteIsADistinctWellFormedSequence) {
   EXPECT_EQ(seen.size(), 128u);
 }
 
+// Every byte comes back from its UTF-8 form, so the two mappings are each other's reverse.
+TEST(Utf8ToCp437, GivesBackEveryByte) {
+  std::string every_byte;
+  for (int byte = 0; byte <= 0xFF; ++byte) every_byte.push_back(static_cast<char>(byte));
+  const Cp437Conversion back = Utf8ToCp437(Cp437ToUtf8(every_byte));
+  EXPECT_EQ(back.failed_column, 0u);
+  EXPECT_EQ(back.cp437, every_byte);
+}
+
+// The column of the first character CP437 lacks, or of the first byte that is not UTF-8, is
+// counted in characters; what came before it is converted.
+TEST(Utf8ToCp437, StopsAtTheFirstCharacterItCannotShow) {
+  struct StopCase {
+    std::string_view utf8;
+    std::string_view cp437;
+    std::size_t column;
+    bool malformed;
+  };
+  const StopCase cases[] = {
+      {"Caf\xC3\xA9 Z\xC3\xBCrich", "Caf\x82 Z\x81rich", 0, false},
+      {"\xC3\xA9\xE2\x82\xAC", "\x82", 2, false},  // € U+20AC
+      {"ab\xF0\x9F\x93\xA1", "ab", 3, false},      // U+1F4E1
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "", 1, false},                         // Ł U+0141
+      {"ab\xC3", "ab", 3, true},              // cut off
+      {"a\xC0\x80", "a", 2, true},            // overlong
+      {"a\xED\xA0\x80", "a", 2, true},        // a surrogate
+      {"\xE2\x94\x80\x80", "\xC4", 2, true},  // a lone continuation byte
+  };
+  for (const StopCase& c : cases) {
+    const Cp437Conversion conversion = Utf8ToCp437(c.utf8);
+    EXPECT_EQ(conversion.cp437, c.cp437) << c.utf8;
+    EXPECT_EQ(conversion.failed_column, c.column) << c.utf8;
+    EXPECT_EQ(conversion.malformed, c.malformed) << c.utf8;
+  }
+}
+
 // ASCII is copied four words, one word or the text's last word at a time; a high byte anywhere
 // in or after such a stretch, at the ends of words and of the text above all, must come out
 // exactly as it does on its own.

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -40,32 +39,27 @@ std::string NumberField(std::int32_t value, int width) {
   return field;
 }
 
-namespace number_fields {
-
-char* PutAnyNumberField(char* out, std::int32_t value, int width) {
+char* PutNumberField(char* out, std::int32_t value, int width) {
   std::array<char, kSignedDigitsRoom> digits;
-  const char* const digits_end =
-      std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  char* const digits_end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
   const auto length = static_cast<std::size_t>(digits_end - digits.data());
   const auto field_width = static_cast<std::size_t>(width);
   if (length <= field_width) {
-    std::memset(out, ' ', field_width - length);
-    std::memcpy(out + field_width - length, digits.data(), length);
-    return out + field_width;
+    out = std::fill_n(out, field_width - length, ' ');
+    return std::copy(digits.data(), digits_end, out);
   }
+  // Too long for its positions: the field grows by the "%" in front and the blank behind.
   *out++ = '%';
-  std::memcpy(out, digits.data(), length);
-  out += length;
+  out = std::copy(digits.data(), digits_end, out);
   *out++ = ' ';
   return out;
 }
 
-}  // namespace number_fields
-
-void number_fields::AppendLongNumberField(std::string& out, std::int32_t value, int width) {
-  std::string field(NumberFieldRoom(width), ' ');
-  field.resize(static_cast<std::size_t>(PutNumberField(field.data(), value, width) - field.data()));
-  out += field;
+void AppendNumberField(std::string& out, std::int32_t value, int width) {
+  const std::size_t start = out.size();
+  out.resize(start + NumberFieldRoom(width));
+  out.resize(
+      static_cast<std::size_t>(PutNumberField(out.data() + start, value, width) - out.data()));
 }
 
 std::string TextField(std::string_view text, int width) {

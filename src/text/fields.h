@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,81 +37,12 @@ constexpr std::size_t NumberFieldRoom(int width) {
   return positions > kLongestOverflowField ? positions : kLongestOverflowField;
 }
 
-namespace number_fields {
-
-// Fields of a number from 0 up that fits them are nearly all the program writes (node numbers,
-// levels); they are made at once, right to left over blanks, without the general rule, here in
-// the header so that each is made where it is written, for its own width.
-inline constexpr int kQuickWidth = 8;
-static_assert(NumberFieldRoom(kQuickWidth) == kLongestOverflowField);
-inline constexpr std::array<std::int32_t, kQuickWidth + 1> kPowersOfTen = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-constexpr bool FitsQuickField(std::int32_t value, int width) {
-  return value >= 0 && width >= 1 && width <= kQuickWidth &&
-         value < kPowersOfTen[static_cast<std::size_t>(width)];
-}
-
-// "00", "01", ... "99": the digits of a number are written two at a time.
-constexpr std::array<char, 200> MakeDigitPairs() {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}
-inline constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
-
-// Blanks over the whole quick width (the room always has it), then the digits from the right,
-// two at a time.
-inline char* PutQuickField(char* out, std::int32_t value, int width) {
-  std::memset(out, ' ', kQuickWidth);
-  auto rest = static_cast<std::uint32_t>(value);
-  char* digit = out + width;
-  for (; rest >= 100; rest /= 100) {
-    digit -= 2;
-    std::memcpy(digit, &kDigitPairs[std::size_t{2} * (rest % 100)], 2);
-  }
-  if (rest >= 10) {
-    std::memcpy(digit - 2, &kDigitPairs[std::size_t{2} * rest], 2);
-  } else {
-    digit[-1] = static_cast<char>('0' + rest);
-  }
-  return out + width;
-}
-
-// The general rule, for any value and width.
-char* PutAnyNumberField(char* out, std::int32_t value, int width);
-
-}  // namespace number_fields
-
 /// Writes the number field NumberField gives at `out`, which has NumberFieldRoom(width) bytes
-/// of room (what follows the field in it may be written over), and gives the field's end.
-inline char* PutNumberField(char* out, std::int32_t value, int width) {
-  if (number_fields::FitsQuickField(value, width)) {
-    return number_fields::PutQuickField(out, value, width);
-  }
-  return number_fields::PutAnyNumberField(out, value, width);
-}
+/// of room, and gives the field's end.
+char* PutNumberField(char* out, std::int32_t value, int width);
 
-namespace number_fields {
-// A field wider than the fields the program writes, through a string of its own.
-void AppendLongNumberField(std::string& out, std::int32_t value, int width);
-// Room for the fields the program writes.
-inline constexpr std::size_t kShortFieldRoom = 2 * kLongestOverflowField;
-}  // namespace number_fields
-
-/// Appends the number field NumberField gives to `out`, without building a string for it.
-inline void AppendNumberField(std::string& out, std::int32_t value, int width) {
-  if (NumberFieldRoom(width) > number_fields::kShortFieldRoom) {
-    return number_fields::AppendLongNumberField(out, value, width);
-  }
-  // Made in a small array and appended at once.
-  std::array<char, number_fields::kShortFieldRoom> field;
-  const char* const end = PutNumberField(field.data(), value, width);
-  out.append(field.data(), static_cast<std::size_t>(end - field.data()));
-}
+/// Appends the number field NumberField gives to `out`.
+void AppendNumberField(std::string& out, std::int32_t value, int width);
 
 /// Appends the number field of a node number, four positions as in every report, key and cell.
 inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -53,16 +51,27 @@ constexpr NumberFieldCase kNumberFieldCases[] = {
     {2147483647, 4, "%2147483647 "},
     {-2147483647 - 1, 11, "-2147483648"},
     {-2147483647 - 1, 10, "%-2147483648 "},
-    // Numbers from 0 up in fields of 1 to 8 positions are made apart: the ends of that range.
+    // Every length of digits, each just fitting its field and just too long for it.
     {0, 1, "0"},
     {9, 1, "9"},
     {10, 1, "%10 "},
     {99, 2, "99"},
+    {999, 3, "999"},
+    {1000, 3, "%1000 "},
     {9999, 4, "9999"},
+    {12345, 5, "12345"},
+    {123456, 5, "%123456 "},
+    {654321, 6, "654321"},
+    {1234567, 7, "1234567"},
     {99999999, 8, "99999999"},
     {100000000, 8, "%100000000 "},
     {12345678, 9, " 12345678"},
     {100000000, 9, "100000000"},
+    {2147483647, 10, "2147483647"},
+    {-999999999, 10, "-999999999"},
+    {-1000000000, 10, "%-1000000000 "},
+    {2147483647, 16, "      2147483647"},
+    {-2147483647 - 1, 20, "         -2147483648"},
     {0, 0, "%0 "},
     {-1, 1, "%-1 "},
     {-1, 2, "-1"},
@@ -87,30 +96,15 @@ TEST(NumberFieldTest, AppendingFormAddsTheSameField) {
   }
 }
 
-// The field by its rule, from the plain decimal text of the value.
-std::string FieldByTheRule(std::int32_t value, int width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() > static_cast<std::size_t>(width)) return "%" + digits + " ";
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
-// Fields of numbers from 0 up that fit are written two digits at a time; every field must be
-// the one of the rule, on random values of every length and widths around them.
-TEST(NumberFieldTest, EveryFieldIsTheOneOfTheRule) {
-  std::mt19937 random(1992);
-  std::uniform_int_distribution<int> digits(1, 10);
-  std::uniform_int_distribution<int> width(0, 12);
-  for (int round = 0; round < 20000; ++round) {
-    const int length = digits(random);
-    std::int64_t value = std::uniform_int_distribution<std::int64_t>(0, 9)(random);
-    for (int digit = 1; digit < length; ++digit) {
-      value = value * 10 + static_cast<std::int64_t>(random() % 10);
-    }
-    value = std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max());
-    const auto signed_value = static_cast<std::int32_t>(round % 5 == 0 ? -value : value);
-    const int field_width = width(random);
-    ASSERT_EQ(NumberField(signed_value, field_width), FieldByTheRule(signed_value, field_width))
-        << signed_value << " in " << field_width;
+// Written into its room, the field takes exactly its own bytes: what follows it stays.
+TEST(NumberFieldTest, PutWritesOnlyTheFieldIntoItsRoom) {
+  for (const auto& c : kNumberFieldCases) {
+    std::string room(NumberFieldRoom(c.width) + 1, '#');
+    const char* const end = PutNumberField(room.data(), c.value, c.width);
+    const auto length = static_cast<std::size_t>(end - room.data());
+    EXPECT_EQ(room.substr(0, length), c.expected) << c.value << " in " << c.width;
+    EXPECT_EQ(room.substr(length), std::string(room.size() - length, '#'))
+        << c.value << " in " << c.width;
   }
 }
 

@@ -1,7 +1,6 @@
 #include "tree/drawing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -16,62 +15,27 @@ namespace {
 constexpr std::size_t kDrawnWidth = kCellWidth * static_cast<std::size_t>(kMaxLevel);
 
 // True when the character continues a vertical line from the line above.
-constexpr bool ReachesUp(char glyph) {
-  return glyph == kCorner || glyph == kVertical || glyph == kBranch;
+bool ReachesUp(char glyph) { return glyph == kCorner || glyph == kVertical || glyph == kBranch; }
+
+// True when `line` continues a vertical line at `column`; past its end nothing does.
+bool ReachesUpAt(std::string_view line, std::size_t column) {
+  return column < line.size() && ReachesUp(line[column]);
 }
 
-// The connector `glyph` once the character below it is known.
-constexpr char Settled(char glyph, bool lower_reaches_up) {
-  if (!lower_reaches_up) return glyph == kVertical ? ' ' : glyph;
-  if (glyph == kHorizontal) return kTee;
-  if (glyph == kCorner) return kBranch;
-  return glyph;
+// The connector `upper` once the character below it is known: a vertical line that leads to
+// nothing ends, a "─" or "└" with a sibling below turns into "┬" or "├".
+char Settled(char upper, bool lower_reaches_up) {
+  if (upper == kVertical && !lower_reaches_up) return ' ';
+  if (upper == kHorizontal && lower_reaches_up) return kTee;
+  if (upper == kCorner && lower_reaches_up) return kBranch;
+  return upper;
 }
 
-constexpr std::size_t kByteValues = 256;
-
-constexpr std::size_t ByteIndex(char glyph) { return static_cast<unsigned char>(glyph); }
-
-using SettledRow = std::array<char, kByteValues>;
-
-// Every byte as a connector, settled over a character below that reaches up or does not.
-constexpr SettledRow SettledRowOf(bool lower_reaches_up) {
-  SettledRow row{};
-  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
-    row[byte] = Settled(static_cast<char>(byte), lower_reaches_up);
-  }
-  return row;
-}
-
-// The two rules as look-ups: every byte settled over a character that does not reach up, every
-// byte settled over one that does, and for every byte below the row it calls for above it.
-constexpr SettledRow kSettledOverOpen = SettledRowOf(false);
-constexpr SettledRow kSettledOverReached = SettledRowOf(true);
-
-constexpr std::array<const SettledRow*, kByteValues> kRowOverByte = [] {
-  std::array<const SettledRow*, kByteValues> rows{};
-  for (std::size_t byte = 0; byte < kByteValues; ++byte) {
-    rows[byte] = ReachesUp(static_cast<char>(byte)) ? &kSettledOverReached : &kSettledOverOpen;
-  }
-  return rows;
-}();
-
-// The connector `glyph` settled over the character `lower`.
-char SettledOver(char glyph, char lower) {
-  return (*kRowOverByte[ByteIndex(lower)])[ByteIndex(glyph)];
-}
-
-// Settles the connectors of `upper` against the line directly below it, which is final already;
-// past the end of the line below nothing reaches up.
+// Settles the connectors of `upper` against the line directly below it, which is final already.
 void SettleAgainstLowerLine(std::span<char> upper, std::string_view lower) {
   const std::size_t width = std::min(upper.size(), kDrawnWidth);
-  const std::size_t below = std::min(width, lower.size());
-  std::size_t column = 0;
-  for (; column < below; column += kCellWidth) {
-    upper[column] = SettledOver(upper[column], lower[column]);
-  }
-  for (; column < width; column += kCellWidth) {
-    upper[column] = kSettledOverOpen[ByteIndex(upper[column])];
+  for (std::size_t column = 0; column < width; column += kCellWidth) {
+    upper[column] = Settled(upper[column], ReachesUpAt(lower, column));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,97 +16,52 @@ namespace net_tree {
 namespace {
 
 constexpr std::size_t kCodeWidth = 3;
-constexpr std::size_t kCellWithCodeWidth = kCellWidth + kCodeWidth;
 constexpr std::string_view kNoCode = "   ";
-static_assert(kNoCode.size() == kCodeWidth);
 
-// A cell and its code field are two pieces; a node that no entry holds has a cell alone.
-constexpr PieceRun kNoCellsWithCodes = {0, kCellWidth, kCodeWidth};
-constexpr PieceRun kCellAlone = {1, kCellWidth, 0};
-
-// Where the next piece of an output line goes: its text, and the run of cells with their code
-// fields that it extends, the last run of the line so far.
-struct PieceWriter {
-  char* text;
-  PieceRun* run;
-
-  // `count` cells without a node from `cells` on. Each is its connector and blanks: a tree line
-  // has no number in such a cell, and the cell's code field is blank.
-  void AddCellsWithoutNode(const char* cells, std::size_t count) {
-    static constexpr std::string_view kBlanks = "        ";
-    static_assert(kBlanks.size() == kCellWithCodeWidth);
-    run->count += count;
-    for (const char* const end = cells + count * kCellWidth; cells != end; cells += kCellWidth) {
-      assert(std::string_view(cells + 1, kCellWidth - 1) == kBlanks.substr(0, kCellWidth - 1) &&
-             "a cell without a node has blank number positions");
-      std::memcpy(text, kBlanks.data(), kBlanks.size());
-      text[0] = cells[0];
-      text += kCellWithCodeWidth;
-    }
-  }
-  // A cell whose code field shows `code`, cut or padded with blanks to its three positions.
-  void AddCellWithCode(const char* cell, std::string_view code) {
-    std::memcpy(text, cell, kCellWidth);
-    PutTextField(text + kCellWidth, code, kCodeWidth);
-    text += kCellWithCodeWidth;
-    ++run->count;
-  }
-  // A cell without a code field ends the run before it, and the cells after it start another.
-  void AddCellAlone(const char* cell) {
-    std::memcpy(text, cell, kCellWidth);
-    text += kCellWidth;
-    *++run = kCellAlone;
-    *++run = kNoCellsWithCodes;
-  }
-};
-
-// One output line and its pieces, in storage that is sized for the longest line so far and
-// reused for every line.
+// One output line, gathered cell by cell and handed to the console in one call, as runs of
+// cells with their code fields (a cell without one is a run of its own): every cell and code
+// field is a piece of its own there, and the console wraps only between pieces; the tree file,
+// which never wraps, then gets the whole line.
 class OutputLine {
  public:
-  // Room for a line of `cells` cells, each with its code field.
-  PieceWriter Start(std::size_t cells) {
-    if (cells > cells_room_) MakeRoom(cells);
-    runs_[0] = kNoCellsWithCodes;
-    return {text_.data(), runs_.data()};
-  }
-  void Finish(const PieceWriter& writer) {
-    length_ = static_cast<std::size_t>(writer.text - text_.data());
-    runs_in_use_ = static_cast<std::size_t>(writer.run - runs_.data()) + 1;
-  }
+  explicit OutputLine(const RunOutput& output) : output_(output) {}
 
-  std::string_view Text() const { return {text_.data(), length_}; }
-  std::span<const PieceRun> Runs() const { return {runs_.data(), runs_in_use_}; }
+  void AddCellWithCode(std::string_view cell, std::string_view code_field) {
+    text_.append(cell);
+    text_.append(code_field);
+    if (runs_.empty() || runs_.back().second_size == 0) {
+      runs_.push_back({0, kCellWidth, kCodeWidth});
+    }
+    ++runs_.back().count;
+  }
+  void AddCellAlone(std::string_view cell) {
+    text_.append(cell);
+    runs_.push_back({1, kCellWidth, 0});
+  }
+  void End() {
+    output_.console.WritePieces(text_, runs_);
+    output_.console.EndLine();
+    output_.tree_file.WriteLine(text_, Site::kWriteTree);
+    text_.clear();
+    runs_.clear();
+  }
 
  private:
-  void MakeRoom(std::size_t cells) {
-    text_.resize(cells * kCellWithCodeWidth);
-    // The first run, and two more for each cell alone: its own and the run after it.
-    runs_.resize(2 * cells + 1);
-    cells_room_ = cells;
-  }
-
+  const RunOutput& output_;
   std::string text_;
-  std::vector<PieceRun> runs_ = std::vector<PieceRun>(1);  // the run of an empty line
-  std::size_t cells_room_ = 0;
-  std::size_t length_ = 0;
-  std::size_t runs_in_use_ = 0;
+  std::vector<PieceRun> runs_;
 };
 
-// Only a number above 0 shows a node's code; a number that no entry holds has no code field.
-void AddNodeCell(const char* cell, const TreeModelNode& node, PieceWriter& writer) {
-  if (node.node_number <= 0) return writer.AddCellWithCode(cell, kNoCode);
-  if (node.modem_code.empty()) return writer.AddCellAlone(cell);
-  writer.AddCellWithCode(cell, node.modem_code);
+// The code field behind a node's cell. Only a number above 0 shows a node's code; a number
+// that no entry holds has no code field.
+void AddNodeCell(std::string_view cell, const TreeModelNode& node, OutputLine& line) {
+  if (node.node_number <= 0) return line.AddCellWithCode(cell, kNoCode);
+  if (node.modem_code.empty()) return line.AddCellAlone(cell);
+  line.AddCellWithCode(cell, TextField(node.modem_code, static_cast<int>(kCodeWidth)));
 }
 
-// Every piece is a piece of its own on the console, which wraps only between pieces; the tree
-// file, which never wraps, gets the whole line.
-void WriteOutputLine(const RunOutput& output, const OutputLine& built) {
-  output.console.WritePieces(built.Text(), built.Runs());
-  output.console.EndLine();
-  output.tree_file.WriteLine(built.Text(), Site::kWriteTree);
-}
+// The node's cell, counted from 0 along its line.
+std::size_t CellOf(const TreeModelNode& node) { return static_cast<std::size_t>(node.level) - 1; }
 
 }  // namespace
 
@@ -116,23 +70,20 @@ void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const Tr
   // Nodes are in drawing order: line by line, cell by cell.
   const std::span<const TreeModelNode> nodes = tree.nodes();
   auto next_node = nodes.begin();
-  OutputLine built;
-  for (std::size_t line = 0; line < drawn_lines.size(); ++line) {
-    const std::string_view drawn = drawn_lines[line];
+  OutputLine line(output);
+  for (std::size_t line_index = 0; line_index < drawn_lines.size(); ++line_index) {
+    const std::string_view drawn = drawn_lines[line_index];
     assert(drawn.size() % kCellWidth == 0 && "a drawn line holds whole cells");
-    const std::size_t cells = drawn.size() / kCellWidth;
-    PieceWriter writer = built.Start(cells);
-    std::size_t cell = 0;  // the first cell not yet written
-    for (; next_node != nodes.end() && next_node->line == line; ++next_node) {
-      const auto node_cell = static_cast<std::size_t>(next_node->level) - 1;
-      assert(node_cell >= cell && node_cell < cells && "nodes stand in order in their cells");
-      writer.AddCellsWithoutNode(drawn.data() + cell * kCellWidth, node_cell - cell);
-      AddNodeCell(drawn.data() + node_cell * kCellWidth, *next_node, writer);
-      cell = node_cell + 1;
+    for (std::size_t cell = 0; cell * kCellWidth < drawn.size(); ++cell) {
+      const std::string_view cell_text(drawn.data() + cell * kCellWidth, kCellWidth);
+      if (next_node != nodes.end() && next_node->line == line_index && CellOf(*next_node) == cell) {
+        AddNodeCell(cell_text, *next_node++, line);
+        continue;
+      }
+      assert(cell_text.substr(1) == "    " && "a cell without a node has blank number positions");
+      line.AddCellWithCode(cell_text, kNoCode);
     }
-    writer.AddCellsWithoutNode(drawn.data() + cell * kCellWidth, cells - cell);
-    built.Finish(writer);
-    WriteOutputLine(output, built);
+    line.End();
   }
   assert(next_node == nodes.end() && "every node stands in its cell");
 }

@@ -11,8 +11,7 @@ namespace net_tree {
 /// file, every cell followed by its code field: the modem code of the node in it, cut or
 /// padded with blanks to three positions; three blanks for a cell without a node and for a node
 /// numbered 0 or below; nothing for a node that no entry holds, so the rest of its line stands
-/// further left. Of a cell without a node only the connector is taken, as tree lines have
-/// blanks in its number positions.
+/// further left. Every cell and code field is a piece of its own on the console.
 void WriteTree(const RunOutput& output, const PackedLines& drawn_lines, const TreeModel& tree);
 
 }  // namespace net_tree

@@ -102,17 +102,7 @@ INSTANTIATE_TEST_SUITE_P(, WriteTreeTest, testing::ValuesIn(kOutputCases),
 class RecordingConsole : public Console {
  public:
   void Clear() override {}
-  void WritePieces(std::string_view text, std::span<const PieceRun> runs) override {
-    for (const PieceRun& run : runs) {
-      for (std::size_t pair = 0; pair < run.count; ++pair) {
-        for (const std::size_t size : {run.first_size, run.second_size}) {
-          if (size == 0) continue;
-          pieces.emplace_back(text.substr(0, size));
-          text.remove_prefix(size);
-        }
-      }
-    }
-  }
+  void Write(std::string_view piece) override { pieces.emplace_back(piece); }
   void EndLine() override { pieces.emplace_back("\n"); }
   void Flush() override {}
   void WriteErrorStream(std::string_view) override {}
@@ -120,8 +110,8 @@ class RecordingConsole : public Console {
   std::vector<std::string> pieces;
 };
 
-// Node 8 has no entry: its cell alone ends a run, and node 2 behind it starts the next. The
-// second line is longer than the first.
+// Node 8 has no entry: its cell is a piece without a code field behind it. The second line is
+// longer than the first.
 TEST(WriteTreePieces, EveryCellAndCodeFieldIsAPieceOfItsOwn) {
   TreeFilePlatform memory;
   RecordingConsole console;

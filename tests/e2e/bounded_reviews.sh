@@ -46,7 +46,8 @@ fresh_run_dir() {
   printf '    1 Root%65s\r\n    2 Leaf%65s1\r\n!EOF\r\n' "" "" >"$run_dir/bbslist.net"
 }
 
-# expect_past_limit NAME STDOUT LIST_NAME: the run stopped at the line past the limit.
+# expect_past_limit NAME ERROR_LINE LIST_NAME: the run stopped at the line past the limit, and
+# standard error holds ERROR_LINE and the reason.
 expect_past_limit() {
   if [ "$status" -ne 9 ]; then
     fail "$1: exit status $status, expected 9: $(head -c 300 "$scratch/stderr")"
@@ -59,19 +60,18 @@ expect_past_limit() {
 # the dearest to keep.
 fresh_run_dir
 head -c 1000000000 /dev/zero | tr '\0' '\r' | run_limited 400000 - --diff=-
-expect_past_limit "--diff=- of endless empty lines" "" "standard input"
-[ "$(cat "$scratch/stdout")" == "$error_line" ] || fail "--diff=-: stdout $(head -c 300 "$scratch/stdout")"
+expect_past_limit "--diff=- of endless empty lines" "$error_line"$'\n' "standard input"
+[ -s "$scratch/stdout" ] && fail "--diff=-: stdout $(head -c 300 "$scratch/stdout")"
 
 # A sparse list of a gigabyte: the check writes the report of each line up to the limit, then
-# the error line.
+# the error line on standard error.
 fresh_run_dir
 rm "$run_dir/bbslist.net" && truncate -s 1G "$run_dir/bbslist.net"
 run_limited 400000 /dev/null --check
-expect_past_limit "--check of a sparse list" "" "bbslist.net"
+expect_past_limit "--check of a sparse list" "$error_line"$'\n' "bbslist.net"
 [ "$(grep -c '^bbslist.net:1: <Error> Node    0: No Server listed$' "$scratch/stdout")" -eq "$limit" ] ||
   fail "--check of a sparse list: not $limit reports"
-[ "$(tail -n 1 "$scratch/stdout")" == "$error_line" ] || fail "--check: no error line at the end"
-[ "$(wc -l <"$scratch/stdout")" -eq $((limit + 1)) ] || fail "--check: more than the reports"
+[ "$(wc -l <"$scratch/stdout")" -eq "$limit" ] || fail "--check: more than the reports"
 
 # The same list as a document: standard output stays empty, the error line goes to standard
 # error, and net_tree.txt keeps what the run wrote before it stopped (the banner, the legend and
@@ -93,17 +93,18 @@ pieces_list "$limit" 040 >"$scratch/at.net"
 cp "$scratch/over.net" "$run_dir/bbslist.net"
 cp "$scratch/at.net" "$run_dir/old.net"
 run_limited 400000 /dev/null --node=0
-expect_past_limit "--node past the limit" "" "bbslist.net"
+expect_past_limit "--node past the limit" "$error_line"$'\n' "bbslist.net"
 run_limited 400000 /dev/null --node=0 --format=json
 expect_past_limit "--node --format=json past the limit" "$error_line"$'\n' "bbslist.net"
 cp "$scratch/at.net" "$run_dir/bbslist.net"
 cp "$scratch/over.net" "$run_dir/old.net"
 run_limited 400000 /dev/null --diff=old.net
-expect_past_limit "--diff past the limit in OLD" "" "old.net"
+expect_past_limit "--diff past the limit in OLD" "$error_line"$'\n' "old.net"
 
 # At the limit, the dearest lists to keep and to write: every byte escaped in the documents or
-# the node view (control characters, quotes), every line reported, both lists of the diff full
-# and every report of one a change. Each review and document must finish within 256 MiB.
+# the node view (control characters, quotes, and ampersands, which a page writes as five
+# bytes), every line reported, both lists of the diff full and every report of one a change.
+# Each review and document must finish within 256 MiB.
 at_limit() {  # at_limit NAME STATUS LIST OLD ARGUMENTS...
   local name=$1 expected=$2 list=$3 old=$4
   shift 4
@@ -116,6 +117,7 @@ at_limit() {  # at_limit NAME STATUS LIST OLD ARGUMENTS...
 fresh_run_dir
 pieces_list "$limit" 001 >"$scratch/controls.net"
 pieces_list "$limit" 042 >"$scratch/quotes.net"
+pieces_list "$limit" 046 >"$scratch/ampersands.net"
 # Lines of their own, each a node that the old list never reports.
 for ((line = 0; line < limit; line++)); do printf '%5d\r\n' $((2 + line % 30000)); done \
   >"$scratch/numbered.net"
@@ -123,9 +125,11 @@ printf '!EOF\r\n' >>"$scratch/numbered.net"
 at_limit "--node --format=json" 1 "$scratch/controls.net" /dev/null --node=0 --format=json
 at_limit "--node" 1 "$scratch/controls.net" /dev/null --node=0
 at_limit "--check --format=html" 1 "$scratch/quotes.net" /dev/null --check --format=html
-at_limit "--format=html" 0 "$scratch/quotes.net" /dev/null --format=html
+at_limit "--format=html" 0 "$scratch/ampersands.net" /dev/null --format=html
 at_limit "--format=json" 0 "$scratch/controls.net" /dev/null --format=json
 at_limit "--check" 1 "$scratch/quotes.net" /dev/null --check
 at_limit "--diff=- --format=json" 1 "$scratch/numbered.net" "$scratch/quotes.net" --diff=- --format=json
 at_limit "--diff=-" 1 "$scratch/numbered.net" "$scratch/quotes.net" --diff=-
+at_limit "--diff=- --format=html" 1 "$scratch/numbered.net" "$scratch/ampersands.net" \
+  --diff=- --format=html
 exit "$failures"

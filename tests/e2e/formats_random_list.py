@@ -7,8 +7,9 @@ server is the nearest node one cell to the left on its line or above). The JSON 
 hold every node line once, in line order, with the fields the list gives it, and either the
 outcome "tree" for a drawn node (with its drawn level) or the words of its report; its tree must
 hold every drawn node once, under its server, in drawing order. The DOT digraph must be accepted
-by dot -Tsvg and have one vertex per drawn node and exactly the edges of the tree, in drawing
-order.
+by dot -Tsvg and have the legend, one vertex per drawn node, with its listing as its tooltip,
+and exactly the edges of the tree, in drawing order; no two of its boxes may overlap, and the
+picture dot draws must be no more than three times as tall as it is wide, nor as wide as tall.
 
   formats_random_list.py NET_TREE json|dot
 """
@@ -28,21 +29,23 @@ BANNER_AND_LEGEND_LINES = 15
 UNIT = 8  # a tree cell of five characters and its code field of three
 
 
-def node_line(number_field, modem, server_field):
-    """A node line: the number right-aligned in columns 2-5, the modem type from column 60, the
-    server right-aligned in columns 71-74."""
-    line = f" {number_field:>4} Generated BBS".ljust(59) + modem.ljust(6)
+def node_line(number_field, modem, server_field, name="Generated BBS"):
+    """A node line: the number right-aligned in columns 2-5, the name from column 7, the modem
+    type from column 60, the server right-aligned in columns 71-74."""
+    line = f" {number_field:>4} {name}".ljust(59) + modem.ljust(6)
     return line.ljust(70) + f"{server_field:>4}"
 
 
 class Line:
-    def __init__(self, node, modem, server, number_field=None, server_field=None):
+    def __init__(self, node, modem, server, number_field=None, server_field=None,
+                 name="Generated BBS"):
         self.node = node
         self.modem, self.code = modem
         self.server = server
+        self.name = name
         self.text = node_line(number_field or str(node), self.modem,
                               server_field if server_field is not None else
-                              ("" if server == 0 else str(server)))
+                              ("" if server == 0 else str(server)), name)
 
 
 def random_list(rng, size):
@@ -176,22 +179,40 @@ def check_json(document, lines, reports, drawn, failures):
           "the tree file shows the same modem codes", failures)
 
 
+def boxes_overlap(a, b):
+    """Whether two boxes, (x, y, width, height) in inches, overlap."""
+    return abs(a[0] - b[0]) < (a[2] + b[2]) / 2 and abs(a[1] - b[1]) < (a[3] + b[3]) / 2
+
+
 def check_dot(text, drawn, failures):
-    head = ['digraph "net_tree" {', "  rankdir=LR;", "  ordering=out;"]
+    head = ['digraph "net_tree" {', "  layout=neato;", "  splines=line;",
+            "  outputorder=edgesfirst;"]
     rows = text.split("\n")
-    check(rows[:3] == head and rows[-2:] == ["}", ""], "the head and tail of the digraph",
+    check(rows[:4] == head and rows[-2:] == ["}", ""], "the head and tail of the digraph",
           failures)
-    vertices = [int(m) for m in re.findall(r'^  "n(-?\d+)" \[label="-?\d+\\n\{.\}"\];$', text,
-                                           re.M)]
+    legend = re.findall(r'^  "legend" \[shape=none.*?\n    </table>>\];$', text, re.M | re.S)
+    check(len(legend) == 1 and legend[0].count("\n") == 10, "one legend of seven codes", failures)
+    vertices = re.findall(r'^  "n(-?\d+)" \[label="-?\d+\\n\{.\}", fillcolor="#[0-9A-F]{6}", '
+                          r'width=([0-9.]+), height=([0-9.]+), pos="(-?[0-9.]+),(-?[0-9.]+)!", '
+                          r'tooltip="Generated BBS"\];$', text, re.M)
     edges = [(int(a), int(b)) for a, b in re.findall(r'^  "n(-?\d+)" -> "n(-?\d+)";$', text,
                                                      re.M)]
-    check(len(vertices) + len(edges) + 4 == len(rows) - 1, "only vertices and edges", failures)
-    check(vertices == [node for node, _, _, _ in drawn], "one vertex per drawn node", failures)
+    check(len(vertices) + len(edges) + 4 + 11 + 1 + 1 == len(rows) - 1,
+          "only the legend, vertices and edges", failures)
+    check([int(v[0]) for v in vertices] == [node for node, _, _, _ in drawn],
+          "one vertex per drawn node", failures)
     check(edges == [(server, node) for node, server, _, _ in drawn if server is not None],
           "the edges are exactly the tree's, in drawing order", failures)
+    boxes = [(float(x), float(y), float(w), float(h)) for _, w, h, x, y in vertices]
+    check(not any(boxes_overlap(a, b) for i, a in enumerate(boxes) for b in boxes[i + 1:]),
+          "no two boxes overlap", failures)
     svg = subprocess.run(["dot", "-Tsvg"], input=text.encode(), capture_output=True, check=False)
     check(svg.returncode == 0 and b"<svg" in svg.stdout,
           f"dot -Tsvg accepts it: {svg.stderr.decode(errors='replace')}", failures)
+    size = re.search(rb'<svg width="(\d+)pt" height="(\d+)pt"', svg.stdout)
+    check(size is not None and int(size[2]) <= 3 * int(size[1]) and
+          int(size[1]) <= 3 * int(size[2]),
+          f"a picture about as wide as tall: {size and size.groups()}", failures)
 
 
 def main():

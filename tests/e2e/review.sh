@@ -13,7 +13,10 @@ source "$(dirname "$0")/harness.sh"
 node_line() { printf ' %4s%-54s%-11s%4s\r\n' "$1" " Board $1" "$3" "$2"; }
 list() { cat; printf '!EOF\r\n'; }
 
-snapshot() { (cd "$1" && find . -printf '%P %y %s %m %T@\n' | sort && cat ./*); }
+snapshot() {
+  (cd "$1" && find . -printf '%P %y %s %m %T@\n' | sort && find . -type f -print0 | sort -z |
+    xargs -0 -r cat)
+}
 
 # expect NAME STATUS STDOUT STDERR [STDIN] -- ARGUMENTS: net_tree run in $scratch/run.
 expect() {
@@ -52,16 +55,17 @@ reported=$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_lin
   node_line 4 3 2400; } | list)
 summary() { echo "bbslist.net against old.net: $1"; }
 
-pair added "$base" "$added" 1 "+ 40 {1}: 40 → 4 → 3 → 1
+# Each node change ends with the listing of the node's line after two blanks.
+pair added "$base" "$added" 1 "+ 40 {1}: 40 → 4 → 3 → 1  Board 40
 $(summary "1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair gone "$added" "$base" 1 "- 40 {1}: was 40 → 4 → 3 → 1
+pair gone "$added" "$base" 1 "- 40 {1}: was 40 → 4 → 3 → 1  Board 40
 $(summary "0 added, 1 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair moved "$base" "$moved" 1 "~ 4: 4 → 2 → 1, was 4 → 3 → 1
+pair moved "$base" "$moved" 1 "~ 4: 4 → 2 → 1, was 4 → 3 → 1  Board 4
 $(summary "0 added, 0 gone, 1 moved, 0 re-coded; 0 new reports, 0 resolved")
 "
-pair re-coded "$base" "$recoded" 1 "* 2: {V}, was {H}
+pair re-coded "$base" "$recoded" 1 "* 2: {V}, was {H}  Board 2
 $(summary "0 added, 0 gone, 0 moved, 1 re-coded; 0 new reports, 0 resolved")
 "
 pair report-new "$base" "$reported" 1 "! bbslist.net:4: <Error> Node    5: No Server listed
@@ -84,16 +88,88 @@ pair report-on-another-line "$reported" "$reported_later" 0 \
 rm -rf "$scratch/run" && mkdir "$scratch/run"
 printf '%s' "$added" >"$scratch/run/bbslist.net"
 printf '%s' "$base" >"$scratch/old.net"
-expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1
+expect standard-input 1 "+ 40 {1}: 40 → 4 → 3 → 1  Board 40
 bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
 " "" "$scratch/old.net" -- --diff=-
-expect old-missing 53 "Error  53  at Address  122 
-" "net_tree: missing.net: no such file
+expect no-listing 1 "+ 40 {1}: 40 → 4 → 3 → 1
+bbslist.net against standard input: 1 added, 0 gone, 0 moved, 0 re-coded; 0 new reports, 0 resolved
+" "" "$scratch/old.net" -- --diff=- --no-listing
+expect old-missing 53 "" "Error  53  at Address  122 
+net_tree: missing.net: no such file
 " /dev/null -- --diff=missing.net
 printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; })" >"$scratch/no_end.net"
-expect old-without-end-marker 62 "Error  62  at Address  202 
-" "net_tree: standard input: read past the end of the file
+expect old-without-end-marker 62 "" "Error  62  at Address  202 
+net_tree: standard input: read past the end of the file
 " "$scratch/no_end.net" -- --diff=-
+
+# The list as an operand or standard input, shown by its path under -C or by its label; a
+# list or an OLD not found is named by the path where it was looked for.
+rm -rf "$scratch/run" && mkdir -p "$scratch/run/lists/north"
+printf '%s' "$base" >"$scratch/run/lists/north/bbslist.net"
+printf '%s' "$reported" >"$scratch/run/lists/north/edit.net"
+printf '%s' "$reported" >"$scratch/staged.net"
+expect operand 1 "lists/north/edit.net:4: <Error> Node    5: No Server listed
+lists/north/edit.net: 5 node lines, 4 in the tree, 1 reported
+" "" /dev/null -- -C lists -C north --check edit.net
+expect standard-input-labelled 1 "bbslist.net:4: <Error> Node    5: No Server listed
+bbslist.net: 5 node lines, 4 in the tree, 1 reported
+" "" "$scratch/staged.net" -- --check --label=bbslist.net -
+expect diff-of-operand 1 "! edit.net:4: <Error> Node    5: No Server listed
+edit.net against standard input: 0 added, 0 gone, 0 moved, 0 re-coded; 1 new report, 0 resolved
+" "" "$scratch/run/lists/north/bbslist.net" -- --diff=- -C lists/north edit.net --label=edit.net
+expect operand-missing 53 "" "Error  53  at Address  102 
+net_tree: lists/north/gone.net: no such file
+" /dev/null -- -C lists -C north --node=5 gone.net
+expect old-missing-under-C 53 "" "Error  53  at Address  122 
+net_tree: lists/north/old.net: no such file
+" /dev/null -- -C lists -C north --diff=old.net
+expect operand-in-draw-run 2 "" "net_tree: unexpected argument 'edit.net'
+Try 'net_tree --help' for more information.
+" /dev/null -- -C lists/north edit.net
+
+# The check against an older list marks the reports that it does not make and fails on them
+# alone; its OLD, from standard input or a file, is read before the list.
+printf '%s' "$( { node_line 1 "" HST; node_line 2 1 HST; node_line 3 1 V32; node_line 5 "" 2400
+  node_line 4 3 2400; node_line 6 9 2400; } | list)" >"$scratch/run/lists/north/more.net"
+expect check-against-old-new 1 "lists/north/more.net:4: <Error> Node    5: No Server listed
+lists/north/more.net:6: new: <Error> Node    6: Invalid connect between node    6 and unknown node    9
+lists/north/more.net: 6 node lines, 4 in the tree, 2 reported, 1 new
+" "" /dev/null -- -C lists/north --check --diff=edit.net more.net
+expect check-against-old-none-new 0 "bbslist.net:4: <Error> Node    5: No Server listed
+bbslist.net: 5 node lines, 4 in the tree, 1 reported, 0 new
+" "" "$scratch/staged.net" -- --check --diff=lists/north/edit.net --label=bbslist.net -
+expect check-against-old-fails 62 "" "Error  62  at Address  202 
+net_tree: standard input: read past the end of the file
+" "$scratch/no_end.net" -- --check --diff=- lists/north/edit.net
+
+# The list as lines for git diff: by node number, each node line with its route or its report,
+# and its listing.
+printf '%s' "$( { node_line 3 1 V32; node_line 1 "" HST; node_line 7 "" 2400; node_line 3 1 2400
+  node_line 30 3 1200; } | list)" >"$scratch/run/lists/shuffled.net"
+expect textconv 0 "1 {H}: 1 | Board 1
+3 {V}: 3 → 1 | Board 3
+3 {2}: not in the tree | Board 3
+3: <Error> Node    3: Duplicated in the BBSLIST
+7 {2}: not in the tree | Board 7
+7: <Error> Node    7: No Server listed
+30 {1}: 30 → 3 → 1 | Board 30
+" "" /dev/null -- --textconv lists/shuffled.net
+
+# A standard output that is the list read is refused, the operand or standard input alike.
+(cd "$scratch/run" && "${wrapper[@]}" "$binary" --check lists/north/edit.net \
+  >>lists/north/edit.net 2>"$scratch/stderr")
+refused=$?
+[ "$refused" -eq 75 ] || fail "operand as standard output: exit status $refused, expected 75"
+grep -qx "net_tree: standard output is lists/north/edit.net" "$scratch/stderr" ||
+  fail "operand as standard output: $(cat "$scratch/stderr")"
+(cd "$scratch/run" && "${wrapper[@]}" "$binary" --textconv - <lists/north/edit.net \
+  >>lists/north/edit.net 2>"$scratch/stderr")
+refused=$?
+[ "$refused" -eq 75 ] || fail "standard input as standard output: exit status $refused, expected 75"
+grep -qx "net_tree: standard output is standard input" "$scratch/stderr" ||
+  fail "standard input as standard output: $(cat "$scratch/stderr")"
+cmp -s "$scratch/staged.net" "$scratch/run/lists/north/edit.net" ||
+  fail "a refused review changed the list it reads"
 
 # Where nodes of the sample stand: deep in the tree, the root, a node also reported, a node of
 # each report kind, and a number that no line names.
@@ -182,9 +258,110 @@ expect node-control-characters 1 "bbslist.net:2: node 7 not in the tree
 why: the line names no server in columns 71-74
 " "" /dev/null -- --node=7
 
+# A hostile listing, columns 6-59 holding what each output must escape: quotes, backslashes (one
+# before N, which Graphviz reads as the node's name), markup and an entity, CP437 bytes from 0x80
+# on, an escape sequence, a tab, a line feed and a DEL. Node 7 is in the tree, node 8 reported.
+# --diff and --node show it as text with the control characters as their pictures; every JSON
+# document carries it as that text in its "listing" members; the digraph, drawn by dot, shows it
+# as it is in node 7's tooltip and label; --no-listing leaves it out of all of them.
+rm -rf "$scratch/run" && mkdir "$scratch/run"
+hostile=$(LC_ALL=C printf 'Evil "Board" \\N\\\\ <b>&amp;</b> \x82\xc4\e[2J\tTab\nx\x7f')
+listing='Evil "Board" \N\\ <b>&amp;</b> é─␛[2J␉Tab␊x␡'
+{
+  node_line 1 "" HST
+  LC_ALL=C printf ' %4s %-53s%-11s%4s\r\n' 7 "$hostile" HST 1
+  LC_ALL=C printf ' %4s %-53s%-11s%4s\r\n' 8 "$hostile" 2400 ""
+} | list >"$scratch/run/bbslist.net"
+{ node_line 1 "" HST; } | list >"$scratch/run/old.net"
+expect hostile-diff 1 "+ 7 {H}: 7 → 1  $listing
+! bbslist.net:3: <Error> Node    8: No Server listed
+bbslist.net against old.net: 1 added, 0 gone, 0 moved, 0 re-coded; 1 new report, 0 resolved
+" "" /dev/null -- --diff=old.net
+expect hostile-node 0 "bbslist.net:2: node 7 in the tree
+    7 $listing         HST           1
+modem {H}, level 2
+route 7 {H} → 1 {H}
+serves 0 nodes directly, 0 in all
+" "" /dev/null -- --node=7
+if command -v python3 >/dev/null; then
+  # listings_of WANTED -- ARGUMENTS: every "listing" and "old_listing" member of the document
+  # must be the hostile listing or the root's, and WANTED of them the hostile one.
+  listings_of() {
+    local wanted=$1
+    shift 2
+    (cd "$scratch/run" && "${wrapper[@]}" "$binary" "$@" >"$scratch/stdout" 2>"$scratch/stderr" \
+      </dev/null)
+    local shown
+    shown=$(PYTHONIOENCODING=utf-8 python3 -c '
+import json, sys
+listing, root = sys.argv[1], "Board 1"
+found = []
+def walk(value):
+    if isinstance(value, dict):
+        for key, member in value.items():
+            if key in ("listing", "old_listing"):
+                found.append(member)
+            walk(member)
+    elif isinstance(value, list):
+        for member in value:
+            walk(member)
+walk(json.loads(sys.stdin.buffer.read().decode("utf-8")))
+strange = [text for text in found if text not in (listing, root)]
+print(sum(text == listing for text in found), strange)
+' "$listing" <"$scratch/stdout" 2>&1)
+    [ "$shown" == "$wanted []" ] || fail "$*: listings [$shown], expected [$wanted []]"
+  }
+  # The run: two node lines and node 7 in the tree; the check: node 8's report; the diff: the
+  # added node and the new report; the node view: its line, its first hop and none else.
+  listings_of 3 -- --format=json
+  listings_of 1 -- --check --format=json
+  listings_of 2 -- --diff=old.net --format=json
+  listings_of 2 -- --node=7 --format=json
+  listings_of 2 -- --node=8 --format=json
+  for arguments in "--format=json" "--check --format=json" "--diff=old.net --format=json" \
+    "--node=7 --format=json"; do
+    # shellcheck disable=SC2086
+    listings_of 0 -- $arguments --no-listing
+  done
+else
+  echo "skipped: python3 is missing, so the documents of a hostile listing were not parsed"
+fi
+if command -v dot >/dev/null && command -v python3 >/dev/null; then
+  # drawn_listing ARGUMENTS: node 7's tooltip and the lines of its label in the SVG dot makes of
+  # the digraph, one a line.
+  drawn_listing() {
+    (cd "$scratch/run" && "${wrapper[@]}" "$binary" "$@" </dev/null) | dot -Tsvg 2>"$scratch/stderr" |
+      PYTHONIOENCODING=utf-8 python3 -c '
+import sys, xml.etree.ElementTree as tree
+svg = "{http://www.w3.org/2000/svg}"
+link = "{http://www.w3.org/1999/xlink}title"
+for node in tree.parse(sys.stdin).iter(svg + "g"):
+    if node.findtext(svg + "title") == "n7":
+        anchor = next(node.iter(svg + "a"), node)
+        print(anchor.get(link, "no tooltip"))
+        for text in node.iter(svg + "text"):
+            print(text.text.replace("\u00a0", " "))
+'
+  }
+  drawn=$(drawn_listing --format=dot)
+  [ "$drawn" == "$listing
+7
+{H}" ] || fail "the digraph's node 7: [$drawn]"
+  drawn=$(drawn_listing --format=dot --dot-names)
+  [ "$drawn" == "$listing
+7 {H}
+$listing" ] || fail "the digraph's node 7 with --dot-names: [$drawn]"
+  drawn=$(drawn_listing --format=dot --no-listing)
+  [ "$drawn" == "no tooltip
+7
+{H}" ] || fail "the digraph's node 7 with --no-listing: [$drawn]"
+else
+  echo "skipped: dot or python3 is missing, so the digraph of a hostile listing was not drawn"
+fi
+
 # A -C directory and an OLD whose names are not UTF-8 (Latin-1 bytes): each JSON document names
-# them with U+FFFD and parses as UTF-8; the check's page and digraph, which name no path, are
-# UTF-8 as well.
+# them with U+FFFD and parses as UTF-8; so does the diff's page, and the check's page and
+# digraph, which name no path, are UTF-8 as well.
 rm -rf "$scratch/run" && mkdir -p "$scratch/run/dir"$'\xff'
 cp "$sample" "$scratch/run/dir"$'\xff'/bbslist.net
 cp "$sample" "$scratch/run/dir"$'\xff'/old$'\xe9'.net
@@ -223,6 +400,7 @@ dir�/old�.net" -- --diff=old$'\xe9'.net --format=json
   shows_paths 0 "dir�/bbslist.net
 dir�/bbslist.net:8 names node 22 first" -- --node=22 --format=json
   shows_paths 1 text -- --check --format=html
+  shows_paths 0 text -- --diff=old$'\xe9'.net --format=html
   shows_paths 1 text -- --check --format=dot
 else
   echo "skipped: python3 is missing, so the documents of a path that is not UTF-8 were not parsed"

@@ -6,7 +6,9 @@ The old list is a random list; the new one is the old one edited as a keeper wou
 removed, servers and modem codes changed, lines added, bad entries added and removed. The
 difference of the two trees (added, gone, moved to another server, re-coded) and of their
 reports (a report is the same when it says the same about the same node) is worked out from the
-two run documents and must be what --diff prints, line by line, and what its document holds.
+two run documents and must be what --diff prints, line by line, and what its document holds,
+each node change with the listing of its line (the edit renames some of the nodes it changes,
+so the old list's listing and the new one's differ).
 The check document and the node documents must agree with the run document. No review may
 change the directory.
 
@@ -54,21 +56,23 @@ def edited(rng, lines):
     depth = depths(new)
     serving = {line.server for line in new}
     shallow = [node for node, level in depth.items() if level < 15]
-    for _ in range(40):  # another server, another modem type
+    for _ in range(40):  # another server or another modem type, and maybe another name
         at = rng.randrange(1, len(new))
         old = new[at]
         if old.node in (0, 1, 10000) or old.node in serving:
             continue
+        name = old.name if rng.random() < 0.5 else f'Renamed "{old.node}" \\ <&>'
         if rng.random() < 0.5:
-            new[at] = Line(old.node, (old.modem, old.code), rng.choice(shallow))
+            new[at] = Line(old.node, (old.modem, old.code), rng.choice(shallow), name=name)
         else:
-            new[at] = Line(old.node, rng.choice(MODEMS), old.server)
+            new[at] = Line(old.node, rng.choice(MODEMS), old.server, name=name)
     numbers = shallow
     taken = {line.node for line in new}
     fresh = [n for n in range(2, 9999) if n not in taken]
     for number in rng.sample(fresh, 25):  # lines added, some with a bad server
         server = rng.choice(numbers) if rng.random() < 0.8 else rng.choice(fresh + [0])
-        new.insert(rng.randrange(1, len(new) + 1), Line(number, rng.choice(MODEMS), server))
+        new.insert(rng.randrange(1, len(new) + 1),
+                   Line(number, rng.choice(MODEMS), server, name=f"Added {number}"))
     return new
 
 
@@ -94,13 +98,15 @@ def snapshot(directory):
 
 
 def tree_nodes(document):
-    """Every node of the run document's tree: number to (server, modem, route to the root)."""
+    """Every node of the run document's tree: number to (server, modem, route to the root,
+    listing)."""
     nodes = {}
 
     def walk(children, route):
         for child in children:
             here = [child["node"]] + route
-            nodes[child["node"]] = (route[0] if route else 0, child["modem"], here)
+            nodes[child["node"]] = (route[0] if route else 0, child["modem"], here,
+                                    child["listing"])
             walk(child["children"], here)
     walk(document["tree"], [])
     return nodes
@@ -146,22 +152,23 @@ def expected_changes(old, new):
     def add(node, mark, line, change, report_order=()):
         changes.append(((node, MARKS.index(mark)) + tuple(report_order), line,
                         dict(change, change=mark, node=node)))
-    for node, (server, modem, route) in new_nodes.items():
+    for node, (server, modem, route, listing) in new_nodes.items():
         if node not in old_nodes:
-            add(node, "added", f"+ {node} {modem}: {arrow(route)}", {"modem": modem,
-                                                                      "route": route})
+            add(node, "added", f"+ {node} {modem}: {arrow(route)}  {listing}",
+                {"modem": modem, "route": route, "listing": listing})
             continue
-        old_server, old_modem, old_route = old_nodes[node]
+        old_server, old_modem, old_route, old_listing = old_nodes[node]
+        listings = {"listing": listing, "old_listing": old_listing}
         if old_server != server:
-            add(node, "moved", f"~ {node}: {arrow(route)}, was {arrow(old_route)}",
-                {"route": route, "old_route": old_route})
+            add(node, "moved", f"~ {node}: {arrow(route)}, was {arrow(old_route)}  {listing}",
+                dict(listings, route=route, old_route=old_route))
         if old_modem != modem:
-            add(node, "re-coded", f"* {node}: {modem}, was {old_modem}",
-                {"modem": modem, "old_modem": old_modem})
-    for node, (_, modem, route) in old_nodes.items():
+            add(node, "re-coded", f"* {node}: {modem}, was {old_modem}  {listing}",
+                dict(listings, modem=modem, old_modem=old_modem))
+    for node, (_, modem, route, listing) in old_nodes.items():
         if node not in new_nodes:
-            add(node, "gone", f"- {node} {modem}: was {arrow(route)}", {"old_modem": modem,
-                                                                         "old_route": route})
+            add(node, "gone", f"- {node} {modem}: was {arrow(route)}  {listing}",
+                {"old_modem": modem, "old_route": route, "old_listing": listing})
     for mark, reports, others, name in (("new-report", reports_of(new), reports_of(old),
                                          "bbslist.net"),
                                         ("resolved", reports_of(old), reports_of(new),
@@ -178,7 +185,7 @@ def mark_of(mark):
 
 
 def same_report(document_report, line):
-    members = ["line", "file_line", "node", "kind", "report"]
+    members = ["line", "file_line", "node", "listing", "kind", "report"]
     if line["kind"] == "unknown-server":
         members += ["connecting_node", "other_node"]
     if line["kind"] == "circular":
@@ -195,6 +202,9 @@ def check_diff(binary, directory, old, new, failures):
                f"{counts['resolved']} resolved")
     if min(counts.values()) == 0:
         failures.append(f"a pair worth comparing has every kind of change: {counts}")
+    if not any(change.get("listing", "") != change.get("old_listing", "")
+               for _, _, change in changes if change["change"] in ("moved", "re-coded")):
+        failures.append("a pair worth comparing renames a node it moves or re-codes")
     text = run(binary, directory, ["--diff=old.net"])
     expected = "".join(line + "\n" for _, line, _ in changes) + summary + "\n"
     if text.returncode != 1 or text.stdout.decode() != expected:
@@ -253,12 +263,12 @@ def check_nodes(binary, directory, new, lines, failures):
             failures.append(f"--node={number}: status {result.returncode}")
             continue
         if number in nodes:
-            server, modem, route = nodes[number]
+            server, modem, route, listing = nodes[number]
             record = next(line for line in new["node_lines"]
                           if line["node"] == number and line["outcome"] == "tree")
             if in_tree["modem"] != modem or in_tree["level"] != len(route) or \
                     [hop["node"] for hop in in_tree["route"]] != route or \
-                    in_tree["line"] != record["line"] or \
+                    in_tree["line"] != record["line"] or in_tree["listing"] != listing or \
                     in_tree["text"] != lines[record["line"] - 1].text.rstrip(" "):
                 failures.append(f"--node={number}: {in_tree}")
         mine = [line for line in reported if line["node"] == number]

@@ -33,7 +33,11 @@ class MemoryReader : public ByteReader {
   FileIdentity Identity() const override { return identity_; }
   int Stamp(FileStamp& stamp) override {
     const bool set_back = file_system_.modification_time_set_back.contains(name_);
-    stamp = {static_cast<std::int64_t>(content_.size()), set_back ? 0 : changes_, 0, changes_, 0};
+    const auto modified = file_system_.modified_seconds.find(name_);
+    const std::int64_t base =
+        modified == file_system_.modified_seconds.end() ? 0 : modified->second;
+    stamp = {static_cast<std::int64_t>(content_.size()), base + (set_back ? 0 : changes_), 0,
+             changes_, 0};
     return 0;
   }
 

@@ -26,8 +26,8 @@ namespace net_tree {
 class MemoryConsole : public Console {
  public:
   void Clear() override { ++clear_count; }
-  void WritePieces(std::string_view pieces, std::span<const PieceRun>) override {
-    (sent_to_error_stream ? error_stream : text).append(pieces);
+  void Write(std::string_view piece) override {
+    (sent_to_error_stream ? error_stream : text).append(piece);
   }
   void EndLine() override { (sent_to_error_stream ? error_stream : text).push_back('\n'); }
   void Flush() override { ++flush_count; }
@@ -117,6 +117,9 @@ class MemoryFileSystem : public FileSystem {
   /// another process rewrites it or appends to it while it is read: that reader goes on in the
   /// new content from where it was, and its stamp shows the change.
   std::map<std::string, std::string, std::less<>> changes_during_read;
+  /// The modification time of a file, in seconds since 1970, which a change during a read
+  /// moves on by one; 0 for a file not named here.
+  std::map<std::string, std::int64_t, std::less<>> modified_seconds;
   /// Files whose change during a read sets their modification time back to what it was, as
   /// `touch -r` after a rewrite does; the time of the status change moves all the same.
   std::set<std::string, std::less<>> modification_time_set_back;
