@@ -36,7 +36,8 @@ else
 fi
 read -r -a old_args <<<"${OLD_ARGS-${net_tree_args[*]}}"
 # whole_run.py starts the timed runs with them.
-export WHOLE_RUN_NET_TREE_ARGS="${net_tree_args[*]}" WHOLE_RUN_OLD_ARGS="${old_args[*]}"
+export WHOLE_RUN_NET_TREE_ARGS="${net_tree_args[*]}" WHOLE_RUN_OLD_ARGS="${old_args[*]}" \
+  WHOLE_RUN_SIZE="$size"
 
 usage() {
   echo "usage: bench/whole_run.sh [--compare OLD_NET_TREE NEW_NET_TREE | --yardstick]" >&2
