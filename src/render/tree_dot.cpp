@@ -1,7 +1,6 @@
 #include "render/tree_dot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -115,13 +114,17 @@ BoxSize BoxOf(const std::vector<std::string>& lines) {
           static_cast<double>(lines.size()) * kLineHeight + 2 * kTopMargin};
 }
 
-// A length in inches to a hundredth, in the same form whatever the locale.
+// A length in inches to a hundredth ("-1.07"), in the same form whatever the locale; made of
+// whole hundredths, since printing a floating-point number would bring the tables of its digits
+// into the program, and into the pages that every run maps.
 void AppendInches(std::string& dot, double inches) {
-  const double rounded = std::round(inches * 100) / 100;
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
-                                    std::chars_format::fixed, 2);
-  dot.append(text, result.ptr);
+  const long long hundredths = std::llround(inches * 100);
+  const long long whole = hundredths < 0 ? -hundredths : hundredths;
+  if (hundredths < 0) dot += '-';
+  dot += std::to_string(whole / 100);
+  dot += '.';
+  dot += static_cast<char>('0' + whole % 100 / 10);
+  dot += static_cast<char>('0' + whole % 10);
 }
 
 void AppendPosition(std::string& dot, PicturePoint centre) {
