@@ -40,7 +40,7 @@ enum class ListEncoding : std::uint8_t {
 /// it can take (kMaxNodeCapacity). A count of lines, not bytes: one-byte lines cost the most per
 /// byte.
 inline constexpr std::int64_t kMaxKeptNodeLines = 50000;
-static_assert(kMaxKeptNodeLines > 4 * kMaxNodeCapacity);
+static_assert(kMaxKeptNodeLines > std::int64_t{4} * kMaxNodeCapacity);
 
 /// The node lines a read went through.
 struct NodeLines {
