@@ -46,7 +46,8 @@ TEST(EncodingSignsTest, SequenceFoundAtEveryPlaceOfALongLine) {
       std::string line(length, 'a');
       line[at] = '\x82';  // CP437 e acute
       EXPECT_FALSE(HoldsUtf8Sequence(line)) << length << " " << at;
-      line.replace(at, 2, "\xC3\xA9");
+      line[at] = '\xC3';
+      line[at + 1] = '\xA9';
       EXPECT_TRUE(HoldsUtf8Sequence(line)) << length << " " << at;
     }
   }
