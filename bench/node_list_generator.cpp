@@ -14,8 +14,12 @@ namespace {
 constexpr int kMaxLevel = 20;
 constexpr int kLowestNodeNumber = 2;  // node 1 is the root, given out by hand
 constexpr int kHighestNodeNumber = 9999;
+// Longer lists take the numbers -999 to 0 as well, so that every list up to this length stays
+// as it was when they were all the generator gave.
+constexpr int kMaxLinesOfPositiveNumbers = 9000;
+constexpr int kLowestNegativeNumber = -999;
 constexpr int kMinLines = kMaxLevel;
-constexpr int kMaxLines = 9000;
+constexpr int kMaxLines = 10999;  // every number that four columns hold
 constexpr std::size_t kLineWidth = 80;
 
 constexpr std::array<std::string_view, 6> kShapeNames = {"wide",    "deep", "random",
@@ -62,17 +66,27 @@ struct PlannedNode {
   int depth = 0;
 };
 
-/// Distinct node numbers from 2 to 9999, in seeded random order.
+/// Distinct node numbers from 2 to 9999 in seeded random order; with `negatives_too`, the
+/// numbers -999 to -1 shuffled among them, and 0 last of all.
 class NumberPool {
  public:
-  explicit NumberPool(Random& random) {
+  NumberPool(Random& random, bool negatives_too) {
     for (int number = kLowestNodeNumber; number <= kHighestNodeNumber; ++number) {
       numbers_.push_back(number);
     }
+    if (negatives_too) {
+      for (int number = kLowestNegativeNumber; number < 0; ++number) numbers_.push_back(number);
+    }
     random.Shuffle(numbers_);
+    // Node 0 can serve no one (server 0 is none), so it is taken after every other number: as
+    // the last node a plan adds, which serves no one.
+    if (negatives_too) numbers_.insert(numbers_.begin(), 0);
   }
 
   int Take() {
+    if (numbers_.empty()) {
+      throw std::invalid_argument("the shape needs more node numbers than -999 to 9999 hold");
+    }
     const int number = numbers_.back();
     numbers_.pop_back();
     return number;
@@ -269,10 +283,10 @@ std::optional<Shape> ShapeFromName(std::string_view name) {
 
 GeneratedNodeList GenerateNodeList(Shape shape, int line_count, std::uint32_t seed) {
   if (line_count < kMinLines || line_count > kMaxLines) {
-    throw std::invalid_argument("a generated node list has 20 to 9000 lines");
+    throw std::invalid_argument("a generated node list has 20 to 10999 lines");
   }
   Random random(seed);
-  NumberPool numbers(random);
+  NumberPool numbers(random, line_count > kMaxLinesOfPositiveNumbers);
   Plan plan = MakePlan(shape, line_count, numbers, random);
   // A repeated line must stay behind the first line of its node, so that one is kept.
   if (shape != Shape::kDuplicates) random.Shuffle(plan.lines);

@@ -42,8 +42,11 @@ struct GeneratedNodeList {
   int deepest_level = 0;
 };
 
-/// A node list of `line_count` node lines (at least 20, at most 9000) in the given shape; node
-/// numbers are distinct values from 1 to 9999 and the lines stand in a seeded random order.
+/// A node list of `line_count` node lines (at least 20, at most 10999) in the given shape; node
+/// numbers are distinct values from 1 to 9999 and, in a list of more than 9000 lines, from -999
+/// to 9999 (node 0 only as the last node planned, one that serves no other). The lines stand in
+/// a seeded random order. A shape that needs more numbers than that at `line_count` (unknown,
+/// whose missing servers take numbers too, above about 10780 lines) is std::invalid_argument.
 GeneratedNodeList GenerateNodeList(Shape shape, int line_count, std::uint32_t seed = kDefaultSeed);
 
 }  // namespace net_tree::bench

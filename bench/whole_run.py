@@ -31,6 +31,9 @@ NEW_NAME_SORT_STEP = ["/bin/sh", "-c", "sort < keys > sorted.{round}"]
 MAX_NODE1_RATIO = 1.65
 MAX_OWN_WORK = 0.15
 MAX_EXTRA_RSS_KIB = 1024
+# The target of the whole mode for lists longer than the node table's default capacity, which
+# hold their lines to 10,000 entries and more: each shape at most this much of its sort step.
+MAX_LARGE_LIST_RATIO = 2.3
 
 
 def title(case):
@@ -119,11 +122,17 @@ def run_rounds(commands, rounds, warmup, error_log):
     return times
 
 
+def arguments_of(variable):
+    """The net_tree arguments that whole_run.sh gives in the environment variable."""
+    return os.environ.get(variable, "").split()
+
+
 def whole_commands(work, net_tree, do_nothing, floor_replay):
     commands = []
+    net_tree_argv = [net_tree] + arguments_of("WHOLE_RUN_NET_TREE_ARGS")
     for case in CASES:
         commands += [
-            Command(f"run {case}", [net_tree], work / "run" / case),
+            Command(f"run {case}", net_tree_argv, work / "run" / case),
             # The sort inside a run writes net_tree.tm2 where no file has the name; so does this
             # one, its output removed before the clock starts, which costs it nothing and starts
             # no process. A file cut to length 0 instead is flushed at the sort's close (ext4
@@ -139,9 +148,11 @@ def whole_commands(work, net_tree, do_nothing, floor_replay):
 
 def compare_commands(work, old, new):
     commands = []
+    old_argv = [old] + arguments_of("WHOLE_RUN_OLD_ARGS")
+    new_argv = [new] + arguments_of("WHOLE_RUN_NET_TREE_ARGS")
     for case in CASES:
-        commands += [Command(f"old {case}", [old], work / "old" / case),
-                     Command(f"new {case}", [new], work / "new" / case)]
+        commands += [Command(f"old {case}", old_argv, work / "old" / case),
+                     Command(f"new {case}", new_argv, work / "new" / case)]
     return commands
 
 
@@ -171,6 +182,7 @@ def time_mode(arguments):
     started = time.monotonic()
     times = run_rounds(commands, rounds, warmup, work / "errors.log")
     record = {"mode": mode, "binaries": binaries, "rounds": rounds, "warmup": warmup,
+              "size": int(os.environ.get("WHOLE_RUN_SIZE", "1000")),
               "seconds": round(time.monotonic() - started, 1), "times_ns": times}
     (work / "times.json").write_text(json.dumps(record))
 
@@ -233,6 +245,11 @@ def report_whole(work, record):
 
     print()
     print("Targets:")
+    if record.get("size", 1000) > 1000:
+        for case in CASES[1:]:
+            print(f"  {case}: {medians[case]:.3f} <= {MAX_LARGE_LIST_RATIO} of the sort step at "
+                  f"{record['size']} lines: {held(medians[case] <= MAX_LARGE_LIST_RATIO)}")
+        return
     print(f"  node 1 alone {medians['node1']:.3f} <= {MAX_NODE1_RATIO} of the sort step: "
           f"{held(medians['node1'] <= MAX_NODE1_RATIO)}")
     for case in CASES[1:]:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole runs of net_tree on the 1000-line generated node lists and on node 1 alone.
+# Whole runs of net_tree on the generated node lists (1000 lines, or SIZE) and on node 1 alone.
 #
 #   bench/whole_run.sh                      the figures and the targets
 #   bench/whole_run.sh --compare OLD NEW    two net_tree binaries, paired: NEW / OLD per case
@@ -13,7 +13,9 @@
 # process alone (own_usage) and counts its instructions (callgrind, children not traced).
 #
 # Environment: BUILD_DIR (default: the "bench" preset's build/bench), ROUNDS (whole mode and
-# --compare 1000, --yardstick 500), WARMUP (10 rounds, not counted), SIZE (1000 lines),
+# --compare 1000, --yardstick 500), WARMUP (10 rounds, not counted), SIZE (1000 lines, at most
+# 10999), NET_TREE_ARGS (the arguments of every net_tree run; default --capacity=SIZE above
+# 1000 lines, none otherwise), OLD_ARGS (those of OLD in --compare; default NET_TREE_ARGS),
 # KEEP_WORK=1 keeps the temporary directory.
 set -euo pipefail
 
@@ -23,6 +25,19 @@ readonly warmup="${WARMUP:-10}"
 readonly size="${SIZE:-1000}"
 readonly shapes=(wide deep random unknown loop duplicates)
 readonly cases=(node1 "${shapes[@]}")
+# A list longer than the node table takes by default needs --capacity; a binary without the
+# option, built with a larger table, runs with an empty NET_TREE_ARGS.
+if [[ -v NET_TREE_ARGS ]]; then
+  read -r -a net_tree_args <<<"$NET_TREE_ARGS"
+elif ((size > 1000)); then
+  net_tree_args=("--capacity=$size")
+else
+  net_tree_args=()
+fi
+read -r -a old_args <<<"${OLD_ARGS-${net_tree_args[*]}}"
+# whole_run.py starts the timed runs with them.
+export WHOLE_RUN_NET_TREE_ARGS="${net_tree_args[*]}" WHOLE_RUN_OLD_ARGS="${old_args[*]}" \
+  WHOLE_RUN_SIZE="$size"
 
 usage() {
   echo "usage: bench/whole_run.sh [--compare OLD_NET_TREE NEW_NET_TREE | --yardstick]" >&2
@@ -84,7 +99,8 @@ tee "\$NET_TREE_KEYS_OUT" | LC_ALL=C "$(command -v sort)"
 EOF
   chmod +x "$work/capture/sort"
   cp "$dir/bbslist.net" "$dir/run/"
-  (cd "$dir/run" && NET_TREE_KEYS_OUT="$dir/keys" PATH="$work/capture:$PATH" "$net_tree" >/dev/null)
+  (cd "$dir/run" && NET_TREE_KEYS_OUT="$dir/keys" PATH="$work/capture:$PATH" \
+    "$net_tree" "${net_tree_args[@]}" >/dev/null)
 }
 
 # Copies FILE of every case's list into $work/PLACE/CASE for each PLACE.
@@ -119,9 +135,9 @@ measure_memory() {
   for case in "${cases[@]}"; do
     for _ in 1 2 3 4 5; do
       for kind in net_tree do_nothing; do
-        command="$net_tree"
-        [[ "$kind" == do_nothing ]] && command="$do_nothing"
-        (cd "$work/run/$case" && "$own_usage" "$command" 2>&1 >/dev/null) |
+        command=("$net_tree" "${net_tree_args[@]}")
+        [[ "$kind" == do_nothing ]] && command=("$do_nothing")
+        (cd "$work/run/$case" && "$own_usage" "${command[@]}" 2>&1 >/dev/null) |
           sed -n "s/^peak_rss_kib=\([0-9]*\) minor_faults=\([0-9]*\)\$/$case $kind \1 \2/p" \
             >>"$work/memory.txt"
       done
@@ -129,11 +145,12 @@ measure_memory() {
   done
 }
 
-# callgrind of BINARY in DIR (which holds what it reads), with the two annotations.
+# callgrind of BINARY ARGUMENTS... in DIR (which holds what it reads), with the two annotations.
 count_instructions() {
-  local binary="$1" dir="$2"
+  local dir="$1" binary="$2"
+  shift 2
   (cd "$dir" && valgrind --tool=callgrind --trace-children=no \
-    --callgrind-out-file="$dir/callgrind.out" "$binary" >/dev/null 2>"$dir/callgrind.log")
+    --callgrind-out-file="$dir/callgrind.out" "$binary" "$@" >/dev/null 2>"$dir/callgrind.log")
   callgrind_annotate --inclusive=yes --threshold=100 "$dir/callgrind.out" >"$dir/inclusive.txt"
   callgrind_annotate --threshold=100 "$dir/callgrind.out" >"$dir/exclusive.txt"
 }
@@ -160,7 +177,9 @@ whole() {
     "$floor_replay" "${ROUNDS:-1000}" "$warmup"
   measure_memory
   local case
-  for case in "${cases[@]}"; do count_instructions "$net_tree" "$work/callgrind/$case"; done
+  for case in "${cases[@]}"; do
+    count_instructions "$work/callgrind/$case" "$net_tree" "${net_tree_args[@]}"
+  done
   (cd "$work/floor/node1" && valgrind --tool=callgrind --trace-children=no \
     --callgrind-out-file="$work/floor_replay.callgrind" "$floor_replay" >/dev/null 2>&1)
   (cd "$work" && valgrind --tool=callgrind --trace-children=no \
@@ -178,8 +197,8 @@ compare() {
   "$python" "$source_dir/bench/whole_run.py" time compare "$work" "$old" "$new" \
     "${ROUNDS:-1000}" "$warmup"
   for case in "${cases[@]}"; do
-    count_instructions "$old" "$work/callgrind/old/$case"
-    count_instructions "$new" "$work/callgrind/new/$case"
+    count_instructions "$work/callgrind/old/$case" "$old" "${old_args[@]}"
+    count_instructions "$work/callgrind/new/$case" "$new" "${net_tree_args[@]}"
   done
 }
 
@@ -210,7 +229,7 @@ main() {
   work="$(mktemp -d "${TMPDIR:-/tmp}/net_tree_whole_run.XXXXXX")"
   if [[ "${KEEP_WORK:-0}" != 1 ]]; then trap 'rm -rf "$work"' EXIT; fi
   echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); $(valgrind --version);" \
-    "size: $size lines"
+    "size: $size lines; net_tree ${net_tree_args[*]:-(no arguments)}"
   if [[ "$mode" == compare ]]; then
     echo "OLD: $old"
     echo "NEW: $new"

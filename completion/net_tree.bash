@@ -14,6 +14,7 @@ _net_tree_options=(
   --title=
   --label=
   --encoding=
+  --capacity=
   --charset=
   --color=
   --dot-names

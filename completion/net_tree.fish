@@ -77,6 +77,7 @@ complete -c net_tree -l dot-names -d "With --format=dot, each node's listing in 
 complete -c net_tree -l no-listing -d 'Leave the text of the node lines out of the documents and --diff'
 complete -c net_tree -l label -x -d 'The name the reviews show for the list they read'
 complete -c net_tree -l encoding -x -a 'cp437 utf-8' -d 'How the lists read are saved'
+complete -c net_tree -l capacity -x -d 'Let the list have up to N node lines rather than 1000'
 complete -c net_tree -l charset -x -a 'utf-8 cp437 ascii' -d 'The characters the console shows'
 complete -c net_tree -l color -x -a 'auto always never' -d 'Colour in the text of the reviews'
 complete -c net_tree -s h -l help -d 'Show the help and exit'

@@ -70,7 +70,7 @@ HOME=$scratch/run/beta complete_line "- x.net" net_tree -C "~/my\\ lists" --diff
 complete_line "$scratch/run/gamma" net_tree -C alpha --diff = "$scratch/run/g"
 
 # The reviews exclude each other: after one, none of them is offered, whatever came between.
-complete_line "--charset= --color= --directory= --dot-names --encoding= --format= --help --label= --no-listing --title= --version" net_tree --check --
+complete_line "--capacity= --charset= --color= --directory= --dot-names --encoding= --format= --help --label= --no-listing --title= --version" net_tree --check --
 complete_line "" net_tree --check --format = json --che
 complete_line "" net_tree --diff = old -C alpha --node
 complete_line "--directory=" net_tree --node 5 --di

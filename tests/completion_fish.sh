@@ -54,7 +54,7 @@ rows=(
   "--diff=- --diff=x.net|net_tree -C 'my dir' --diff="
   "--diff=$scratch/run/gamma|net_tree -C alpha --diff=$scratch/run/g"
   # The reviews exclude each other: after one, none of them is offered, whatever came between.
-  "--charset --color --directory --dot-names --encoding --format --help --label --no-listing --title --version|net_tree --check --"
+  "--capacity --charset --color --directory --dot-names --encoding --format --help --label --no-listing --title --version|net_tree --check --"
   "|net_tree --check --format=json --che"
   "|net_tree --diff=old -C alpha --node"
   "--directory|net_tree --node 5 --di"

@@ -31,17 +31,44 @@ from_readme=$(sed -n '/^## Error numbers and exit statuses/,/^## /p' "$source_di
 [ "$from_readme" == "$from_help" ] || fail "README lists [$from_readme], --help [$from_help]"
 
 # The limits behind error 9 as the program holds them, named by --help, and the same in the
-# README's table and the manual.
+# README's table and the manual, each saying that --capacity raises the first.
 limits_line=$(grep -m 1 '^ *9  ' <<<"$help")
 capacity=$(sed -n 's/.*more than \([0-9]\+\) node lines.*/\1/p' <<<"$limits_line")
 deepest=$(sed -n 's/.*deeper than \([0-9]\+\) levels.*/\1/p' <<<"$limits_line")
+raised=$(grep -A 1 '^ *9  ' <<<"$help" | tr -s ' \n' ' ')
 if [ -z "$capacity" ] || [ -z "$deepest" ]; then
   fail "--help does not name the limits of error 9: [$limits_line]"
+elif [[ "$raised" != *"levels; with --capacity=N, more than N node lines "* ]]; then
+  fail "--help's error 9 does not say what --capacity=N makes of it: [$raised]"
 else
   limits="ore than $capacity node lines, or a route deeper than $deepest levels"
-  grep -q "^| 9 | m$limits |" "$source_dir/README.md" ||
-    fail "README's row for error 9 does not say [m$limits]"
-  grep -q "^M$limits\.\$" "$man_page" || fail "the manual does not say [M$limits.]"
+  grep -q "^| 9 | m$limits; with \`--capacity=N\`, more than N node lines |" \
+    "$source_dir/README.md" || fail "README's row for error 9 does not say [m$limits; with...]"
+  sed -n '/^M'"$limits"'; with$/,/^node lines\.$/p' "$man_page" | tr '\n' ' ' |
+    grep -q '^M.* with \.BI \\-\\-capacity= N , more than \.I N node lines\. $' ||
+    fail "the manual does not say [M$limits; with --capacity=N, more than N node lines.]"
+fi
+
+# The capacities that --capacity takes, as --help names them: the program takes the first and
+# the last of them and refuses the numbers on either side, and the README and the manual name
+# the same ones.
+capacities=$(grep -A 1 -- '^ *--capacity=N ' <<<"$help" | tr -s ' \n' ' ' |
+  sed -n 's/.*a whole number from \([0-9]\+\) to \([0-9]\+\).*/\1 \2/p')
+read -r least most <<<"$capacities"
+if [ -z "$least" ] || [ -z "$most" ]; then
+  fail "--help does not name the capacities of --capacity=N"
+else
+  for taken in "$least" "$most"; do
+    "$binary" --capacity="$taken" --version >/dev/null 2>&1 || fail "--capacity=$taken is refused"
+  done
+  for refused in $((least - 1)) $((most + 1)); do
+    "$binary" --capacity="$refused" --version >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "--capacity=$refused is not a usage error"
+  done
+  grep -q "a whole number from $least to $most" "$source_dir/README.md" ||
+    fail "the README does not say [a whole number from $least to $most]"
+  grep -q "a whole number from $least to $most" "$man_page" ||
+    fail "the manual does not say [a whole number from $least to $most]"
 fi
 
 # The most node lines that the reviews and documents read, as the program's own error names it

@@ -11,6 +11,7 @@
 #include "driver/error_messages.h"
 #include "net_tree_version.h"
 #include "platform/failure.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -44,6 +45,7 @@ enum LongOption : int {
   kColorOption,
   kNoListingOption,
   kDotNamesOption,
+  kCapacityOption,
 };
 // getopt_long's value for an argument that is not an option, in "-" (in order) mode.
 constexpr int kNonOptionArgument = 1;
@@ -70,6 +72,7 @@ const option kLongOptions[] = {
     {"color", required_argument, nullptr, kColorOption},
     {"no-listing", no_argument, nullptr, kNoListingOption},
     {"dot-names", no_argument, nullptr, kDotNamesOption},
+    {"capacity", required_argument, nullptr, kCapacityOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -171,6 +174,14 @@ std::optional<std::int16_t> NodeNumberArgument(std::string_view text) {
 bool ChecksAgainstOld(RunMode first, RunMode second) {
   return (first == RunMode::kCheck && second == RunMode::kDiff) ||
          (first == RunMode::kDiff && second == RunMode::kCheck);
+}
+
+// A capacity of the node table that a run can ask for: a whole number from the default up to
+// an entry for every node number.
+std::optional<std::int16_t> CapacityArgument(std::string_view text) {
+  const std::optional<std::int16_t> number = NodeNumberArgument(text);
+  if (!number || *number < kDefaultNodeCapacity || *number > kMaxNodeCapacity) return std::nullopt;
+  return number;
 }
 
 // The review and the format chosen so far, checked as each option comes.
@@ -372,6 +383,15 @@ std::optional<CommandLine> ReadOptions(ArgumentVector& vector, ModeChoice& choic
         }
         result.run.label = optarg;
         break;
+      case kCapacityOption: {
+        const std::optional<std::int16_t> capacity = CapacityArgument(optarg);
+        if (!capacity) {
+          return UsageError("invalid argument " + Quoted(optarg) + " for '--capacity' (" +
+                            CapacityRange() + ")");
+        }
+        result.run.capacity = *capacity;
+        break;
+      }
       case kFormatOption: {
         const DocumentFormat* const format = DocumentFormatNamed(optarg);
         if (format == nullptr) {

@@ -271,6 +271,46 @@ TEST(CommandLine, RunOptionsAndTheirUsageErrors) {
   ExpectAnswers(cases);
 }
 
+// A run whose node tables take `capacity` entries.
+RunOptions WithCapacity(std::int16_t capacity, RunMode mode = RunMode::kDraw) {
+  RunOptions run;
+  run.mode = mode;
+  run.capacity = capacity;
+  return run;
+}
+
+std::string CapacityRefused(std::string_view argument) {
+  return UsageMessage("invalid argument '" + std::string(argument) +
+                      "' for '--capacity' (a whole number from 1000 to 10999)");
+}
+
+TEST(CommandLine, CapacityTakesAWholeNumberFrom1000To10999) {
+  const CommandLineCase cases[] = {
+      {{"--capacity=1000"}, kRuns, "", "", WithCapacity(1000)},
+      {{"--capacity=1500"}, kRuns, "", "", WithCapacity(1500)},
+      {{"--capacity", "10999"}, kRuns, "", "", WithCapacity(10999)},
+      {{"--cap=+2000"}, kRuns, "", "", WithCapacity(2000)},
+      {{"--capacity=01001"}, kRuns, "", "", WithCapacity(1001)},
+      {{"--capacity=1500", "--capacity=3000"}, kRuns, "", "", WithCapacity(3000)},
+      {{"--check", "--capacity=5000"}, kRuns, "", "", WithCapacity(5000, RunMode::kCheck)},
+      {{"--capacity=999"}, 2, "", CapacityRefused("999")},
+      {{"--capacity=11000"}, 2, "", CapacityRefused("11000")},
+      {{"--capacity=0"}, 2, "", CapacityRefused("0")},
+      {{"--capacity=-1500"}, 2, "", CapacityRefused("-1500")},
+      {{"--capacity=40000"}, 2, "", CapacityRefused("40000")},
+      {{"--capacity=1500.0"}, 2, "", CapacityRefused("1500.0")},
+      {{"--capacity=1e4"}, 2, "", CapacityRefused("1e4")},
+      {{"--capacity=1500x"}, 2, "", CapacityRefused("1500x")},
+      {{"--capacity= 1500"}, 2, "", CapacityRefused(" 1500")},
+      {{"--capacity=+"}, 2, "", CapacityRefused("+")},
+      {{"--capacity="}, 2, "", CapacityRefused("")},
+      {{"--capacity"}, 2, "", UsageMessage("option '--capacity' requires an argument")},
+      // A refused capacity is named even before --help.
+      {{"--capacity=12", "--help"}, 2, "", CapacityRefused("12")},
+  };
+  ExpectAnswers(cases);
+}
+
 // --encoding takes its two words, in any mode, the last one given deciding.
 TEST(CommandLine, EncodingOfTheLists) {
   RunOptions utf8_check = InMode(RunMode::kCheck);
@@ -502,7 +542,7 @@ TEST(HelpTextTest, BeginsWithTheUsageLine) {
       "Usage: net_tree [-C DIR | --directory=DIR]... [--check | --diff=OLD | --node=N]\n"
       "                [--format=json|dot|html] [--title=TEXT]\n"
       "                [--dot-names] [--no-listing]\n"
-      "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+      "                [--label=NAME] [--encoding=cp437|utf-8] [--capacity=N]\n"
       "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
       "                [LIST]\n"
       "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"

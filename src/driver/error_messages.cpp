@@ -73,6 +73,15 @@ std::string FormatOptionLines(const DocumentFormat& format) {
   return option;
 }
 
+// "      --capacity=N     let the list...", `words` wrapped as AppendWrapped does.
+std::string LongOptionLines(std::string_view option, std::string_view words) {
+  std::string lines = "      " + std::string(option);
+  lines.resize(std::max(kOptionWordsColumn, lines.size() + 1), ' ');
+  AppendWrapped(lines, words);
+  lines += '\n';
+  return lines;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -81,11 +90,16 @@ std::string UsageText() {
          DocumentFormatNames("|") +
          "] [--title=TEXT]\n"
          "                [--dot-names] [--no-listing]\n"
-         "                [--label=NAME] [--encoding=cp437|utf-8]\n"
+         "                [--label=NAME] [--encoding=cp437|utf-8] [--capacity=N]\n"
          "                [--charset=utf-8|cp437|ascii] [--color=auto|always|never]\n"
          "                [LIST]\n"
          "   or: net_tree [-C DIR | --directory=DIR]... --textconv [LIST]\n"
          "   or: net_tree -h | --help | --version\n";
+}
+
+std::string CapacityRange() {
+  return "a whole number from " + std::to_string(kDefaultNodeCapacity) + " to " +
+         std::to_string(kMaxNodeCapacity);
 }
 
 std::string HelpText() {
@@ -128,6 +142,9 @@ std::string HelpText() {
       "                       default: on a terminal, unless NO_COLOR is set), always\n"
       "                       or never\n";
   for (const DocumentFormat& format : DocumentFormats()) text += FormatOptionLines(format);
+  text += LongOptionLines("--capacity=N", "let the list have up to N node lines rather than " +
+                                              std::to_string(kDefaultNodeCapacity) + ", N " +
+                                              CapacityRange());
   text +=
       "      --title=TEXT     the heading of the HTML page; the banner, net_tree.txt,\n"
       "                       the console and JSON keep the program's own title\n"

@@ -14,6 +14,9 @@ namespace net_tree {
 /// The usage lines, the head of the help text: a run and its options, or information.
 std::string UsageText();
 
+/// The values --capacity takes: "a whole number from 1000 to 10999".
+std::string CapacityRange();
+
 /// True when `text` holds `words` directly followed by the decimal digits of `value` (0 or more)
 /// and a blank: the check that a text names a limit as the program holds it.
 constexpr bool NamesLimit(std::string_view text, std::string_view words, int value) {
@@ -27,10 +30,11 @@ constexpr bool NamesLimit(std::string_view text, std::string_view words, int val
   return digit > at + words.size() && digit < text.size() && text[digit] == ' ' && read == value;
 }
 
-/// What error 9 means, naming the two limits that cause it.
+/// What error 9 means, naming the two limits that cause it, the first as --capacity raises it.
 inline constexpr std::string_view kLimitsMeaning =
-    "more than 1000 node lines, or a route deeper than 20 levels";
-static_assert(NamesLimit(kLimitsMeaning, "more than ", kNodeCapacity) &&
+    "more than 1000 node lines, or a route deeper than 20 levels; with\n"
+    "      --capacity=N, more than N node lines";
+static_assert(NamesLimit(kLimitsMeaning, "more than ", kDefaultNodeCapacity) &&
                   NamesLimit(kLimitsMeaning, "deeper than ", kMaxLevel),
               "error 9 names the capacity of the node table and the deepest level");
 

@@ -119,11 +119,14 @@ ReviewedList OpenOldList(Platform& platform, const RunOptions& options) {
   return OpenNamedList(platform, options, options.old_list, Site::kOpenOldList);
 }
 
-// A list read as a run reads it, its reports and lines kept and its tree made in memory; every
-// report goes on to `reporter` as well, and its notices to the error stream of `console`.
-ReadList Review(Console& console, ReviewedList list, Reporter& reporter, ListEncoding encoding) {
-  ReadList read = ReadAndPruneList(std::move(list.file), std::move(list.shown), AllocateTables(),
-                                   reporter, Keep::kReportsAndLines, encoding);
+// A list read as a run reads it, in its encoding and into a table of its capacity, its reports
+// and lines kept and its tree made in memory; every report goes on to `reporter` as well, and
+// its notices to the error stream of `console`.
+ReadList Review(Console& console, ReviewedList list, Reporter& reporter,
+                const RunOptions& options) {
+  ReadList read = ReadAndPruneList(std::move(list.file), std::move(list.shown),
+                                   AllocateTables(options.capacity), reporter,
+                                   Keep::kReportsAndLines, options.encoding);
   WriteNotices(console, read);
   read.tree = TreeInMemory(read.table);
   return read;
@@ -136,7 +139,7 @@ int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& o
   SilentReporter silent;
   Reporter& reporter =
       options.format == nullptr ? static_cast<Reporter&>(where) : static_cast<Reporter&>(silent);
-  const ReadList list = Review(platform.console, std::move(opened), reporter, options.encoding);
+  const ReadList list = Review(platform.console, std::move(opened), reporter, options);
   WriteDocument(
       out, options.format == nullptr ? CheckSummary(list) : options.format->check(list, options));
   return list.reports.empty() ? 0 : 1;
@@ -148,9 +151,9 @@ int CheckAgainstOldSequence(Platform& platform, const RunOptions& options, ByteS
   ReviewedList opened = OpenReviewedList(platform, options);
   SilentReporter silent;
   const ReadList old_list =
-      Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
+      Review(platform.console, OpenOldList(platform, options), silent, options);
   WhereReporter where(out, opened.shown, Colored(options), NewReportFinder(old_list.reports));
-  const ReadList list = Review(platform.console, std::move(opened), where, options.encoding);
+  const ReadList list = Review(platform.console, std::move(opened), where, options);
   WriteDocument(out, CheckSummary(list, where.new_reports()));
   return where.new_reports() == 0 ? 0 : 1;
 }
@@ -163,9 +166,9 @@ int CheckSequence(Platform& platform, const RunOptions& options, ByteSink& out) 
 int DiffSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
   const ReadList new_list =
-      Review(platform.console, OpenReviewedList(platform, options), silent, options.encoding);
+      Review(platform.console, OpenReviewedList(platform, options), silent, options);
   const ReadList old_list =
-      Review(platform.console, OpenOldList(platform, options), silent, options.encoding);
+      Review(platform.console, OpenOldList(platform, options), silent, options);
   const std::vector<ListChange> changes = DiffLists(old_list, new_list);
   WriteDocument(out, options.format == nullptr
                          ? DiffText(options, changes, new_list.shown_name, old_list.shown_name)
@@ -189,7 +192,7 @@ ListedLines LinesOf(const ReadList& list, const std::vector<std::int64_t>& wante
 int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
   const ReadList list =
-      Review(platform.console, OpenReviewedList(platform, options), silent, options.encoding);
+      Review(platform.console, OpenReviewedList(platform, options), silent, options);
   const NodeStanding standing = LookUpNode(list, options.node_number);
   const ListedLines lines = LinesOf(list, LinesShown(standing));
   WriteDocument(out, options.format == nullptr
@@ -202,7 +205,7 @@ int NodeSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
 int TextconvSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   SilentReporter silent;
   WriteDocument(out, FormatListAsLines(Review(platform.console, OpenReviewedList(platform, options),
-                                              silent, options.encoding)));
+                                              silent, options)));
   return 0;
 }
 

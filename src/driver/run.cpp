@@ -17,6 +17,7 @@
 #include "platform/interruption.h"
 #include "routes/read_list.h"
 #include "routes/route_keys.h"
+#include "routes/sort_and_load.h"
 #include "routes/transformation.h"
 #include "tree/drawing.h"
 #include "tree/output.h"
@@ -37,7 +38,7 @@ void EnterDirectories(Files& files, const std::vector<std::string>& directories)
 // result, the transformation through the tree line file, the drawing and the tree output.
 TreeModel RunTreePhase(Platform& platform, const RunOutput& output, const NodeTable& table) {
   RouteKeySort sort = WriteRouteKeysAndStartSort(platform, output.tree_file, table);
-  LoadedTree loaded = TransformAndLoadRoutes(platform.files, sort.Finish(platform.files), table);
+  LoadedTree loaded = SortAndLoadRoutes(platform.files, sort, table);
   DrawTree(loaded.lines);
   WriteTree(output, loaded.lines, loaded.tree);
   return std::move(loaded.tree);
@@ -89,8 +90,9 @@ void RefuseOneFileUnderTwoNames(Platform& platform, const InputFile& node_list,
 // report goes to the console and the tree file. A failure leaves the files open to the error
 // trap, which closes them all.
 ReadList RunSequence(Platform& platform, std::string shown_name, Keep keep,
-                     ListEncoding encoding = ListEncoding::kCp437) {
-  NodeTable table = AllocateTables();
+                     ListEncoding encoding = ListEncoding::kCp437,
+                     std::int16_t capacity = kDefaultNodeCapacity) {
+  NodeTable table = AllocateTables(capacity);
   // The node list is opened first, so that without it the tree file is neither created nor
   // emptied; the tree file is emptied only once the lock is held and it is the right file.
   // A run that another one's lock refuses creates no tree file.
@@ -131,7 +133,7 @@ void DocumentSequence(Platform& platform, const RunOptions& options, ByteSink& d
   Platform unseen_platform{unseen, platform.files, platform.commands};
   const ReadList run =
       RunSequence(unseen_platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kReportsAndLines, options.encoding);
+                  Keep::kReportsAndLines, options.encoding, options.capacity);
   WriteNotices(platform.console, run);
   WriteDocument(document, options.format->make(run, options));
 }
@@ -141,7 +143,7 @@ int RunInMode(Platform& platform, const RunOptions& options, ByteSink& document)
   switch (options.mode) {
     case RunMode::kDraw:
       RunSequence(platform, ShownPath(options.directories, std::string(kNodeListName)),
-                  Keep::kCountsOnly, options.encoding);
+                  Keep::kCountsOnly, options.encoding, options.capacity);
       return 0;
     case RunMode::kCheck:
     case RunMode::kDiff:

@@ -12,6 +12,7 @@
 #include "platform/byte_sink.h"
 #include "platform/platform.h"
 #include "platform/terminal_console.h"
+#include "text/layout.h"
 
 namespace net_tree {
 
@@ -50,6 +51,9 @@ struct RunOptions {
   std::string label = {};
   /// kNode: the node asked about.
   std::int16_t node_number = 0;
+  /// The most entries the node table of each list takes, kDefaultNodeCapacity to
+  /// kMaxNodeCapacity.
+  std::int16_t capacity = kDefaultNodeCapacity;
   /// How every list the run reads is read: --encoding.
   ListEncoding encoding = ListEncoding::kCp437;
   /// The heading of an HTML page; empty for the system's own title.

@@ -7,9 +7,9 @@
 
 namespace net_tree {
 
-NodeTable AllocateTables() {
+NodeTable AllocateTables(std::int16_t capacity) {
   try {
-    return NodeTable();
+    return NodeTable(capacity);
   } catch (const std::bad_alloc&) {
     throw Failure(ErrorNumber::kOutOfMemory, Site::kAllocateTables,
                   "out of memory for the node table");

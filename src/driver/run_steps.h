@@ -2,6 +2,7 @@
 // its failure named, the notices of a list read, and text written to standard output.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "nodelist/node_table.h"
@@ -13,8 +14,9 @@ namespace net_tree {
 
 inline constexpr std::string_view kNodeListName = "bbslist.net";
 
-/// A new node table; no memory for it is Failure kOutOfMemory at kAllocateTables.
-NodeTable AllocateTables();
+/// A new node table for `capacity` entries; no memory for it is Failure kOutOfMemory at
+/// kAllocateTables.
+NodeTable AllocateTables(std::int16_t capacity);
 
 /// Writes each notice of `list` to the error stream, "net_tree: " before it.
 void WriteNotices(Console& console, const ReadList& list);

@@ -1,7 +1,10 @@
 #include "nodelist/encoding_signs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace net_tree {
 
@@ -28,6 +31,28 @@ bool SequenceStartsAt(std::string_view line, std::size_t at) {
   });
 }
 
+// The first byte from `at` on with its high bit set, the only kind that can lead a sequence;
+// the end of the line for none. Node lines are mostly ASCII, so eight bytes at a time are
+// passed over while none of them has it.
+std::size_t FirstHighByte(std::string_view line, std::size_t at) {
+  using Word = std::uint64_t;
+  constexpr Word kHighBits = 0x8080808080808080U;
+  constexpr std::size_t kWords = 4;
+  // Four words at a time, which the compiler takes at once, then one.
+  for (; line.size() - at >= kWords * sizeof(Word); at += kWords * sizeof(Word)) {
+    std::array<Word, kWords> words;
+    std::memcpy(words.data(), line.data() + at, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+  }
+  for (; line.size() - at >= sizeof(Word); at += sizeof(Word)) {
+    Word word = 0;
+    std::memcpy(&word, line.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80U) ++at;
+  return at;
+}
+
 }  // namespace
 
 bool EncodingSigns::HoldsUtf8(std::int64_t line_number) const {
@@ -37,7 +62,8 @@ bool EncodingSigns::HoldsUtf8(std::int64_t line_number) const {
 bool StartsWithByteOrderMark(std::string_view line) { return line.starts_with(kByteOrderMark); }
 
 bool HoldsUtf8Sequence(std::string_view line) {
-  for (std::size_t at = 0; at < line.size(); ++at) {
+  for (std::size_t at = FirstHighByte(line, 0); at < line.size();
+       at = FirstHighByte(line, at + 1)) {
     if (SequenceStartsAt(line, at)) return true;
   }
   return false;

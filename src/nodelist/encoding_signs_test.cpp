@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace net_tree {
@@ -35,6 +37,21 @@ INSTANTIATE_TEST_SUITE_P(, HoldsUtf8SequenceTest,
                          [](const testing::TestParamInfo<SignCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+// Wherever it stands in a line of any length, a sequence is found, and a CP437 accent is not
+// taken for one: the line is passed over many bytes at a time.
+TEST(EncodingSignsTest, SequenceFoundAtEveryPlaceOfALongLine) {
+  for (std::size_t length = 1; length <= 80; ++length) {
+    for (std::size_t at = 0; at + 2 <= length; ++at) {
+      std::string line(length, 'a');
+      line[at] = '\x82';  // CP437 e acute
+      EXPECT_FALSE(HoldsUtf8Sequence(line)) << length << " " << at;
+      line[at] = '\xC3';
+      line[at + 1] = '\xA9';
+      EXPECT_TRUE(HoldsUtf8Sequence(line)) << length << " " << at;
+    }
+  }
+}
 
 TEST(EncodingSignsTest, ByteOrderMarkOnlyAtTheStart) {
   EXPECT_TRUE(StartsWithByteOrderMark("\xEF\xBB\xBF   1 Root"));

@@ -6,13 +6,14 @@
 
 namespace net_tree {
 
-NodeTable::NodeTable() : index_by_number_(kSlotCount, 0) {
-  entries_.reserve(static_cast<std::size_t>(kNodeCapacity));
+NodeTable::NodeTable(std::int16_t capacity) : capacity_(capacity), index_by_number_(kSlotCount, 0) {
+  assert(capacity >= 1 && capacity <= kMaxNodeCapacity);
+  entries_.reserve(static_cast<std::size_t>(capacity));
 }
 
-void NodeTable::ThrowFull(Site site) {
+void NodeTable::ThrowFull(Site site) const {
   throw Failure(ErrorNumber::kIndexOutOfRange, site,
-                "bbslist.net: more than " + std::to_string(kNodeCapacity) + " node entries");
+                "bbslist.net: more than " + std::to_string(capacity_) + " node entries");
 }
 
 void NodeTable::RemoveBrokenEntries() {

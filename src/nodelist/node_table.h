@@ -14,16 +14,17 @@
 
 namespace net_tree {
 
+// The small fields first, so that they share the first eight bytes: 40 bytes an entry.
 struct Entry {
   std::int16_t node_number = 0;
   /// Number of nodes from the root down to this one; 0 until route tracing sets it.
   std::int16_t level = 0;
   /// The node this one connects through; 0 only for the root, node 1.
   std::int16_t server = 0;
+  bool broken_route = false;
   /// One of "{D}", "{H}", "{V}", "{C}", "{2}", "{1}", "{?}": a view of text that outlives the
   /// table (the constant codes ClassifyModem gives), so that entries are plain values to copy.
   std::string_view modem_code;
-  bool broken_route = false;
   /// Position of the entry's node line in the node list, 1 for the first.
   std::int64_t line_number = 0;
   /// The line of the file the node line starts on, as an editor counts lines: the same as
@@ -33,8 +34,10 @@ struct Entry {
 
 class NodeTable {
  public:
-  NodeTable();
+  /// A table for at most `capacity` entries, 1 to kMaxNodeCapacity.
+  explicit NodeTable(std::int16_t capacity = kDefaultNodeCapacity);
 
+  std::int16_t capacity() const { return capacity_; }
   std::int16_t count() const { return static_cast<std::int16_t>(entries_.size()); }
   /// Entry `index`, 1 to count().
   Entry& at(std::int16_t index) {
@@ -49,15 +52,15 @@ class NodeTable {
   /// Entries 1 to count(), in order.
   std::span<const Entry> entries() const { return entries_; }
 
-  /// Throws Failure kIndexOutOfRange at `site` when the table already holds kNodeCapacity
-  /// entries: a further node line fails even if it would be rejected.
+  /// Throws Failure kIndexOutOfRange at `site`, its reason naming the capacity, when the table
+  /// already holds capacity() entries: a further node line fails even if it would be rejected.
   void CheckRoom(Site site) const {
-    if (count() >= kNodeCapacity) ThrowFull(site);
+    if (count() >= capacity_) ThrowFull(site);
   }
   /// Appends an accepted entry at index count() + 1; its node number lies in kLowestNodeNumber
   /// to kHighestNodeNumber and must not be held yet.
   void Append(const Entry& entry) {
-    assert(count() < kNodeCapacity);
+    assert(count() < capacity_);
     assert(entry.node_number >= kLowestNodeNumber && entry.node_number <= kHighestNodeNumber);
     assert(IndexOf(entry.node_number) == 0);
     entries_.push_back(entry);
@@ -80,12 +83,13 @@ class NodeTable {
   static constexpr int kNumbersInRange = kHighestNodeNumber - kLowestNodeNumber + 1;
   static constexpr auto kSlotCount = static_cast<std::size_t>(kNumbersInRange);
   // The failure of CheckRoom, which builds its reason.
-  [[noreturn]] static void ThrowFull(Site site);
+  [[noreturn]] void ThrowFull(Site site) const;
 
   static std::size_t SlotOf(std::int16_t node_number) {
     return static_cast<std::size_t>(node_number - kLowestNodeNumber);
   }
 
+  std::int16_t capacity_;
   std::vector<Entry> entries_;                 // entries_[i - 1] is entry i
   std::vector<std::int16_t> index_by_number_;  // kSlotCount slots, from kLowestNodeNumber up
 };

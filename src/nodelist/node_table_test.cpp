@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "nodelist/test_nodes.h"
@@ -136,6 +140,76 @@ TEST(NodeTable, CheckRoomFailsOnlyWhenAThousandEntriesAreHeld) {
   EXPECT_EQ(table.IndexOf(1000), 1000);
   ExpectFailure([&] { table.CheckRoom(Site::kAddEntry); }, ErrorNumber::kIndexOutOfRange,
                 Site::kAddEntry, "bbslist.net: more than 1000 node entries");
+}
+
+// A table asked for another capacity holds exactly that many entries, and its failure names the
+// capacity in force; the largest takes every node number there is.
+TEST(NodeTable, CheckRoomFailsAtTheCapacityInForce) {
+  for (const std::int16_t capacity : {std::int16_t{1}, std::int16_t{1500}, kMaxNodeCapacity}) {
+    SCOPED_TRACE(capacity);
+    NodeTable table(capacity);
+    EXPECT_EQ(table.capacity(), capacity);
+    for (std::int16_t number = kLowestNodeNumber; table.count() < capacity; ++number) {
+      table.CheckRoom(Site::kAddEntry);
+      table.Append(MakeEntry({number, 1}));
+    }
+    const auto last = static_cast<std::int16_t>(kLowestNodeNumber + capacity - 1);
+    EXPECT_EQ(table.IndexOf(last), capacity);
+    EXPECT_EQ(table.at(capacity).node_number, last);
+    ExpectFailure([&] { table.CheckRoom(Site::kAddEntry); }, ErrorNumber::kIndexOutOfRange,
+                  Site::kAddEntry,
+                  "bbslist.net: more than " + std::to_string(capacity) + " node entries");
+  }
+  EXPECT_EQ(NodeTable().capacity(), kDefaultNodeCapacity);
+}
+
+// What finding a node by its number means: the entries from index 1 to the count scanned
+// without stopping at a match, so that the last match counts, 0 for none. One pass scans for
+// every 16-bit number at once: element number + 32768 is the index found for it.
+std::vector<std::int16_t> ScannedIndexes(const NodeTable& table) {
+  std::vector<std::int16_t> found(65536, 0);
+  for (std::int16_t index = 1; index <= table.count(); ++index) {
+    found[static_cast<std::size_t>(table.at(index).node_number + 32768)] = index;
+  }
+  return found;
+}
+
+// The table's index against the scan, on every 16-bit number, through a table filled to its
+// largest capacity in random order with removals between the rounds of appends.
+TEST(NodeTable, IndexFindsWhatTheScanFinds) {
+  std::mt19937 random(27);
+  NodeTable table(kMaxNodeCapacity);
+  std::vector<std::int16_t> unheld;
+  for (int number = kLowestNodeNumber; number <= kHighestNodeNumber; ++number) {
+    unheld.push_back(static_cast<std::int16_t>(number));
+  }
+  std::shuffle(unheld.begin(), unheld.end(), random);
+  int rounds = 0;
+  while (table.count() < kMaxNodeCapacity) {
+    ++rounds;
+    for (int added = 0; added < 1500 && !unheld.empty(); ++added) {
+      table.Append(MakeEntry({unheld.back(), 1}));
+      unheld.pop_back();
+    }
+    if (!unheld.empty()) {
+      for (std::int16_t index = 1; index <= table.count(); ++index) {
+        if (random() % 20 == 0) {
+          table.at(index).broken_route = true;
+          unheld.push_back(table.at(index).node_number);
+        }
+      }
+      table.RemoveBrokenEntries();
+      std::shuffle(unheld.begin(), unheld.end(), random);
+    }
+    const std::vector<std::int16_t> scanned = ScannedIndexes(table);
+    int differences = 0;
+    for (int number = -32768; number <= 32767; ++number) {
+      const std::int16_t indexed = table.IndexOf(static_cast<std::int16_t>(number));
+      if (indexed != scanned[static_cast<std::size_t>(number + 32768)]) ++differences;
+    }
+    EXPECT_EQ(differences, 0) << "round " << rounds << ", " << table.count() << " entries";
+  }
+  EXPECT_GT(rounds, 8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "text/fields.h"
@@ -148,9 +149,29 @@ std::int64_t FieldValue(std::string_view field) {
   return decimal.negative ? -magnitude : magnitude;
 }
 
+// The form of nearly every field of node lines, route keys and tree cells, whose value is the
+// number its digits write and always fits: blanks, an optional "-", then one to four digits up
+// to the end of the field. None for any other field, which takes the whole rule: a list of
+// 10,000 lines has 20,000 fields, and the whole rule takes several times as long for each.
+std::optional<std::int16_t> PlainFieldValue(std::string_view field) {
+  constexpr std::size_t kPlainDigits = 4;
+  std::size_t at = 0;
+  while (at < field.size() && field[at] == ' ') ++at;
+  const bool negative = at < field.size() && field[at] == '-';
+  if (negative) ++at;
+  if (at == field.size() || field.size() - at > kPlainDigits) return std::nullopt;
+  int value = 0;
+  for (; at < field.size(); ++at) {
+    if (!IsDigit(field[at])) return std::nullopt;
+    value = value * 10 + (field[at] - '0');
+  }
+  return static_cast<std::int16_t>(negative ? -value : value);
+}
+
 }  // namespace
 
 std::int16_t ParseNumericField(std::string_view field, Site site) {
+  if (const std::optional<std::int16_t> plain = PlainFieldValue(field)) return *plain;
   const std::int64_t value = FieldValue(field);
   if (value < kMinValue || value > kMaxValue) {
     throw Failure(ErrorNumber::kOverflow, site,

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/testing/expect_failure.h"
 #include "text/fields.h"
@@ -143,6 +146,49 @@ TEST(NumericField, BlanksThenDigitsOrASignAndDigits) {
       {"32767", 32767}, {"-0000", 0},  {"12-", 12},      {"1+", 1},     {"9", 9},
   };
   ExpectValues(cases);
+}
+
+// What the rule gives for a field of blanks, signs, digits and other characters only: blanks
+// skipped, an optional sign, the digits up to the first other character (0 for none), too large
+// a value an overflow.
+std::optional<int> SimpleFieldValue(std::string_view field) {
+  std::size_t at = field.find_first_not_of(' ');
+  if (at == std::string_view::npos) return 0;
+  const bool negative = field[at] == '-';
+  if (negative || field[at] == '+') ++at;
+  int value = 0;
+  for (; at < field.size() && IsDigit(field[at]); ++at) value = value * 10 + (field[at] - '0');
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767) return std::nullopt;
+  return value;
+}
+
+// Every field of up to five such characters, the plain ones and those just beside them, reads
+// as the simple statement of the rule says.
+TEST(NumericField, EveryShortFieldOfSignsAndDigits) {
+  constexpr std::string_view kAlphabet = " -+059x";
+  std::vector<std::string> fields = {""};
+  for (std::size_t length = 1; length <= 5; ++length) {
+    const std::size_t shorter = fields.size();
+    for (std::size_t i = 0; i < shorter; ++i) {
+      if (fields[i].size() != length - 1) continue;
+      for (const char c : kAlphabet) fields.push_back(fields[i] + c);
+    }
+  }
+  int differences = 0;
+  for (const std::string& field : fields) {
+    std::optional<int> value;
+    try {
+      value = ParseNumericField(field, Site::kNodeNumberField);
+    } catch (const Failure&) {
+    }
+    if (value != SimpleFieldValue(field)) {
+      ++differences;
+      ADD_FAILURE() << '"' << field << '"';
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(fields.size(), 19000u);
 }
 
 }  // namespace

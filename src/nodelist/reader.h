@@ -36,9 +36,11 @@ enum class ListEncoding : std::uint8_t {
 /// The most node lines a read that keeps their texts takes. The reviews and the documents keep
 /// every node line and its report in memory, and rejected lines never fill the node table: this
 /// keeps the dearest list to hold and write (every line reported, every byte escaped) within
-/// 256 MiB, fifty times the node table's 1000 entries. A count of lines, not bytes: one-byte
-/// lines cost the most per byte.
+/// 256 MiB, fifty times the node table's 1000 entries by default and over four times the most
+/// it can take (kMaxNodeCapacity). A count of lines, not bytes: one-byte lines cost the most per
+/// byte.
 inline constexpr std::int64_t kMaxKeptNodeLines = 50000;
+static_assert(kMaxKeptNodeLines > std::int64_t{4} * kMaxNodeCapacity);
 
 /// The node lines a read went through.
 struct NodeLines {

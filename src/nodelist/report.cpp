@@ -1,5 +1,9 @@
 #include "nodelist/report.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+
 #include "text/fields.h"
 #include "text/layout.h"
 
@@ -10,43 +14,65 @@ namespace {
 // Every report starts with these words and the node number field of the line's node.
 constexpr std::string_view kReportPrefix = "<Error> Node ";
 
-void AppendWords(std::string& out, const NodeReport& report) {
+// A report line is made in an array of this size and appended at once, as a list of 10,000
+// lines may have as many reports: the prefix, three number fields and the longest words fit.
+constexpr std::size_t kReportLineRoom = 128;
+static_assert(kReportPrefix.size() + std::string_view(": Invalid connect between node ").size() +
+                      std::string_view(" and unknown node ").size() +
+                      3 * NumberFieldRoom(kNodeNumberWidth) <=
+                  kReportLineRoom,
+              "the longest report line fits its array");
+
+char* PutText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* PutNodeNumber(char* out, std::int16_t node_number) {
+  return PutNumberField(out, node_number, kNodeNumberWidth);
+}
+
+char* PutWords(char* out, const NodeReport& report) {
   switch (report.kind) {
     case ReportKind::kNoServer:
-      out += "No Server listed";
-      return;
+      return PutText(out, "No Server listed");
     case ReportKind::kOutOfRange:
-      out += "Node number out of range";
-      return;
+      return PutText(out, "Node number out of range");
     case ReportKind::kDuplicate:
-      out += "Duplicated in the BBSLIST";
-      return;
+      return PutText(out, "Duplicated in the BBSLIST");
     case ReportKind::kUnknownServer:
-      out += "Invalid connect between node ";
-      AppendNodeNumber(out, report.connecting_node);
-      out += " and unknown node ";
-      AppendNodeNumber(out, report.other_node);
-      return;
+      out = PutText(out, "Invalid connect between node ");
+      out = PutNodeNumber(out, report.connecting_node);
+      out = PutText(out, " and unknown node ");
+      return PutNodeNumber(out, report.other_node);
     case ReportKind::kCircular:
-      out += "Circular connect through node ";
-      AppendNodeNumber(out, report.other_node);
-      return;
+      out = PutText(out, "Circular connect through node ");
+      return PutNodeNumber(out, report.other_node);
   }
+  return out;
+}
+
+// Appends what `put` writes into an array of kReportLineRoom bytes and gives the end of.
+template <typename Put>
+void AppendPut(std::string& out, Put put) {
+  std::array<char, kReportLineRoom> line;
+  const char* const end = put(line.data());
+  out.append(line.data(), static_cast<std::size_t>(end - line.data()));
 }
 
 }  // namespace
 
 std::string ReportWords(const NodeReport& report) {
   std::string words;
-  AppendWords(words, report);
+  AppendPut(words, [&](char* out) { return PutWords(out, report); });
   return words;
 }
 
 void AppendReportLine(std::string& out, const NodeReport& report) {
-  out += kReportPrefix;
-  AppendNodeNumber(out, report.node_number);
-  out += ": ";
-  AppendWords(out, report);
+  AppendPut(out, [&](char* line) {
+    char* const number = PutText(line, kReportPrefix);
+    return PutWords(PutText(PutNodeNumber(number, report.node_number), ": "), report);
+  });
 }
 
 std::string ReportLine(const NodeReport& report) {

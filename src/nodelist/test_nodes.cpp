@@ -13,8 +13,8 @@ Entry MakeEntry(const TestNode& node) {
   return entry;
 }
 
-NodeTable MakeTable(const std::vector<TestNode>& nodes) {
-  NodeTable table;
+NodeTable MakeTable(const std::vector<TestNode>& nodes, std::int16_t capacity) {
+  NodeTable table(capacity);
   for (const TestNode& node : nodes) table.Append(MakeEntry(node));
   return table;
 }

@@ -19,8 +19,10 @@ struct TestNode {
 
 Entry MakeEntry(const TestNode& node);
 
-/// The nodes appended in order; their node numbers must differ.
-NodeTable MakeTable(const std::vector<TestNode>& nodes);
+/// The nodes appended in order to a table of `capacity` entries; their node numbers must
+/// differ.
+NodeTable MakeTable(const std::vector<TestNode>& nodes,
+                    std::int16_t capacity = kDefaultNodeCapacity);
 
 /// A node line with its fields at their columns: the number right-aligned in 2-5, `listing`
 /// from column 7 on, the modem column in 60-65, the server right-aligned in 71-74, filled to 74

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -13,6 +15,9 @@
 namespace net_tree {
 
 namespace {
+
+// The blocks of ReadOwnInBlocks, as large as the batches in which the files are written.
+constexpr std::size_t kOwnReadBlockSize = WriteBatch::kFlushThreshold;
 
 // `error` is an errno value or kNotARegularFile.
 Failure FileFailure(std::string_view name, int error, Site site) {
@@ -250,12 +255,17 @@ void Files::EnterDirectory(std::string_view path, Site site) {
   throw FileFailure(path, error, site);
 }
 
-FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
-                               Site read_site) {
+std::unique_ptr<ByteReader> Files::OpenOwn(std::string_view name, Site site) {
   std::unique_ptr<ByteReader> reader;
   if (const int error = file_system_.OpenOwnForReading(name, reader); error != 0) {
-    throw FileFailure(name, error, open_site);
+    throw FileFailure(name, error, site);
   }
+  return reader;
+}
+
+FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site,
+                               Site read_site) {
+  const std::unique_ptr<ByteReader> reader = OpenOwn(name, open_site);
   auto content = std::make_unique_for_overwrite<char[]>(limit);
   std::size_t filled = 0;
   while (filled < limit) {
@@ -266,6 +276,23 @@ FileBytes Files::ReadOwnAtMost(std::string_view name, std::size_t limit, Site op
     filled += count;
   }
   return FileBytes(std::move(content), filled);
+}
+
+void Files::ReadOwnInBlocks(std::string_view name, std::size_t limit,
+                            const std::function<void(std::string_view)>& take, Site open_site,
+                            Site read_site) {
+  const std::unique_ptr<ByteReader> reader = OpenOwn(name, open_site);
+  const std::size_t block_size = std::min(limit, kOwnReadBlockSize);
+  const auto block = std::make_unique_for_overwrite<char[]>(block_size);
+  std::size_t left = limit;
+  while (left > 0) {
+    int error = 0;
+    const std::size_t count = reader->Read(block.get(), std::min(left, block_size), error);
+    if (error != 0) throw FileFailure(name, error, read_site);
+    if (count == 0) break;
+    take(std::string_view(block.get(), count));
+    left -= count;
+  }
 }
 
 ClosedAfterFailure Files::CloseAllAfterFailure() noexcept {

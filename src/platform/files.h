@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -204,6 +205,11 @@ class Files {
   /// this returns. Opening fails with `open_site`, reading with
   /// `read_site`.
   FileBytes ReadOwnAtMost(std::string_view name, std::size_t limit, Site open_site, Site read_site);
+  /// The same bytes as ReadOwnAtMost reads, and the same failures, handed to `take` block by
+  /// block in their order rather than gathered: memory for a block, not for the file.
+  void ReadOwnInBlocks(std::string_view name, std::size_t limit,
+                       const std::function<void(std::string_view)>& take, Site open_site,
+                       Site read_site);
   /// Removes a temporary file.
   void Delete(std::string_view name, Site site);
   /// At the end of a run: removes the private directory, if the run made one. Gives words for
@@ -221,6 +227,7 @@ class Files {
 
  private:
   std::shared_ptr<OpenFile> Track(std::shared_ptr<OpenFile> file);
+  std::unique_ptr<ByteReader> OpenOwn(std::string_view name, Site site);
   InputFile InputFor(std::shared_ptr<OpenFile> file, Site site);
   OutputFile OutputFor(std::shared_ptr<OpenFile> file);
 

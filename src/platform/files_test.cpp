@@ -441,6 +441,13 @@ TEST(FilesReadFailure, GivesTheMappedNumberAtTheCallersSite) {
         files.ReadOwnAtMost("net_tree.tm2", 10, Site::kOpenSortResult, Site::kReadSortResult);
       },
       ErrorNumber::kDeviceIoError, Site::kReadSortResult, "net_tree.tm2: input/output error");
+  ExpectFailure(
+      [&] {
+        files.ReadOwnInBlocks(
+            "net_tree.tm2", 10, [](std::string_view) {}, Site::kOpenTreeLineFile,
+            Site::kReadTreeLineFile);
+      },
+      ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile, "net_tree.tm2: input/output error");
 }
 
 // A file system whose one file never ends: it hands out as many bytes as are asked for, a
@@ -480,6 +487,39 @@ TEST(FilesReadAtMost, ReadsNoMoreThanTheLimitOfAnEndlessFile) {
           .text(),
       std::string(100001, 'y'));
   EXPECT_EQ(file_system.handed_out, 100001u);
+  std::size_t taken = 0;
+  files.ReadOwnInBlocks(
+      "net_tree.tm2", 100001, [&](std::string_view block) { taken += block.size(); },
+      Site::kOpenSortResult, Site::kReadSortResult);
+  EXPECT_EQ(taken, 100001u);
+  EXPECT_EQ(file_system.handed_out, 200002u);
+}
+
+// Block by block, a file gives what ReadOwnAtMost gives, up to the same limit, in blocks of at
+// most 64 KiB, and fails as it does.
+TEST_F(FilesTest, ReadInBlocksGivesWhatReadAtMostGives) {
+  file_system_.files["keys"] = std::string(200000, 'k') + "b\r\na\n\x1A\r\n";
+  for (const std::size_t limit : {0u, 3u, 65536u, 65537u, 200003u, 200009u, 1000000u}) {
+    SCOPED_TRACE(limit);
+    std::string gathered;
+    files_.ReadOwnInBlocks(
+        "keys", limit,
+        [&](std::string_view block) {
+          EXPECT_FALSE(block.empty());
+          EXPECT_LE(block.size(), 65536u);
+          gathered += block;
+        },
+        Site::kOpenSortResult, Site::kReadSortResult);
+    EXPECT_EQ(
+        gathered,
+        files_.ReadOwnAtMost("keys", limit, Site::kOpenSortResult, Site::kReadSortResult).text());
+  }
+  ExpectFailure(
+      [&] {
+        files_.ReadOwnInBlocks(
+            "gone", 10, [](std::string_view) {}, Site::kOpenTreeLineFile, Site::kReadTreeLineFile);
+      },
+      ErrorNumber::kFileNotFound, Site::kOpenTreeLineFile, "gone: no such file");
 }
 
 TEST_F(FilesTest, ReadAtMostGivesTheBytesAsTheyAreUpToTheLimit) {

@@ -33,6 +33,7 @@ bool LineReader::Next(std::string_view& line, int& error) {
   // Before each line, so that nothing read after a signal is acted on.
   ThrowIfInterrupted();
   error = 0;
+  if (TakeBufferedLine(line)) return true;
   if (!AssembleLine(error)) return false;
   line = line_;
   return true;
@@ -79,6 +80,31 @@ bool LineReader::AssembleLine(int& error) {
 bool LineReader::EndLineAt(char line_end) {
   ++line_ends_;
   pending_ = line_end == kCarriageReturn ? Pending::kOneLineFeed : Pending::kNothing;
+  return true;
+}
+
+// The common case of a CP437 list at once: the line and its ending CR lie in the buffer, behind
+// the LFs that follow the line before, and are handed out where they lie; a list of 10,000
+// lines spends a tenth of its reading gathering them otherwise. Anything else is left to the
+// full rules of AssembleLine, which give the same line.
+bool LineReader::TakeBufferedLine(std::string_view& line) {
+  if (line_feeds_end_lines_ || pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
+  std::size_t begin = position_;
+  if (pending_ == Pending::kLineFeeds) {
+    while (begin < buffer_.size() && buffer_[begin] == kLineFeed) ++begin;
+  }
+  if (begin == buffer_.size()) return false;  // the next bytes are still to be read
+  // A CR past a full line's length belongs to a later piece.
+  const std::size_t limit = std::min(buffer_.size(), begin + max_line_length_);
+  const char* data = buffer_.data();
+  const void* carriage_return = std::memchr(data + begin, kCarriageReturn, limit - begin);
+  if (carriage_return == nullptr) return false;
+  const auto stop = static_cast<std::size_t>(static_cast<const char*>(carriage_return) - data);
+  if (stop > begin && buffer_[stop - 1] == kLineFeed) return false;  // an ordinary CR
+  line = std::string_view(data + begin, stop - begin);
+  position_ = stop + 1;
+  file_line_ = ++line_ends_;
+  pending_ = Pending::kLineFeeds;
   return true;
 }
 

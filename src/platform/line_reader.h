@@ -49,6 +49,9 @@ class LineReader {
   // What follows the line last handed out and is not yet consumed.
   enum class Pending { kNothing, kLineFeeds, kOneLineFeed, kCarriageReturnAfterFullPiece };
 
+  /// A line that lies whole in the buffer, its CR included, taken at once; false when the
+  /// line needs the full rules of AssembleLine, which give the same line.
+  bool TakeBufferedLine(std::string_view& line);
   /// The next line by the rules, gathered in line_; false when nothing is left or a read
   /// failed.
   bool AssembleLine(int& error);
@@ -68,7 +71,7 @@ class LineReader {
   ByteReader& source_;
   std::unique_ptr<char[]> chunk_;  // storage of the bytes read, allocated once, not cleared
   std::string_view buffer_;        // the bytes of chunk_ that the last read filled
-  std::string line_;               // the line last handed out
+  std::string line_;               // the line last handed out, unless it was taken at once
   std::size_t position_ = 0;
   bool ended_ = false;
   Pending pending_ = Pending::kNothing;

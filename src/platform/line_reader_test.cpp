@@ -155,7 +155,8 @@ std::vector<std::string> AllLines(const std::string& bytes, std::size_t chunk) {
 
 // The lines must not depend on how the file arrives: read a byte at a time and in one block,
 // random text of CRs, LFs, Ctrl-Zs and runs of letters around the line length limit gives the
-// same lines.
+// same lines. Read a byte at a time, no line lies whole in the buffer and the full rules give
+// every one; in one block, most are taken at once.
 TEST(LineReaderRandom, ByteByByteGivesTheLinesOfOneBlock) {
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> kind(0, 9);

@@ -92,13 +92,34 @@ class RouteKeyBuilder {
     return split.AtEnd();
   }
 
-  /// The keys of entries 1 to the count, all built, in that order.
-  std::vector<std::string> InSortOrder() const {
-    std::vector<std::string> keys;
+  /// The keys of entries 1 to the count, all built, in plain byte order: views that hold while
+  /// this lives. A key is its server's key and one field more, all fields as wide, so in byte
+  /// order a key comes just before the keys it begins, and keys that part at a field go by
+  /// that field: a walk down the tree that takes each entry before the entries below it, and
+  /// the entries below one server in the byte order of their own fields. The empty keys of the
+  /// entries without a route come first.
+  std::vector<std::string_view> InSortOrder() const {
+    std::vector<std::string_view> keys(unrouted_count_);
     keys.reserve(KeyCount());
-    for (std::int16_t index = 1; index <= table_.count(); ++index)
-      keys.emplace_back(BuiltKey(index));
-    std::sort(keys.begin(), keys.end());
+    const std::vector<std::uint64_t> below = ByServerAndField();
+    // Where the entries below each server begin in `below`; those at level 1 are below 0.
+    std::vector<std::size_t> first(KeyCount() + 2, below.size());
+    for (std::size_t at = below.size(); at-- > 0;) first[ServerOf(below[at])] = at;
+    for (std::size_t server = first.size() - 1; server-- > 0;) {
+      first[server] = std::min(first[server], first[server + 1]);
+    }
+    // The entries still to take below each entry on the way down, the deepest last.
+    std::vector<std::pair<std::size_t, std::size_t>> to_take = {{first[0], first[1]}};
+    while (!to_take.empty()) {
+      auto& [next, end] = to_take.back();
+      if (next == end) {
+        to_take.pop_back();
+        continue;
+      }
+      const std::size_t index = EntryIndexOf(below[next++]);
+      keys.push_back(BuiltKey(static_cast<std::int16_t>(index)));
+      to_take.emplace_back(first[index], first[index + 1]);
+    }
     return keys;
   }
 
@@ -133,6 +154,40 @@ class RouteKeyBuilder {
   };
 
   static std::size_t Place(std::int16_t index) { return static_cast<std::size_t>(index); }
+
+  // Each entry with a route as one number that orders it by its server (0 at level 1), then by
+  // its own field, the last of its key; the entry's index in the low bits.
+  static constexpr int kIndexBits = 14;
+  static constexpr int kFieldBits = 32;
+  static_assert(kMaxNodeCapacity < (1 << kIndexBits));
+  static std::size_t ServerOf(std::uint64_t entry) {
+    return static_cast<std::size_t>(entry >> (kFieldBits + kIndexBits));
+  }
+  static std::size_t EntryIndexOf(std::uint64_t entry) {
+    return static_cast<std::size_t>(entry & ((std::uint64_t{1} << kIndexBits) - 1));
+  }
+  std::vector<std::uint64_t> ByServerAndField() const {
+    std::vector<std::uint64_t> entries;
+    entries.reserve(KeyCount() - unrouted_count_);
+    for (std::int16_t index = 1; index <= table_.count(); ++index) {
+      const Entry& entry = table_.at(index);
+      if (entry.level < 1) continue;
+      const std::uint64_t server = entry.level == 1 ? 0 : Place(ServerIndex(index));
+      entries.push_back(server << (kFieldBits + kIndexBits) |
+                        std::uint64_t{LastFieldBytes(BuiltKey(index))} << kIndexBits |
+                        Place(index));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+  // The last four bytes of a key, whose order as a number is their byte order.
+  static std::uint32_t LastFieldBytes(std::string_view key) {
+    std::uint32_t bytes = 0;
+    for (const char c : key.substr(key.size() - kNodeNumberWidth)) {
+      bytes = bytes << 8 | static_cast<unsigned char>(c);
+    }
+    return bytes;
+  }
 
   std::string_view BuiltKey(std::int16_t index) const {
     const Span& span = spans_[Place(index)];
@@ -188,7 +243,8 @@ std::string RouteKey(const NodeTable& table, std::int16_t index) {
 std::vector<std::string> SortedRouteKeys(const NodeTable& table) {
   RouteKeyBuilder builder(table);
   for (std::int16_t index = 1; index <= table.count(); ++index) builder.KeyOf(index);
-  return builder.InSortOrder();
+  const std::vector<std::string_view> keys = builder.InSortOrder();
+  return {keys.begin(), keys.end()};
 }
 
 RouteKeySort WriteRouteKeysAndStartSort(Platform& platform, OutputFile& tree_file,
@@ -215,14 +271,25 @@ RouteKeySort::RouteKeySort(std::unique_ptr<RunningCommand> command,
 RouteKeySort::RouteKeySort(RouteKeySort&&) noexcept = default;
 RouteKeySort::~RouteKeySort() = default;
 
+std::span<const std::string_view> RouteKeySort::ExpectedKeys() {
+  if (!expected_) expected_ = keys_->InSortOrder();
+  return *expected_;
+}
+
 SortedRouteFile RouteKeySort::Finish(Files& files) {
   const std::string said = command_->Wait();
   command_.reset();
   // One byte more than a correct result takes tells a longer one, however long it is.
+  const std::size_t limit = static_cast<std::size_t>(keys_->KeyFileSize()) + 1;
+  if (expected_ && HoldsExpectedKeys(files, limit)) {
+    files.Delete(kRouteKeyFile, Site::kDeleteRouteKeys);
+    return {FileBytes(nullptr, 0), std::move(*expected_), true};
+  }
+  // Anything else is checked as it stands, and fails unless it is the keys in their order.
   SortedRouteFile result{
-      files.ReadOwnAtMost(kSortedRouteFile, static_cast<std::size_t>(keys_->KeyFileSize()) + 1,
-                          Site::kOpenSortResult, Site::kReadSortResult),
-      {}};
+      files.ReadOwnAtMost(kSortedRouteFile, limit, Site::kOpenSortResult, Site::kReadSortResult),
+      {},
+      false};
   result.keys.reserve(keys_->KeyCount());
   if (!keys_->HoldsKeysInByteOrder(result.bytes.text(), result.keys)) {
     throw Failure(
@@ -233,6 +300,14 @@ SortedRouteFile RouteKeySort::Finish(Files& files) {
   // The keys are checked: their text is let go before the tree is built, which takes its pages.
   keys_.reset();
   return result;
+}
+
+bool RouteKeySort::HoldsExpectedKeys(Files& files, std::size_t limit) const {
+  CrLfLinesMatcher<std::vector<std::string_view>> matcher(*expected_);
+  files.ReadOwnInBlocks(
+      kSortedRouteFile, limit, [&](std::string_view block) { matcher.Take(block); },
+      Site::kOpenSortResult, Site::kReadSortResult);
+  return matcher.Matched();
 }
 
 }  // namespace net_tree

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +32,13 @@ std::vector<std::string> SortedRouteKeys(const NodeTable& table);
 class RouteKeyBuilder;
 
 /// The sort's result once checked: the bytes of "net_tree.tm2", and its lines, the route keys in
-/// sort order, as views into them.
+/// sort order, as views into them; or, when they are the keys RouteKeySort::ExpectedKeys gave,
+/// those keys, the bytes left empty.
 struct SortedRouteFile {
   FileBytes bytes;
   std::vector<std::string_view> keys;
+  /// True for the keys of ExpectedKeys.
+  bool expected = false;
 };
 
 /// The sort command at work on the route keys, and the keys it was given.
@@ -47,6 +52,11 @@ class RouteKeySort {
   RouteKeySort& operator=(const RouteKeySort&) = delete;
   ~RouteKeySort();
 
+  /// The route keys in plain byte order, what a correct sort makes of them, made at the first
+  /// call; views that hold while this lives. Asked for while the sort runs, they let Finish
+  /// compare its result with them as it reads it, in blocks.
+  std::span<const std::string_view> ExpectedKeys();
+
   /// Waits for the sort command, checks that "net_tree.tm2" holds the route keys in plain byte
   /// order (unsigned, a line before the longer lines it begins), each ended by CR LF, and
   /// nothing else (reading at most one byte more than they take), deletes "net_tree.tm1" and
@@ -56,8 +66,12 @@ class RouteKeySort {
   SortedRouteFile Finish(Files& files);
 
  private:
+  // Whether "net_tree.tm2", read up to `limit` bytes, is the expected keys, each with its CR LF.
+  bool HoldsExpectedKeys(Files& files, std::size_t limit) const;
+
   std::unique_ptr<RunningCommand> command_;
   std::unique_ptr<RouteKeyBuilder> keys_;
+  std::optional<std::vector<std::string_view>> expected_;
 };
 
 /// The sort may write this many bytes more than the route key file holds, its output being the

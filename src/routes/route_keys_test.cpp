@@ -117,37 +117,53 @@ TEST(SortedKeys, LevelAboveTwentyFailsAsForOneKey) {
 struct KeyPlatform : TreeFilePlatform {
   KeyPlatform() { DefineMemorySort(*this); }
 
-  // The route key phase as the run sequence goes through it: the checked sorted keys.
-  std::vector<std::string> WriteAndSortRouteKeys(const NodeTable& table) {
+  // The route key phase as the run sequence goes through it: the checked sorted keys. With
+  // `expected_first` the expected keys are asked for while the sort runs, as the run asks for
+  // them; whether the result was found to be them goes to `found_expected`.
+  std::vector<std::string> WriteAndSortRouteKeys(const NodeTable& table,
+                                                 bool expected_first = false) {
     RouteKeySort sort = WriteRouteKeysAndStartSort(platform, tree_file, table);
+    if (expected_first) sort.ExpectedKeys();
     const SortedRouteFile sorted = sort.Finish(files);
+    found_expected = sorted.expected;
     return {sorted.keys.begin(), sorted.keys.end()};
   }
+
+  bool found_expected = false;
 };
 
-TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
-  KeyPlatform memory;
-  const NodeTable table = MakeTable(
-      {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
-  const std::vector<std::string> sorted_keys = memory.WriteAndSortRouteKeys(table);
+// The sort's result is checked alike whether or not the expected keys were asked for: as it
+// stands, or against them as it is read.
+constexpr bool kExpectedFirstOrNot[] = {false, true};
 
-  const MemoryFileSystem& file_system = memory.file_system;
-  EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
-  EXPECT_FALSE(file_system.Exists("net_tree.tm1"));
-  EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
-  // The keys were written with CR LF; the sort splits at LF and keeps the CR in the line,
-  // which also puts a key before the longer keys it begins. A minus sign sorts after the
-  // blank in front of a two-digit number and before the digit of a three-digit one.
-  const std::vector<std::string> sorted = {
-      "    1",           "    1    5", "    1   15", "    1   23",
-      "    1   23  456", "    1  -12", "    1  123",
-  };
-  std::string sorted_file;
-  for (const std::string& key : sorted) sorted_file += key + "\r\n";
-  EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
-  EXPECT_EQ(sorted_keys, sorted);
-  EXPECT_EQ(memory.console.text, "\n");
-  EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
+TEST(RouteKeySort, SortsTheKeysAndDeletesTheUnsortedFile) {
+  for (const bool expected_first : kExpectedFirstOrNot) {
+    SCOPED_TRACE(expected_first ? "expected keys asked for" : "as it stands");
+    KeyPlatform memory;
+    const NodeTable table = MakeTable(
+        {{1, 0, 1}, {23, 1, 2}, {456, 23, 3}, {5, 1, 2}, {-12, 1, 2}, {15, 1, 2}, {123, 1, 2}});
+    const std::vector<std::string> sorted_keys =
+        memory.WriteAndSortRouteKeys(table, expected_first);
+    EXPECT_EQ(memory.found_expected, expected_first);
+
+    const MemoryFileSystem& file_system = memory.file_system;
+    EXPECT_EQ(memory.commands.commands_ran, std::vector<std::string>{std::string(kSortCommand)});
+    EXPECT_FALSE(file_system.Exists("net_tree.tm1"));
+    EXPECT_EQ(file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+    // The keys were written with CR LF; the sort splits at LF and keeps the CR in the line,
+    // which also puts a key before the longer keys it begins. A minus sign sorts after the
+    // blank in front of a two-digit number and before the digit of a three-digit one.
+    const std::vector<std::string> sorted = {
+        "    1",           "    1    5", "    1   15", "    1   23",
+        "    1   23  456", "    1  -12", "    1  123",
+    };
+    std::string sorted_file;
+    for (const std::string& key : sorted) sorted_file += key + "\r\n";
+    EXPECT_EQ(file_system.files.at("net_tree.tm2"), sorted_file);
+    EXPECT_EQ(sorted_keys, sorted);
+    EXPECT_EQ(memory.console.text, "\n");
+    EXPECT_EQ(memory.ClosedTreeFile(), "\r\n");
+  }
 }
 
 TEST(RouteKeySort, EmptyTableGivesEmptyKeyFiles) {
@@ -263,21 +279,24 @@ TEST(RouteKeySort, ResultOtherThanSortedKeysIsACommandFailure) {
       {"far longer", sorted + std::string(1 << 20, 'y')},
   };
   for (const ResultCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    KeyPlatform memory;
-    memory.commands.Define(kSortCommand, [&] {
-      memory.file_system.files["net_tree.tm2"] = c.result;
-      return 0;
-    });
-    const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
-    ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kCommandFailed,
-                  Site::kSortResultOrder,
-                  "sort < net_tree.tm1 > net_tree.tm2: its output is not its input in byte order");
-    memory.files.CloseAllAfterFailure();
-    EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"),
-              "    1\r\n    1    2\r\n    1    3\r\n    1    2    4\r\n");
-    EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), c.result);
-    EXPECT_TRUE(memory.file_system.deleted.empty());
+    for (const bool expected_first : kExpectedFirstOrNot) {
+      SCOPED_TRACE(std::string(c.name) + (expected_first ? ", expected keys asked for" : ""));
+      KeyPlatform memory;
+      memory.commands.Define(kSortCommand, [&] {
+        memory.file_system.files["net_tree.tm2"] = c.result;
+        return 0;
+      });
+      const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
+      ExpectFailure(
+          [&] { memory.WriteAndSortRouteKeys(table, expected_first); }, ErrorNumber::kCommandFailed,
+          Site::kSortResultOrder,
+          "sort < net_tree.tm1 > net_tree.tm2: its output is not its input in byte order");
+      memory.files.CloseAllAfterFailure();
+      EXPECT_EQ(memory.file_system.files.at("net_tree.tm1"),
+                "    1\r\n    1    2\r\n    1    3\r\n    1    2    4\r\n");
+      EXPECT_EQ(memory.file_system.files.at("net_tree.tm2"), c.result);
+      EXPECT_TRUE(memory.file_system.deleted.empty());
+    }
   }
 }
 
@@ -296,28 +315,33 @@ TEST(RouteKeySort, TheSortsOwnWordsFollowTheReason) {
 }
 
 TEST(RouteKeySort, ACorrectResultPassesWhateverTheSortSaid) {
-  KeyPlatform memory;
-  memory.commands.Define(kSortCommand, [&] {
-    memory.file_system.files["net_tree.tm2"] = std::string(kSortedFour);
-    return 0;
-  });
-  memory.commands.error_lines[std::string(kSortCommand)] = "sort: a warning of its own";
-  const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
-  memory.WriteAndSortRouteKeys(table);
-  EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
-  EXPECT_EQ(memory.console.text, "\n");
+  for (const bool expected_first : kExpectedFirstOrNot) {
+    KeyPlatform memory;
+    memory.commands.Define(kSortCommand, [&] {
+      memory.file_system.files["net_tree.tm2"] = std::string(kSortedFour);
+      return 0;
+    });
+    memory.commands.error_lines[std::string(kSortCommand)] = "sort: a warning of its own";
+    const NodeTable table = MakeTable({{1, 0, 1}, {2, 1, 2}, {3, 1, 2}, {4, 2, 3}});
+    memory.WriteAndSortRouteKeys(table, expected_first);
+    EXPECT_EQ(memory.found_expected, expected_first);
+    EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+    EXPECT_EQ(memory.console.text, "\n");
+  }
 }
 
 TEST(RouteKeySort, AResultThatCannotBeReadFailsAsItsFile) {
-  KeyPlatform memory;
-  memory.commands.Define(kSortCommand, [&] {
-    memory.file_system.files.erase("net_tree.tm2");
-    return 0;
-  });
-  const NodeTable table = MakeTable({{1, 0, 1}});
-  ExpectFailure([&] { memory.WriteAndSortRouteKeys(table); }, ErrorNumber::kFileNotFound,
-                Site::kOpenSortResult, "net_tree.tm2: no such file");
-  EXPECT_TRUE(memory.file_system.Exists("net_tree.tm1"));
+  for (const bool expected_first : kExpectedFirstOrNot) {
+    KeyPlatform memory;
+    memory.commands.Define(kSortCommand, [&] {
+      memory.file_system.files.erase("net_tree.tm2");
+      return 0;
+    });
+    const NodeTable table = MakeTable({{1, 0, 1}});
+    ExpectFailure([&] { memory.WriteAndSortRouteKeys(table, expected_first); },
+                  ErrorNumber::kFileNotFound, Site::kOpenSortResult, "net_tree.tm2: no such file");
+    EXPECT_TRUE(memory.file_system.Exists("net_tree.tm1"));
+  }
 }
 
 // The in-memory sort, written apart from the check, agrees with it on keys with every kind of
@@ -326,10 +350,13 @@ TEST(RouteKeySort, TheExpectedOrderIsTheSortCommandsOrder) {
   const std::vector<TestNode> entries = {{1, 0, 1},    {0, 1, 2},  {9999, 1, 2}, {-999, 1, 2},
                                          {-1, 1, 2},   {10, 1, 2}, {7, 0, 3},    {-5, 0, 3},
                                          {2, 9999, 3}, {20, 2, 4}, {3, 10, 3},   {4, 1, 2}};
-  KeyPlatform memory;
-  const NodeTable table = MakeTable(entries);
-  EXPECT_NO_THROW(memory.WriteAndSortRouteKeys(table));
-  EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+  for (const bool expected_first : kExpectedFirstOrNot) {
+    KeyPlatform memory;
+    const NodeTable table = MakeTable(entries);
+    EXPECT_NO_THROW(memory.WriteAndSortRouteKeys(table, expected_first));
+    EXPECT_EQ(memory.found_expected, expected_first);
+    EXPECT_EQ(memory.file_system.deleted, std::vector<std::string>{"net_tree.tm1"});
+  }
 }
 
 }  // namespace

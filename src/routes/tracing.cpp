@@ -38,11 +38,15 @@ RouteOutcome OneHopBefore(const RouteOutcome& next) {
 }
 
 // Outcomes of all entries, indexed like the table (element 0 unused). Each entry's chain is
-// followed only until it meets an entry already traced, so every entry is visited once.
+// followed only until it meets an entry already traced, so every entry is visited once. The
+// chains are followed through the index of each entry's server, gathered in table order first:
+// a walk then jumps about in that small array rather than in the entries.
 class RouteTracer {
  public:
   explicit RouteTracer(const NodeTable& table)
-      : table_(table), outcomes_(static_cast<std::size_t>(table.count()) + 1) {
+      : table_(table),
+        outcomes_(static_cast<std::size_t>(table.count()) + 1),
+        server_indexes_(ServerIndexes(table)) {
     path_.reserve(static_cast<std::size_t>(table.count()));
   }
 
@@ -62,10 +66,12 @@ class RouteTracer {
       RouteOutcome& outcome = OutcomeAt(index);
       if (outcome.kind == RouteKind::kInProgress) return CloseLoopAt(index);
       if (outcome.kind != RouteKind::kUntraced) return outcome;
-      const Entry& entry = table_.at(index);
-      if (entry.server == 0) return outcome = Root(1);
-      const std::int16_t server_index = table_.IndexOf(entry.server);
-      if (server_index == 0) return outcome = UnknownServer(entry.node_number, entry.server);
+      const std::int16_t server_index = server_indexes_[static_cast<std::size_t>(index)];
+      if (server_index == kNoServer) return outcome = Root(1);
+      if (server_index == 0) {
+        const Entry& entry = table_.at(index);
+        return outcome = UnknownServer(entry.node_number, entry.server);
+      }
       outcome.kind = RouteKind::kInProgress;
       path_.push_back(index);
       index = server_index;
@@ -92,8 +98,21 @@ class RouteTracer {
     }
   }
 
+  // The index of each entry's server (element 0 unused): 0 for a server no entry holds,
+  // kNoServer for none, the root's.
+  static constexpr std::int16_t kNoServer = -1;
+  static std::vector<std::int16_t> ServerIndexes(const NodeTable& table) {
+    std::vector<std::int16_t> indexes(static_cast<std::size_t>(table.count()) + 1);
+    for (std::int16_t index = 1; index <= table.count(); ++index) {
+      const std::int16_t server = table.at(index).server;
+      indexes[static_cast<std::size_t>(index)] = server == 0 ? kNoServer : table.IndexOf(server);
+    }
+    return indexes;
+  }
+
   const NodeTable& table_;
   std::vector<RouteOutcome> outcomes_;
+  const std::vector<std::int16_t> server_indexes_;
   std::vector<std::int16_t> path_;  // entries in progress, in the order the walk reached them
 };
 

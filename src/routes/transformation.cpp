@@ -130,26 +130,29 @@ std::size_t TreeLineFileSize(const PackedLines& lines) {
   return lines.text().size() + OutputFile::kLineEnd.size() * lines.size();
 }
 
-// True when `text` is `lines` in turn, each ended by CR LF, and nothing more.
-bool HoldsExactly(std::string_view text, const PackedLines& lines) {
-  CrLfLineSplitter split(text);
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const std::optional<std::string_view> line = split.Next();
-    if (!line || *line != lines[index]) return false;
-  }
-  return split.AtEnd();
-}
-
-// Reads the tree line file back, which must hold the lines written to it and nothing more
-// (reading at most one byte more than they take), and deletes it.
+// Reads the tree line file back, which must hold the lines written to it, each ended by CR LF,
+// and nothing more (reading at most one byte more than they take), and deletes it.
 void ReadBackTreeLines(Files& files, const PackedLines& written) {
-  const FileBytes read_back = files.ReadOwnAtMost(kTreeLineFile, TreeLineFileSize(written) + 1,
-                                                  Site::kOpenTreeLineFile, Site::kReadTreeLineFile);
-  if (!HoldsExactly(read_back.text(), written)) {
+  CrLfLinesMatcher<PackedLines> matcher(written);
+  files.ReadOwnInBlocks(
+      kTreeLineFile, TreeLineFileSize(written) + 1,
+      [&](std::string_view block) { matcher.Take(block); }, Site::kOpenTreeLineFile,
+      Site::kReadTreeLineFile);
+  if (!matcher.Matched()) {
     throw Failure(ErrorNumber::kDeviceIoError, Site::kReadTreeLineFile,
                   std::string(kTreeLineFile) + ": not the lines written to it");
   }
   files.Delete(kTreeLineFile, Site::kDeleteTreeLineFile);
+}
+
+// The tree line file through: the raw lines written to it and read back, the sorted route file
+// deleted between.
+void WriteAndReadBack(Files& files, OutputFile& tree_line_file, const PackedLines& raw_lines) {
+  WriteTreeLines(tree_line_file, raw_lines);
+  tree_line_file.Close(Site::kCloseTreeLineFileOut);
+  files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
+  // Once read back, the lines written are the lines the file gives.
+  ReadBackTreeLines(files, raw_lines);
 }
 
 }  // namespace
@@ -164,16 +167,24 @@ TreeModel TransformSortedKeys(std::span<const std::string_view> sorted_keys,
 LoadedTree TransformAndLoadRoutes(Files& files, SortedRouteFile sorted, const NodeTable& table) {
   OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
   TreeModel model = TransformSortedKeys(sorted.keys, table);
-  // The tree holds nothing of the sorted keys: their text is let go, and the tree lines and the
-  // tree line file read back take its pages.
+  // The tree holds nothing of the sorted keys: their text is let go, and the tree lines take its
+  // pages.
   sorted = SortedRouteFile{};
   PackedLines raw_lines = RawTreeLines(model);
-  WriteTreeLines(tree_line_file, raw_lines);
-  tree_line_file.Close(Site::kCloseTreeLineFileOut);
-  files.Delete(kSortedRouteFile, Site::kDeleteSortedRoutes);
-  // Once read back, the lines written are the lines the file gives.
-  ReadBackTreeLines(files, raw_lines);
+  WriteAndReadBack(files, tree_line_file, raw_lines);
   return {std::move(model), std::move(raw_lines)};
+}
+
+LoadedTree TransformRoutes(std::span<const std::string_view> sorted_keys, const NodeTable& table) {
+  TreeModel model = TransformSortedKeys(sorted_keys, table);
+  PackedLines raw_lines = RawTreeLines(model);
+  return {std::move(model), std::move(raw_lines)};
+}
+
+LoadedTree LoadRoutes(Files& files, LoadedTree transformed) {
+  OutputFile tree_line_file = files.CreateFresh(kTreeLineFile, Site::kCreateTreeLineFile);
+  WriteAndReadBack(files, tree_line_file, transformed.lines);
+  return transformed;
 }
 
 }  // namespace net_tree

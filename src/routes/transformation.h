@@ -39,4 +39,12 @@ struct LoadedTree {
 /// otherwise), deletes it and gives the tree with those lines.
 LoadedTree TransformAndLoadRoutes(Files& files, SortedRouteFile sorted, const NodeTable& table);
 
+/// The tree of the sorted keys and its raw tree lines, as TransformAndLoadRoutes makes them,
+/// before they go through a file; fails as TransformSortedKeys does.
+LoadedTree TransformRoutes(std::span<const std::string_view> sorted_keys, const NodeTable& table);
+
+/// The rest of TransformAndLoadRoutes for a tree that TransformRoutes made: "net_tree.tm3" made,
+/// the raw lines through it, "net_tree.tm2" deleted between, with the same failures.
+LoadedTree LoadRoutes(Files& files, LoadedTree transformed);
+
 }  // namespace net_tree

@@ -133,7 +133,7 @@ void ConvertByWords(const char*& in, const char* end, char*& next) {
 
 // The console text is mostly ASCII (blanks, digits, names), which UTF-8 keeps as it is: it is
 // copied whole words at a time, four while they last (the blanks before a deep tree's nodes are
-// long runs), then one, then byte by byte. Whole words are
+// long runs), then one, then the word that ends the text, or byte by byte. Whole words are
 // copied even when only their first bytes are ASCII: the room for three bytes per character
 // covers them, and what follows the ASCII bytes is written over.
 // Against a loop per byte: 1.0 of 5.9 million instructions, 1-2 % of a deep 1000-node run.
@@ -142,6 +142,13 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   const char* const end = in + cp437.size();
   ConvertByWords<4>(in, end, next);
   ConvertByWords<1>(in, end, next);
+  // Fewer bytes than a word are left. When the word that ends the text is ASCII, the bytes
+  // before them in it are too and were copied as they are: the whole word goes over them.
+  const auto rest = static_cast<std::size_t>(end - in);
+  if (rest > 0 && cp437.size() >= kWordSize && (WordAt(end - kWordSize) & kHighBits) == 0) {
+    std::memcpy(next - (kWordSize - rest), end - kWordSize, kWordSize);
+    return next + rest;
+  }
   while (in != end) next = PutOneAsUtf8(*in++, next);
   return next;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,9 +45,13 @@ char* PutNumberField(char* out, std::int32_t value, int width);
 /// Appends the number field NumberField gives to `out`.
 void AppendNumberField(std::string& out, std::int32_t value, int width);
 
-/// Appends the number field of a node number, four positions as in every report, key and cell.
+/// Appends the number field of a node number, four positions as in every report, key and cell:
+/// made in an array of its room and appended at once, as every report and route key of a large
+/// list takes one or more.
 inline void AppendNodeNumber(std::string& out, std::int16_t node_number) {
-  AppendNumberField(out, node_number, kNodeNumberWidth);
+  std::array<char, NumberFieldRoom(kNodeNumberWidth)> field;
+  const char* const end = PutNumberField(field.data(), node_number, kNodeNumberWidth);
+  out.append(field.data(), static_cast<std::size_t>(end - field.data()));
 }
 
 /// A text field of `width` positions: left-aligned, cut when longer, padded with blanks.

@@ -19,8 +19,12 @@ inline constexpr std::size_t kCellWidth = 1 + kNodeNumberWidth;
 /// Routes, keys and tree lines hold at most this many levels; the root is level 1.
 inline constexpr std::int16_t kMaxLevel = 20;
 
-/// The node table holds at most this many entries, one per accepted node line.
-inline constexpr std::int16_t kNodeCapacity = 1000;
+/// The node table holds at most this many entries, one per accepted node line, unless the run
+/// asks for more.
+inline constexpr std::int16_t kDefaultNodeCapacity = 1000;
+/// The most a run can ask for: an entry for every node number that fits its field, whose
+/// numbers are distinct.
+inline constexpr std::int16_t kMaxNodeCapacity = kHighestNodeNumber - kLowestNodeNumber + 1;
 
 /// The root of the network: the one node without a server.
 inline constexpr std::int16_t kRootNodeNumber = 1;
