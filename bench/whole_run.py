@@ -280,8 +280,9 @@ def instruction_total(callgrind_out):
 
 PHASES = ["net_tree::ShowBanner", "net_tree::WriteModemLegend", "net_tree::ReadNodeList",
           "net_tree::TraceAndPruneRoutes", "net_tree::WriteNodeDump",
-          "net_tree::WriteRouteKeysAndStartSort", "net_tree::RouteKeySort::Finish",
-          "net_tree::TransformAndLoadRoutes", "net_tree::DrawTree", "net_tree::WriteTree",
+          "net_tree::WriteRouteKeysAndStartSort", "net_tree::SortAndLoadRoutes",
+          "net_tree::TransformRoutes", "net_tree::RouteKeySort::Finish", "net_tree::LoadRoutes",
+          "net_tree::DrawTree", "net_tree::WriteTree",
           "net_tree::TerminalConsole::Flush"]
 
 
