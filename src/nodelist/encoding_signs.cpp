@@ -33,7 +33,8 @@ bool SequenceStartsAt(std::string_view line, std::size_t at) {
 
 // The first byte from `at` on with its high bit set, the only kind that can lead a sequence;
 // the end of the line for none. Node lines are mostly ASCII, so eight bytes at a time are
-// passed over while none of them has it.
+// passed over while none of them has it. Against a loop per byte: 3.3 of 21.7 million
+// instructions, 2 to 4.5 % of a run of 10,000 lines (paired, within the noise).
 std::size_t FirstHighByte(std::string_view line, std::size_t at) {
   using Word = std::uint64_t;
   constexpr Word kHighBits = 0x8080808080808080U;

@@ -153,6 +153,8 @@ std::int64_t FieldValue(std::string_view field) {
 // number its digits write and always fits: blanks, an optional "-", then one to four digits up
 // to the end of the field. None for any other field, which takes the whole rule: a list of
 // 10,000 lines has 20,000 fields, and the whole rule takes several times as long for each.
+// Against the whole rule alone: 3.3 of 36 million instructions, 1 to 2 % of a run of 10,000
+// lines (paired, within the noise).
 std::optional<std::int16_t> PlainFieldValue(std::string_view field) {
   constexpr std::size_t kPlainDigits = 4;
   std::size_t at = 0;

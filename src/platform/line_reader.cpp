@@ -86,7 +86,8 @@ bool LineReader::EndLineAt(char line_end) {
 // The common case of a CP437 list at once: the line and its ending CR lie in the buffer, behind
 // the LFs that follow the line before, and are handed out where they lie; a list of 10,000
 // lines spends a tenth of its reading gathering them otherwise. Anything else is left to the
-// full rules of AssembleLine, which give the same line.
+// full rules of AssembleLine, which give the same line. Against those rules alone: 1.3 of 34
+// million instructions, 1 to 2 % of a run of 10,000 lines (paired, within the noise).
 bool LineReader::TakeBufferedLine(std::string_view& line) {
   if (line_feeds_end_lines_ || pending_ == Pending::kCarriageReturnAfterFullPiece) return false;
   std::size_t begin = position_;

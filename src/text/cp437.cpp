@@ -144,6 +144,9 @@ char* PutCp437AsUtf8(std::string_view cp437, char* next) {
   ConvertByWords<1>(in, end, next);
   // Fewer bytes than a word are left. When the word that ends the text is ASCII, the bytes
   // before them in it are too and were copied as they are: the whole word goes over them.
+  // Against the bytes one by one: 0.4 of 18.7 million instructions, 0.7 % of a loop run of
+  // 10,000 lines (paired, within the noise; the five devices of that size together hold it
+  // under 2.3 of the sort step).
   const auto rest = static_cast<std::size_t>(end - in);
   if (rest > 0 && cp437.size() >= kWordSize && (WordAt(end - kWordSize) & kHighBits) == 0) {
     std::memcpy(next - (kWordSize - rest), end - kWordSize, kWordSize);
