@@ -209,8 +209,9 @@ struct ModeChoice {
   }
   std::optional<CommandLine> Combination() const {
     if (!review || format == nullptr) return std::nullopt;
-    // The check against OLD marks its new reports in its lines, which no document has.
+    // The check against OLD marks its new reports, for which a graph has no place.
     if (against_old) {
+      if (format->check_against_old != nullptr) return std::nullopt;
       return UsageError("'--check' with '--diff' does not take " +
                         Quoted("--format=" + std::string(format->name)));
     }

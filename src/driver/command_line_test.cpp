@@ -407,9 +407,15 @@ RunOptions ReviewingList(RunMode mode, std::string list, std::string label = "",
   return run;
 }
 
+RunOptions InFormatOf(RunOptions run, std::string_view format) {
+  run.format = DocumentFormatNamed(format);
+  return run;
+}
+
 // The reviews take the list they read as an operand, the only one, wherever it stands; the
-// draw run and the documents take none. --check with --diff is the check against OLD, which
-// writes no document.
+// draw run and the documents take none. --check with --diff is the check against OLD, whose
+// document marks the new reports: JSON and the page take the marks, a graph has no place for
+// them.
 TEST(CommandLine, ReviewedListLabelAndTheCheckAgainstOld) {
   RunOptions node_in_input = ReviewingList(RunMode::kNode, "-", "staged");
   node_in_input.node_number = 5;
@@ -491,13 +497,19 @@ TEST(CommandLine, ReviewedListLabelAndTheCheckAgainstOld) {
        "",
        UsageMessage("'--check' and '--node' exclude each other")},
       {{"--check", "--diff=a", "--format=json"},
-       2,
+       kRuns,
        "",
-       UsageMessage("'--check' with '--diff' does not take '--format=json'")},
+       "",
+       InFormatOf(ReviewingList(RunMode::kCheck, "", "", "a"), "json")},
       {{"--format=html", "--diff=a", "--check"},
+       kRuns,
+       "",
+       "",
+       InFormatOf(ReviewingList(RunMode::kCheck, "", "", "a"), "html")},
+      {{"--check", "--format=dot", "--diff=a"},
        2,
        "",
-       UsageMessage("'--check' with '--diff' does not take '--format=html'")},
+       UsageMessage("'--check' with '--diff' does not take '--format=dot'")},
   };
   ExpectAnswers(cases);
 }

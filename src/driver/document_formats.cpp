@@ -45,6 +45,17 @@ std::string JsonCheck(const ReadList& list, const RunOptions& options) {
   return FormatCheckAsJson(list, ListingsOf(options));
 }
 
+std::string JsonCheckAgainstOld(const ReadList& list, const NewReports& news,
+                                const RunOptions& options) {
+  return FormatCheckAsJson(list, ListingsOf(options), &news);
+}
+
+std::string HtmlCheckAgainstOld(const ReadList& list, const NewReports& news,
+                                const RunOptions& options) {
+  return FormatRunAsHtml(RecordRun(kTitle, kDate, list), list.line_texts,
+                         PageOptionsOf(list, options), &news);
+}
+
 std::string JsonDiff(const ComparedLists& lists, const RunOptions& options) {
   return FormatDiffAsJson(lists.changes, lists.new_name, lists.old_name, ListingsOf(options));
 }
@@ -63,13 +74,14 @@ constexpr std::array<DocumentFormat, 3> kFormats = {{
      "run as usual, net_tree.txt included, but write the run\n"
      "as one JSON document to standard output in place of the\n"
      "console picture",
-     JsonDocument, "their result as one JSON document", JsonCheck, JsonDiff, JsonNode},
+     JsonDocument, "their result as one JSON document", JsonCheck, JsonCheckAgainstOld, JsonDiff,
+     JsonNode},
     {"dot", "the same, with the tree as a Graphviz digraph", DotDocument, "the tree of the list",
-     DotDocument, nullptr, nullptr},
+     DotDocument, nullptr, nullptr, nullptr},
     {"html",
      "the same, with the network as one HTML page to search\n"
      "and fold",
-     HtmlDocument, "their page and no file", HtmlDocument, HtmlDiff, nullptr},
+     HtmlDocument, "their page and no file", HtmlDocument, HtmlCheckAgainstOld, HtmlDiff, nullptr},
 }};
 
 }  // namespace

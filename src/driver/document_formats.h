@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "review/list_check.h"
 #include "review/list_diff.h"
 #include "review/node_lookup.h"
 #include "routes/read_list.h"
@@ -47,6 +48,10 @@ struct DocumentFormat {
   /// The document of --check, --diff and --node, in UTF-8, as the options ask; each null where
   /// that review does not take the format.
   std::string (*check)(const ReadList& list, const RunOptions& options);
+  /// The document of --check --diff=OLD: the check with the reports that OLD does not make
+  /// marked; null where the format has no place for the marks.
+  std::string (*check_against_old)(const ReadList& list, const NewReports& news,
+                                   const RunOptions& options);
   std::string (*diff)(const ComparedLists& lists, const RunOptions& options);
   std::string (*node)(const LookedUpNode& node, const RunOptions& options);
 };

@@ -146,12 +146,19 @@ int CheckListSequence(Platform& platform, const RunOptions& options, ByteSink& o
 }
 
 // The check against an older list: every report, the new ones marked, then the summary with
-// their count; 1 only when something is new. The list is opened first, as the diff opens it.
+// their count, or the document of the format with the same marks; 1 only when something is
+// new. The list is opened first, as the diff opens it.
 int CheckAgainstOldSequence(Platform& platform, const RunOptions& options, ByteSink& out) {
   ReviewedList opened = OpenReviewedList(platform, options);
   SilentReporter silent;
   const ReadList old_list =
       Review(platform.console, OpenOldList(platform, options), silent, options);
+  if (options.format != nullptr) {
+    const ReadList list = Review(platform.console, std::move(opened), silent, options);
+    const NewReports news = FindNewReports(list, old_list);
+    WriteDocument(out, options.format->check_against_old(list, news, options));
+    return news.lines.empty() ? 0 : 1;
+  }
   WhereReporter where(out, opened.shown, Colored(options), NewReportFinder(old_list.reports));
   const ReadList list = Review(platform.console, std::move(opened), where, options);
   WriteDocument(out, CheckSummary(list, where.new_reports()));

@@ -143,6 +143,11 @@ void JsonWriter::Null() {
   text_.append("null");
 }
 
+void JsonWriter::Boolean(bool value) {
+  StartValue();
+  text_.append(value ? "true" : "false");
+}
+
 void JsonWriter::String(std::string_view cp437) {
   StartValue();
   AppendJsonString(text_, cp437);

@@ -32,6 +32,7 @@ class JsonWriter {
   void Key(std::string_view name);
   void Number(std::int64_t value);
   void Null();
+  void Boolean(bool value);
   /// A text of CP437 bytes.
   void String(std::string_view cp437);
   /// A text already in UTF-8.
@@ -49,6 +50,11 @@ class JsonWriter {
   void Utf8Member(std::string_view name, std::string_view utf8) {
     Key(name);
     Utf8String(utf8);
+  }
+  // Not an overload of Member, which an integer would then find ambiguous.
+  void BooleanMember(std::string_view name, bool value) {
+    Key(name);
+    Boolean(value);
   }
 
   /// The document, ended by a line break.

@@ -1,5 +1,7 @@
 #include "render/report_json.h"
 
+#include <optional>
+
 namespace net_tree {
 
 std::string_view ReportKindName(ReportKind kind) {
@@ -34,15 +36,30 @@ void WriteListingMember(JsonWriter& json, std::string_view name, Listings listin
   if (listings == Listings::kShown) json.Utf8Member(name, listing);
 }
 
-void WriteReportObject(JsonWriter& json, const NodeReport& report, Listings listings,
-                       std::string_view listing) {
+namespace {
+
+void WriteReport(JsonWriter& json, const NodeReport& report, std::optional<bool> is_new,
+                 Listings listings, std::string_view listing) {
   json.BeginObject();
   json.Member("line", report.line_number);
   json.Member("file_line", report.file_line);
   json.Member("node", report.node_number);
+  if (is_new) json.BooleanMember("new", *is_new);
   WriteListingMember(json, "listing", listings, listing);
   WriteReportMembers(json, report);
   json.EndObject();
+}
+
+}  // namespace
+
+void WriteReportObject(JsonWriter& json, const NodeReport& report, Listings listings,
+                       std::string_view listing) {
+  WriteReport(json, report, std::nullopt, listings, listing);
+}
+
+void WriteMarkedReportObject(JsonWriter& json, const NodeReport& report, bool is_new,
+                             Listings listings, std::string_view listing) {
+  WriteReport(json, report, is_new, listings, listing);
 }
 
 }  // namespace net_tree

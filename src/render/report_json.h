@@ -28,4 +28,8 @@ void WriteListingMember(JsonWriter& json, std::string_view name, Listings listin
 void WriteReportObject(JsonWriter& json, const NodeReport& report, Listings listings,
                        std::string_view listing);
 
+/// The same with "new" (true or false) after "node": whether an older list makes the report.
+void WriteMarkedReportObject(JsonWriter& json, const NodeReport& report, bool is_new,
+                             Listings listings, std::string_view listing);
+
 }  // namespace net_tree

@@ -53,8 +53,9 @@ std::string NodeLink(std::int16_t node_number) {
 // largest lists is more than the memory a document may take: every node line is an item of
 // the node list and one of the tree or of the reports, with its listing.
 std::size_t PageRoom(const RunRecord& run, std::span<const std::string> line_texts,
-                     const PageOptions& options) {
+                     const PageOptions& options, const NewReports* news) {
   std::size_t room = PageFrameBytes(options);
+  if (news != nullptr) room += kMaxItemMarkupBytes + kMaxHtmlBytesPerByte * news->old_name.size();
   for (const std::string& line : line_texts) {
     room += kMaxItemMarkupBytes + kMaxHtmlBytesPerByte * line.size();
   }
@@ -64,8 +65,8 @@ std::size_t PageRoom(const RunRecord& run, std::span<const std::string> line_tex
 class PageWriter {
  public:
   PageWriter(const RunRecord& run, std::span<const std::string> line_texts,
-             const PageOptions& options)
-      : run_(run), line_texts_(line_texts), options_(options) {
+             const PageOptions& options, const NewReports* news)
+      : run_(run), line_texts_(line_texts), options_(options), news_(news) {
     for (const NodeLineRecord& record : run.node_lines) {
       if (!record.report) line_of_drawn_node_[record.node_number] = record.line;
     }
@@ -75,7 +76,7 @@ class PageWriter {
   }
 
   std::string Page() {
-    const std::size_t room = PageRoom(run_, line_texts_, options_);
+    const std::size_t room = PageRoom(run_, line_texts_, options_, news_);
     html_.reserve(room);
     BeginPage(html_, options_);
     html_ += "<div class=\"overview\">\n";
@@ -146,6 +147,11 @@ class PageWriter {
     html_ += "<section id=\"figures\">\n<h2>Figures</h2>\n<dl class=\"figures\">\n";
     html_ += "<dt>Nodes in the tree</dt><dd>" + std::to_string(run_.tree.nodes().size()) +
              "</dd>\n<dt>Node lines reported</dt><dd>" + std::to_string(reported) + "</dd>\n";
+    if (news_ != nullptr) {
+      html_ += "<dt>New against ";
+      AppendHtmlText(html_, news_->old_name);
+      html_ += "</dt><dd>" + std::to_string(news_->lines.size()) + "</dd>\n";
+    }
     if (!run_.tree.nodes().empty()) {
       DeepestLevel();
       BusiestServers();
@@ -192,8 +198,12 @@ class PageWriter {
     for (const NodeLineRecord& record : run_.node_lines) {
       if (!record.report) continue;
       if (count++ == 0) html_ += "<ol class=\"reports\">\n";
-      html_ += "<li id=\"report-" + std::to_string(record.line) + "\" data-node=\"" +
-               std::to_string(record.report->node_number) + "\"><span class=\"report\">";
+      const bool is_new = news_ != nullptr && news_->IsNewAt(record.line);
+      html_ += "<li id=\"report-" + std::to_string(record.line) + "\"" +
+               (is_new ? " class=\"new\"" : "") + " data-node=\"" +
+               std::to_string(record.report->node_number) + "\">";
+      if (is_new) html_ += "<strong class=\"new-mark\">new:</strong> ";
+      html_ += "<span class=\"report\">";
       AppendHtmlText(html_, ReportLine(*record.report));
       html_ += "</span>";
       if (options_.with_listing) AppendListing(LineListing(line_texts_, record.line));
@@ -223,6 +233,8 @@ class PageWriter {
   const RunRecord& run_;
   std::span<const std::string> line_texts_;
   const PageOptions& options_;
+  // Against an older list, its name and the lines of the reports it does not make; else null.
+  const NewReports* news_;
   // The line of each node that stands in the tree, by its number.
   std::unordered_map<std::int16_t, std::int64_t> line_of_drawn_node_;
   // The listing of each node of the tree, by its position; none without the listings.
@@ -233,8 +245,8 @@ class PageWriter {
 }  // namespace
 
 std::string FormatRunAsHtml(const RunRecord& run, std::span<const std::string> line_texts,
-                            const PageOptions& options) {
-  return PageWriter(run, line_texts, options).Page();
+                            const PageOptions& options, const NewReports* news) {
+  return PageWriter(run, line_texts, options, news).Page();
 }
 
 }  // namespace net_tree

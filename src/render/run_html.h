@@ -7,6 +7,7 @@
 
 #include "render/page_frame.h"
 #include "render/run_record.h"
+#include "review/list_check.h"
 
 namespace net_tree {
 
@@ -24,7 +25,9 @@ namespace net_tree {
 /// `line_texts` holds the text of node line N at N - 1, in CP437; a line it lacks shows empty.
 /// Without the listings (options.with_listing false), no listing stands beside a node or a
 /// report, and the node list shows of each line columns 1-5 and 60 on.
+/// Against an older list (`news` given), the figures count the reports it does not make and
+/// each of those is marked "new:".
 std::string FormatRunAsHtml(const RunRecord& run, std::span<const std::string> line_texts,
-                            const PageOptions& options);
+                            const PageOptions& options, const NewReports* news = nullptr);
 
 }  // namespace net_tree

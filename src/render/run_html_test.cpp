@@ -116,6 +116,23 @@ TEST(HtmlRun, ReportsLinkToTheirLinesAndPlaces) {
             "</ol>");
 }
 
+// Against an older list, the figures count its new reports and only those are marked; the
+// older list's name is text like any other.
+TEST(HtmlRun, CheckAgainstAnOlderListMarksTheNewReports) {
+  const NewReports news{"old <&>.net", {4}};
+  const std::string page = FormatRunAsHtml(SmallRun(), kSmallRunLines, Options(), &news);
+  EXPECT_NE(page.find("<dt>New against old &lt;&amp;&gt;.net</dt><dd>1</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<li id=\"report-3\" data-node=\"2\"><span class=\"report\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<li id=\"report-4\" class=\"new\" data-node=\"77\"><strong "
+                      "class=\"new-mark\">new:</strong> <span class=\"report\">"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(page, "new:</strong>"), 1u);
+  const std::string plain = FormatRunAsHtml(SmallRun(), kSmallRunLines, Options());
+  EXPECT_EQ(plain.find("New against"), std::string::npos);
+  EXPECT_EQ(plain.find("new-mark\">"), std::string::npos);
+}
+
 TEST(HtmlRun, ServerInTheTreeIsThePlaceOfAReportedNode) {
   RunRecord run = SmallRun();
   run.node_lines[3].server = 5;

@@ -1,5 +1,6 @@
 #include "review/list_check.h"
 
+#include <algorithm>
 #include <string>
 
 namespace net_tree {
@@ -45,6 +46,20 @@ bool NewReportFinder::IsNew(const NodeReport& report) {
   if (match == unmatched_.end() || match->second == 0) return true;
   --match->second;
   return false;
+}
+
+bool NewReports::IsNewAt(std::int64_t line_number) const {
+  return std::binary_search(lines.begin(), lines.end(), line_number);
+}
+
+NewReports FindNewReports(const ReadList& list, const ReadList& old_list) {
+  NewReports found{old_list.shown_name, {}};
+  NewReportFinder finder(old_list.reports);
+  for (const KeptReport& kept : list.reports) {
+    if (finder.IsNew(kept.report)) found.lines.push_back(kept.report.line_number);
+  }
+  std::sort(found.lines.begin(), found.lines.end());
+  return found;
 }
 
 }  // namespace net_tree

@@ -51,4 +51,19 @@ class NewReportFinder {
   std::map<ReportKey, std::size_t> unmatched_;
 };
 
+/// The reports of a list that an older list does not make, as the check against it marks them.
+struct NewReports {
+  /// The older list as the review shows it.
+  std::string old_name;
+  /// The positions in the list (NodeReport::line_number) of the node lines of the new
+  /// reports, ascending.
+  std::vector<std::int64_t> lines;
+
+  bool IsNewAt(std::int64_t line_number) const;
+};
+
+/// The reports of `list` that `old_list` does not make, told apart by NewReportFinder in the
+/// order the list made them, as the check lines are.
+NewReports FindNewReports(const ReadList& list, const ReadList& old_list);
+
 }  // namespace net_tree

@@ -9,7 +9,8 @@ reports (a report is the same when it says the same about the same node) is work
 two run documents and must be what --diff prints, line by line, and what its document holds,
 each node change with the listing of its line (the edit renames some of the nodes it changes,
 so the old list's listing and the new one's differ).
-The check document and the node documents must agree with the run document. No review may
+The check document and the node documents must agree with the run document, and the check
+against the old list must mark the same reports new in its text, its document and its page. No review may
 change the directory.
 
   review_random_lists.py NET_TREE
@@ -252,6 +253,31 @@ def check_check(binary, directory, new, failures):
         failures.append("--check document: the reports of the run document")
 
 
+def check_against_old(binary, directory, old, new, failures):
+    """--check --diff=OLD in text, JSON and HTML: the same reports new, those OLD does not make."""
+    want = sorted(report["line"] for report in unmatched(reports_of(new), reports_of(old)))
+    want_status = 1 if want else 0
+    text = run(binary, directory, ["--check", "--diff=old.net"])
+    marked = sorted(int(line.split(":")[1]) for line in text.stdout.decode().splitlines()
+                    if ": new: " in line)
+    file_lines = {report["line"]: report["file_line"] for report in reports_of(new)}
+    if text.returncode != want_status or marked != sorted(file_lines[line] for line in want):
+        failures.append(f"--check --diff: status {text.returncode}, {len(marked)} marked "
+                        f"for {len(want)}")
+    result = run(binary, directory, ["--check", "--diff=old.net", "--format=json"])
+    document = json.loads(result.stdout)
+    if result.returncode != want_status or document["old_list"] != "old.net" or \
+            document["new_reports"] != len(want) or \
+            sorted(report["line"] for report in document["reports"] if report["new"]) != want or \
+            len(document["reports"]) != len(reports_of(new)):
+        failures.append(f"--check --diff document: status {result.returncode}, "
+                        f"{document.get('new_reports')} new for {len(want)}")
+    page = run(binary, directory, ["--check", "--diff=old.net", "--format=html"])
+    if page.returncode != want_status or \
+            page.stdout.decode().count("<strong class=\"new-mark\">new:</strong>") != len(want):
+        failures.append(f"--check --diff page: status {page.returncode}")
+
+
 def check_nodes(binary, directory, new, lines, failures):
     nodes = tree_nodes(new)
     reported = reports_of(new)
@@ -306,6 +332,7 @@ def main():
         before = snapshot(review)
         check_diff(binary, review, documents["old"], documents["new"], failures)
         check_check(binary, review, documents["new"], failures)
+        check_against_old(binary, review, documents["old"], documents["new"], failures)
         check_nodes(binary, review, documents["new"], new_lines, failures)
         if snapshot(review) != before:
             failures.append("a review changed the directory")
