@@ -107,7 +107,7 @@ class DiffPageWriter {
           std::pair{ChangeKind::kRecoded, "another modem code, the old one after it"},
           std::pair{ChangeKind::kGone, "in the old tree only, listed beside the tree"}}) {
       html_ += "<li><span class=\"change ";
-      html_ += MarkName(kind);
+      html_ += ChangeName(kind);
       html_ += "\">";
       html_ += MarkWords(kind);
       html_ += "</span> ";

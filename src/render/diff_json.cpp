@@ -11,24 +11,6 @@ namespace net_tree {
 
 namespace {
 
-std::string_view ChangeName(ChangeKind kind) {
-  switch (kind) {
-    case ChangeKind::kAdded:
-      return "added";
-    case ChangeKind::kGone:
-      return "gone";
-    case ChangeKind::kMoved:
-      return "moved";
-    case ChangeKind::kRecoded:
-      return "re-coded";
-    case ChangeKind::kNewReport:
-      return "new-report";
-    case ChangeKind::kResolved:
-      return "resolved";
-  }
-  return "";
-}
-
 void WriteRoute(JsonWriter& json, std::string_view name, const std::vector<RouteHop>& route) {
   json.Key(name);
   json.BeginArray();

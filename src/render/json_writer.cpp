@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace net_tree {
 
@@ -32,54 +33,6 @@ void AppendEscape(std::string& out, char c) {
   out.push_back(kHexDigits[byte & 0x0F]);
 }
 
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-// U+FFFD in UTF-8, in place of each byte sequence that is not UTF-8.
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// What a byte from 0x80 up begins in UTF-8: the length of the sequence (0 for a byte that begins
-// none) and the range its second byte must lie in; later bytes lie in 0x80 to 0xBF. These are
-// the Unicode Standard's well-formed byte sequences, which leave out overlong forms, surrogates
-// and code points past U+10FFFF.
-struct Utf8Lead {
-  std::size_t length;
-  unsigned char second_low;
-  unsigned char second_high;
-};
-
-constexpr Utf8Lead LeadOf(unsigned char byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-  if (byte == 0xF0) return {4, 0x90, 0xBF};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
-struct Utf8Sequence {
-  std::size_t length;
-  bool well_formed;
-};
-
-// The character that begins at `at` (a byte from 0x80 up), or the bytes that are not one: the
-// longest start of a well-formed sequence there, at least one byte. Each such part becomes one
-// U+FFFD, the Unicode Standard's "substitution of maximal subparts", which the WHATWG decoder
-// that browsers use and Python's "replace" follow too.
-Utf8Sequence SequenceAt(std::string_view text, std::size_t at) {
-  const Utf8Lead lead = LeadOf(static_cast<unsigned char>(text[at]));
-  std::size_t length = 1;
-  while (length < lead.length && at + length < text.size()) {
-    const auto next = static_cast<unsigned char>(text[at + length]);
-    const unsigned char low = length == 1 ? lead.second_low : 0x80;
-    const unsigned char high = length == 1 ? lead.second_high : 0xBF;
-    if (next < low || next > high) break;
-    ++length;
-  }
-  return {length, lead.length != 0 && length == lead.length};
-}
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view cp437) {
@@ -98,24 +51,13 @@ void AppendJsonString(std::string& out, std::string_view cp437) {
 
 void AppendJsonUtf8String(std::string& out, std::string_view utf8) {
   out.push_back('"');
-  for (std::size_t at = 0; at < utf8.size();) {
-    const char c = utf8[at];
-    if (IsAscii(c)) {
-      if (NeedsEscape(c)) {
-        AppendEscape(out, c);
-      } else {
-        out.push_back(c);
-      }
-      ++at;
-      continue;
-    }
-    const Utf8Sequence sequence = SequenceAt(utf8, at);
-    if (sequence.well_formed) {
-      out.append(utf8.substr(at, sequence.length));
+  // Only ASCII bytes are escaped; every other byte is part of a well-formed character.
+  for (const char c : WellFormedUtf8(utf8)) {
+    if (NeedsEscape(c)) {
+      AppendEscape(out, c);
     } else {
-      out.append(kReplacementCharacter);
+      out.push_back(c);
     }
-    at += sequence.length;
   }
   out.push_back('"');
 }

@@ -32,7 +32,7 @@ class TreeWriter {
   void Marks(const std::vector<TreeMark>& marks) {
     for (const TreeMark& mark : marks) {
       html_ += " <span class=\"change ";
-      html_ += MarkName(mark.kind);
+      html_ += ChangeName(mark.kind);
       html_ += "\">";
       html_ += MarkWords(mark.kind);
       if (!mark.was.empty()) {
@@ -70,7 +70,7 @@ class TreeWriter {
       html_ += " data-change=\"";
       for (const TreeMark& mark : *marks) {
         if (&mark != &marks->front()) html_ += ' ';
-        html_ += MarkName(mark.kind);
+        html_ += ChangeName(mark.kind);
       }
       html_ += '"';
     }
@@ -126,24 +126,6 @@ std::string_view MarkWords(ChangeKind kind) {
       return "! new report";
     case ChangeKind::kResolved:
       return "= resolved";
-  }
-  return "";
-}
-
-std::string_view MarkName(ChangeKind kind) {
-  switch (kind) {
-    case ChangeKind::kAdded:
-      return "added";
-    case ChangeKind::kGone:
-      return "gone";
-    case ChangeKind::kMoved:
-      return "moved";
-    case ChangeKind::kRecoded:
-      return "re-coded";
-    case ChangeKind::kNewReport:
-      return "new-report";
-    case ChangeKind::kResolved:
-      return "resolved";
   }
   return "";
 }

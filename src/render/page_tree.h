@@ -50,10 +50,6 @@ std::vector<std::string> TreeListings(
 /// The mark's sign and name: "+ added", "~ moved", "* re-coded", "- gone".
 std::string_view MarkWords(ChangeKind kind);
 
-/// The mark's class and data-change name, the change's name in the diff's JSON document:
-/// "added", "moved", "re-coded", "gone".
-std::string_view MarkName(ChangeKind kind);
-
 /// The tree's section: a heading with the count of its nodes, the tools that the script
 /// shows (search, fold all, unfold all; hidden without it) and the tree. A node with nodes
 /// below it is an open <details> whose <summary> holds the node and how many nodes its branch

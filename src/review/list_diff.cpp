@@ -165,6 +165,24 @@ std::string SummaryLine(const ChangeCounts& counts, std::string_view new_name,
 
 }  // namespace
 
+std::string_view ChangeName(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::kAdded:
+      return "added";
+    case ChangeKind::kGone:
+      return "gone";
+    case ChangeKind::kMoved:
+      return "moved";
+    case ChangeKind::kRecoded:
+      return "re-coded";
+    case ChangeKind::kNewReport:
+      return "new-report";
+    case ChangeKind::kResolved:
+      return "resolved";
+  }
+  return "";
+}
+
 std::vector<ListChange> DiffLists(const ReadList& old_list, const ReadList& new_list) {
   std::vector<ListChange> changes;
   AddTreeChanges(old_list, new_list, changes);

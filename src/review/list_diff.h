@@ -24,6 +24,10 @@ enum class ChangeKind : std::uint8_t {
   kResolved,   // a report of the old list that the new one no longer makes
 };
 
+/// The change's name, as the diff's documents give it: "added", "gone", "moved", "re-coded",
+/// "new-report", "resolved".
+std::string_view ChangeName(ChangeKind kind);
+
 struct ListChange {
   ChangeKind kind = ChangeKind::kAdded;
   std::int16_t node_number = 0;
